@@ -1,0 +1,40 @@
+// The character tables (code page 437) and the character classes built on them.
+// The configuration may overwrite entries 33..255; entries 0..32 keep their built-in values.
+#pragma once
+
+#include <cstdint>
+
+namespace wyr {
+
+// Class bits.
+constexpr uint8_t CC_CONTROL = 0x01;
+constexpr uint8_t CC_UPPER = 0x02;
+constexpr uint8_t CC_LOWER = 0x04;
+constexpr uint8_t CC_DIGIT = 0x08;
+constexpr uint8_t CC_HEX = 0x10;
+constexpr uint8_t CC_SPACE = 0x20;
+constexpr uint8_t CC_PUNCT = 0x40;
+
+extern uint8_t char_class[256];      // class bits of each character
+extern uint8_t case_partner[256];    // the other-case form of a letter, 0 for none
+extern uint8_t match_case_map[256];  // comparison where case must match (accents folded)
+extern uint8_t ignore_case_map[256]; // comparison where case is ignored
+
+// Restore all four tables to their built-in contents.
+void reset_char_tables();
+
+inline uint8_t to_lower(uint8_t c) {
+  return (char_class[c] & CC_UPPER) && case_partner[c] ? case_partner[c] : c;
+}
+inline uint8_t to_upper(uint8_t c) {
+  return (char_class[c] & CC_LOWER) && case_partner[c] ? case_partner[c] : c;
+}
+inline bool is_space(uint8_t c) { return char_class[c] & CC_SPACE; }
+inline bool is_word_char(uint8_t c) {
+  if (c == '_') return true;
+  if (c == ' ') return false;
+  return !(char_class[c] & (CC_PUNCT | CC_CONTROL));
+}
+inline bool is_word_delimiter(uint8_t c) { return !is_word_char(c); }
+
+}  // namespace wyr
