@@ -1,7 +1,216 @@
 #include "startup/startup.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "startup/memory.h"
+#include "startup/state.h"
+#include "startup/usage.h"
+#include "text/file_records.h"
+#include "text/patterns.h"
+
 namespace wyr {
 
-int run_editor(int, char**) { return 0; }
+StartupHooks startup_hooks;
+
+namespace {
+
+void copy_path(char* dst, std::string_view src, size_t size) {
+  size_t n = src.size() < size - 1 ? src.size() : size - 1;
+  std::memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+}
+
+bool equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+void print_box(const std::vector<std::string>& rows) {
+  for (const std::string& r : rows) std::printf("%s\n", cp437_to_utf8(r).c_str());
+}
+
+std::string with_slash(std::string s) {
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The directory of the running program.
+std::string program_dir(const char* argv0) {
+  char buf[PATH_LEN + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0 ? argv0 : "");
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The value of an option written with or without a space before it: the rest of the argument,
+// or the next argument (consumed whatever it is).
+const char* option_value(const char* arg) {
+  if (arg[2]) return arg + 2;
+  if (state.arg_index + 1 < state.argc) return state.argv[++state.arg_index];
+  return "";
+}
+
+}  // namespace
+
+bool answer_help_request(int argc, char** argv) {
+  if (argc != 2) return false;
+  std::string_view a = argv[1];
+  if (a == "/?" || a == "-?" || a == "--help") {
+    for (const std::string& l : usage_lines()) std::printf("%s\n", l.c_str());
+    std::printf("\n");
+  } else if (a == "--version") {
+    std::printf("%s\n", usage_lines().front().c_str());
+  } else if (equal_nocase(a, "-g?")) {
+    print_box(regex_help_box());
+  } else if (a == "-??") {
+    print_box(pattern_help_box());
+  } else {
+    return false;
+  }
+  std::fflush(stdout);
+  return true;
+}
+
+bool is_viewer_name(const char* argv0) {
+  std::string_view p = argv0 ? argv0 : "";
+  size_t slash = p.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? p : p.substr(slash + 1);
+  return name.size() >= 3 && equal_nocase(name.substr(0, 3), "wyv");
+}
+
+std::string find_home_dir(const char* argv0) {
+  const char* env = std::getenv("WYRHOME");
+  if (!env) env = std::getenv("HOME");
+  std::string home;
+  if (env && *env && exists(with_slash(env) + "wyr.cfg"))
+    home = env;
+  else
+    home = program_dir(argv0);
+  return with_slash(full_path(with_slash(home)));
+}
+
+void read_leading_options() {
+  while (state.arg_index < state.argc) {
+    const char* arg = state.argv[state.arg_index];
+    if (arg[0] != '-' || (arg[1] != 'v' && arg[1] != 'i' && arg[1] != 'w')) break;
+    if (arg[1] == 'v') {
+      state.viewer = 1;
+    } else if (arg[1] == 'i') {
+      state.config_name = option_value(arg);
+    } else {
+      const char* value = option_value(arg);
+      std::string path = *value ? full_path(value) : std::string(state.home_dir) + "wyr.wsp";
+      copy_path(state.workspace_path, path, sizeof state.workspace_path);
+      state.workspace_mode = 1;
+    }
+    ++state.arg_index;
+  }
+}
+
+int initialize() {
+  // Memory first: without it the editor never starts.
+  state.exit_message = "Not enough base memory";
+  if (mem::memory_init() != 0) return -1;
+
+  // The console.
+  state.input_redir = !isatty(STDIN_FILENO);
+  state.output_redir = !isatty(STDOUT_FILENO);
+  disp.ncols = 80;
+  disp.nlines = 25;
+  if (startup_hooks.console_init && startup_hooks.console_init() != 0) return -1;
+  disp.mode_line = static_cast<int16_t>(disp.nlines - 1);
+  disp.message_line = static_cast<int16_t>(disp.nlines - 2);
+  disp.frame_space = 1;
+  disp.shadow = 1;
+  disp.pad = 0;
+
+  // The editor state.
+  state.last_command = -1;
+  state.window = nullptr;
+  state.file = nullptr;
+  state.window_count = state.file_count = state.scratch_count = 0;
+  state.jump_col = 1;
+  state.screen_display = 1;
+  state.marked = 0;
+  state.marked_file = nullptr;
+  state.exit_message = nullptr;
+  if (startup_hooks.reset_regex) startup_hooks.reset_regex();
+  if (startup_hooks.reset_load_options) startup_hooks.reset_load_options();
+
+  if (startup_hooks.add_stamp_history) startup_hooks.add_stamp_history("%H:%0n  %D, %d %M, %Y");
+  if (startup_hooks.add_two_key_bindings) startup_hooks.add_two_key_bindings();
+  if (startup_hooks.clear_screen) startup_hooks.clear_screen();
+  if (state.arg_index >= state.argc && !state.input_redir && !state.output_redir &&
+      !exists(state.workspace_path) && startup_hooks.show_about)
+    startup_hooks.show_about();
+
+  // Configuration: the home directory's, then the current directory's, then the named one.
+  if (startup_hooks.read_config) {
+    std::string home = state.home_dir;
+    startup_hooks.read_config((home + "wyr.cfg").c_str());
+    if (current_dir() != home) startup_hooks.read_config("wyr.cfg");
+    if (state.config_name) startup_hooks.read_config(state.config_name);
+  }
+  if (startup_hooks.set_cursor_shape) startup_hooks.set_cursor_shape(mode.insert != 0);
+
+  copy_path(state.start_dir, current_dir(), sizeof state.start_dir);
+
+  // The help file: the current directory's, else the home directory's.
+  std::string help = mode.help_file;
+  if (exists(help))
+    copy_path(mode.help_file, full_path(help), sizeof mode.help_file);
+  else if (exists(std::string(state.home_dir) + help))
+    copy_path(mode.help_file, std::string(state.home_dir) + help, sizeof mode.help_file);
+  return 0;
+}
+
+void terminate() {
+  release_all_files();
+  if (startup_hooks.free_regex) startup_hooks.free_regex();
+  mem::memory_exit();
+  if (mode.track_path) change_dir(state.start_dir);
+  if (startup_hooks.console_exit) startup_hooks.console_exit();
+}
+
+int run_editor(int argc, char** argv) {
+  if (answer_help_request(argc, argv)) return 0;
+  reset_state();
+  state.argc = argc;
+  state.argv = argv;
+  state.arg_index = 1;
+
+  bool viewer = is_viewer_name(argv[0]);
+  copy_path(state.home_dir, find_home_dir(argv[0]), sizeof state.home_dir);
+  argv[0] = state.home_dir;  // other subsystems build home-directory names from it
+  copy_path(state.workspace_path, full_path("wyr.wsp"), sizeof state.workspace_path);
+  read_leading_options();
+  viewer = viewer || state.viewer;
+  state.viewer = 0;  // viewer mode takes effect after the configuration is read
+  ceh_flag = 0;
+
+  if (initialize() == 0) {
+    state.viewer = viewer;
+    if (startup_hooks.main_loop) startup_hooks.main_loop();
+  }
+  terminate();
+  if (state.exit_message && *state.exit_message) std::fprintf(stderr, "%s.\n", state.exit_message);
+  return 0;
+}
 
 }  // namespace wyr

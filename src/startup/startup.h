@@ -1,10 +1,45 @@
 // The program's entry and exit.
 #pragma once
 
+#include <string>
+
 namespace wyr {
 
 // The whole run: help and version requests, home directory, leading options, initialize,
 // the main loop and terminate. Always returns 0.
 int run_editor(int argc, char** argv);
+
+// Answer a help or version request (a single argument "/?", "-?", "--help", "--version",
+// "-g?", "-G?" or "-??") on standard output. Returns whether the argument was one.
+bool answer_help_request(int argc, char** argv);
+
+// Whether the program name (a path) starts the viewer: its name part begins with "wyv".
+bool is_viewer_name(const char* argv0);
+// The configuration home directory: $WYRHOME, else $HOME, when it holds "wyr.cfg"; else the
+// program's own directory. A full path ending in "/".
+std::string find_home_dir(const char* argv0);
+// Read the leading -v, -i and -w options from state.arg_index on.
+void read_leading_options();
+
+int initialize();
+void terminate();
+
+// Calls into subsystems that start up or shut down with the editor. Each is optional: a
+// subsystem that is present sets its entry before run_editor starts.
+struct StartupHooks {
+  int (*console_init)();                    // open the console and set the screen geometry
+  void (*console_exit)();                   // give the terminal back as it was
+  void (*clear_screen)();
+  void (*show_about)();                     // the About screen
+  void (*read_config)(const char* path);    // read one configuration file (missing: skipped)
+  void (*add_two_key_bindings)();           // the built-in two-key sequences
+  void (*reset_regex)();                    // empty the compiled regular expressions
+  void (*free_regex)();                     // free their character-set tables
+  void (*set_cursor_shape)(bool insert);
+  void (*add_stamp_history)(const char* format);
+  void (*reset_load_options)();             // current_options = default_options
+  void (*main_loop)();                      // runs until state.stop
+};
+extern StartupHooks startup_hooks;
 
 }  // namespace wyr

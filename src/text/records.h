@@ -136,7 +136,7 @@ struct WindowRecord {
   int16_t ruler;
   int16_t syntax;
   int16_t syntax_lines;
-  char* title;         // or null: the file name is shown
+  char* title;         // from malloc, or null: the file name is shown
   WindowRecord* next;
   WindowRecord* prev;
 };

@@ -1,0 +1,14 @@
+// The texts the program writes for its help and version requests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wyr {
+
+// The usage text, one entry per line (the first line is the banner).
+const std::vector<std::string>& usage_lines();
+// The regular-expression summary box, as code-page-437 rows.
+std::vector<std::string> regex_help_box();
+
+}  // namespace wyr

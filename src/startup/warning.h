@@ -1,0 +1,25 @@
+// Press-a-key warnings and errors.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wyr {
+
+constexpr int WARN_WARNING = 1;  // shown with the "Warning: " prefix when there is room
+constexpr int WARN_ERROR = 2;    // shown without prefix
+
+// The text as shown on a row of the given width: with the " : press a key" suffix when it fits,
+// and for a warning the "Warning: " prefix as well when that fits too.
+std::string warning_text(int kind, std::string_view text, int ncols);
+
+// Show the text on the row, wait for one key and restore the row.
+void show_warning(int kind, int row, std::string_view text);
+
+// The screen half of show_warning; set by the screen layer. Until then warnings are only kept
+// in last_warning.
+extern void (*warning_screen)(int kind, int row, const std::string& shown);
+// The last text passed to show_warning (for diagnostics and tests).
+extern std::string last_warning;
+
+}  // namespace wyr

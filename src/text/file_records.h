@@ -1,0 +1,26 @@
+// Making and releasing file and window records.
+#pragma once
+
+#include "text/records.h"
+
+namespace wyr {
+
+// A zero-filled file record with its sentinel lines, not yet linked anywhere; null when memory
+// runs out.
+FileRecord* alloc_file_record();
+// Link a file after the current file (or as the first one) in the file list.
+void link_file(FileRecord* f);
+// Unlink a file from the file list and free it with all its lines.
+void free_file_record(FileRecord* f);
+
+// A zero-filled window record, not yet linked; null when memory runs out.
+WindowRecord* alloc_window_record();
+// Link a window after the current window (or as the first one) in the window list.
+void link_window(WindowRecord* w);
+// Unlink a window from the window list and free it (its file is left alone).
+void free_window_record(WindowRecord* w);
+
+// Free every window and every file (at program end).
+void release_all_files();
+
+}  // namespace wyr

@@ -1,0 +1,308 @@
+#include "text/lines.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "startup/command_ids.h"
+#include "startup/memory.h"
+#include "text/tabs.h"
+
+namespace wyr {
+
+DisplayHooks display_hooks;
+int (*backup_writer)(WindowRecord* w, const char* path);
+
+TextLine* new_line(uint32_t flags, int* err) {
+  auto* l = static_cast<TextLine*>(mem::alloc_zeroed(sizeof(TextLine), err));
+  if (!l) return nullptr;
+  l->flags = static_cast<uint16_t>(flags);
+  l->flags2 = static_cast<uint16_t>(flags >> 16);
+  return l;
+}
+
+TextLine* new_line_copy(const char* bytes, int len, uint32_t flags, int* err) {
+  TextLine* l = new_line(flags, err);
+  if (!l || len <= 0) return l;
+  auto* text = static_cast<char*>(mem::alloc(static_cast<size_t>(len), err));
+  if (!text) {
+    mem::free(l);
+    return nullptr;
+  }
+  std::memcpy(text, bytes, static_cast<size_t>(len));
+  l->text = text;
+  l->len = static_cast<int16_t>(len);
+  return l;
+}
+
+void free_line(TextLine* l) {
+  if (!l) return;
+  mem::free(l->text);
+  mem::free(l);
+}
+
+void link_line_after(FileRecord* f, TextLine* p, TextLine* n) {
+  if (!p->next) p = p->prev;  // the end-of-file line: link before it
+  n->prev = p;
+  n->next = p->next;
+  p->next->prev = n;
+  p->next = n;
+  ++f->length;
+}
+
+void unlink_line(FileRecord* f, TextLine* l) {
+  l->prev->next = l->next;
+  l->next->prev = l->prev;
+  l->next = l->prev = nullptr;
+  --f->length;
+}
+
+int create_file_lines(FileRecord* f) {
+  int err = 0;
+  TextLine* top = new_line(0, &err);
+  TextLine* end = new_line(0, &err);
+  TextLine* hist = new_line(0, &err);
+  if (err) {
+    mem::free(top);
+    mem::free(end);
+    mem::free(hist);
+    return -1;
+  }
+  top->len = end->len = hist->len = -1;
+  top->next = end;
+  end->prev = top;
+  f->line_list = top;
+  f->line_list_end = end;
+  f->history_top = f->history_bottom = hist;
+  f->length = 0;
+  return 0;
+}
+
+namespace {
+void free_chain(TextLine* l) {
+  while (l) {
+    TextLine* next = l->next;
+    free_line(l);
+    l = next;
+  }
+}
+}  // namespace
+
+void free_file_lines(FileRecord* f) {
+  if (state.lb.copied && state.lb.buff_node) {
+    // The buffer must never refer to a freed line.
+    for (TextLine* l = f->line_list; l; l = l->next)
+      if (l == state.lb.buff_node) {
+        state.lb.copied = 0;
+        state.lb.buff_node = nullptr;
+        break;
+      }
+  }
+  mem::batch_free_begin();
+  free_chain(f->line_list);
+  // The history runs from its newest entry down to its sentinel.
+  if (f->history_top) free_chain(f->history_top);
+  mem::batch_free_end();
+  f->line_list = f->line_list_end = nullptr;
+  f->history_top = f->history_bottom = nullptr;
+  f->history_count = 0;
+  f->length = 0;
+}
+
+void copy_line(TextLine* l, WindowRecord* w, bool expand) {
+  if (!l || is_sentinel(l)) return;
+  LineBuffer& b = state.lb;
+  if (!b.copied) {
+    if (l->len > 0) std::memcpy(b.line_buff, l->text, static_cast<size_t>(l->len));
+    b.line_buff_len = l->len;
+    b.copied = 1;
+    b.buff_node = l;
+    b.saved_rcol = w ? w->rcol : 0;
+    b.saved_modified = w ? w->file_info->modified : 0;
+    b.saved_dirty = l->flags & LINE_DIRTY;
+  }
+  if (expand && w) expand_line_buffer(w->file_info);
+}
+
+int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
+  LineBuffer& b = state.lb;
+  if (mode.do_backups) backup_hook(w);
+  if (!b.copied || !l || is_sentinel(l)) {
+    b.copied = 0;
+    b.buff_node = nullptr;
+    return 0;
+  }
+  FileRecord* f = w->file_info;
+  if (compress) compress_line_buffer(f);
+  if (trim && state.command != cmd::DeleteLine && mode.trailing && f->crlf != EOL_BINARY) {
+    int n = b.line_buff_len;
+    while (n > 0 && (b.line_buff[n - 1] == ' ' || (f->inflate_tabs && b.line_buff[n - 1] == '\t')))
+      --n;
+    b.line_buff_len = static_cast<int16_t>(n);
+    f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
+    if (w->visible && display_hooks.repaint_line) display_hooks.repaint_line(w);
+  }
+  int result = 0;
+  int old_len = l->len;
+  int new_len = b.line_buff_len;
+  if (new_len != old_len) {
+    int err = 0;
+    char* text = new_len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(new_len), &err)) : nullptr;
+    if (err) {
+      result = -1;
+      b.copied = 0;
+      b.buff_node = nullptr;
+      return result;  // the caller reports; the line keeps its old text
+    }
+    mem::free(l->text);
+    l->text = text;
+  }
+  if (new_len > 0) std::memcpy(l->text, b.line_buff, static_cast<size_t>(new_len));
+  l->len = static_cast<int16_t>(new_len);
+  if (new_len != old_len) {
+    for (WindowRecord* o = state.window_list; o; o = o->next)
+      if (o != w && o->file_info == f && o->rline > w->rline) o->bin_offset += new_len - old_len;
+  }
+  f->modified = 1;
+  if (w->visible && display_hooks.file_changed) display_hooks.file_changed(w);
+  b.copied = 0;
+  b.buff_node = nullptr;
+  return result;
+}
+
+void copy_window(WindowRecord* dst, const WindowRecord* src) { *dst = *src; }
+
+TextLine* line_at(const FileRecord* f, int32_t n, int64_t* offset) {
+  int64_t off = 0;
+  TextLine* l = f->line_list;
+  for (int32_t i = 0; i < n && l->next; ++i) {
+    if (l->len > 0) off += l->len;
+    l = l->next;
+  }
+  if (offset) *offset = off;
+  return l;
+}
+
+void adjust_for_line_count(WindowRecord* w, int32_t change, int32_t ref_line) {
+  FileRecord* f = w->file_info;
+  int32_t r = ref_line >= 0 ? ref_line : w->rline;
+  for (WindowRecord* o = state.window_list; o; o = o->next) {
+    if (o == w || o->file_info != f || o->rline <= r) continue;
+    int32_t target = o->rline + change;
+    if (target > f->length + 1) target = f->length + 1;
+    if (target < 0) target = 0;
+    o->rline = target;
+    o->ll = line_at(f, target, &o->bin_offset);
+    if (o->cline > o->bottom) o->cline = o->bottom;
+    if (o->cline < o->first_row) o->cline = o->first_row;
+    f->dirty |= DIRTY_OTHERS;
+  }
+  // Markers and the breakpoint below the change move with their lines. One that was on a removed
+  // line at the end of the file would otherwise be left past the end: it goes to the last line
+  // (the breakpoint is cleared).
+  for (Marker& m : f->marker) {
+    if (m.rline == 0) continue;
+    int32_t v = m.rline > r ? m.rline + change : m.rline;
+    if (v < 1) v = 1;
+    if (v > f->length) v = f->length;
+    m.rline = v;
+  }
+  if (f->breakpoint) {
+    int32_t v = f->breakpoint > r ? f->breakpoint + change : f->breakpoint;
+    f->breakpoint = v <= 0 || v > f->length ? 0 : v;
+  }
+  if (mode.line_numbers) {
+    int16_t width = static_cast<int16_t>(digits(f->length) + 1);
+    if (width != f->lnum_width) {
+      int16_t diff = static_cast<int16_t>(width - f->lnum_width);
+      f->lnum_width = width;
+      for (WindowRecord* o = state.window_list; o; o = o->next) {
+        if (o->file_info != f) continue;
+        o->start_col = static_cast<int16_t>(o->start_col + diff);
+        int ccol = o->ccol + diff;
+        o->ccol = static_cast<int16_t>(ccol > o->right ? o->right : ccol);
+      }
+      f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
+    }
+  }
+}
+
+int backup_hook(WindowRecord* w) {
+  if (!w) return 0;
+  FileRecord* f = w->file_info;
+  if (f->backed_up || !f->modified) return 0;
+  if (backup_writer) {
+    // The writer may use the line buffer; keep the edited line aside meanwhile.
+    auto* saved = static_cast<LineBuffer*>(mem::alloc(sizeof(LineBuffer)));
+    if (saved) {
+      std::memcpy(saved, &state.lb, sizeof(LineBuffer));
+      state.lb.copied = 0;
+      if (backup_writer(w, f->backup_name) == 0) {
+        // The backup keeps the time stamp of the file it copies.
+        set_file_time(f->backup_name, f->ftime);
+      }
+      std::memcpy(&state.lb, saved, sizeof(LineBuffer));
+      mem::free(saved);
+    }
+  }
+  f->backed_up = 1;
+  return 0;
+}
+
+int first_non_blank(const char* text, int len, bool tabs, int tab_size) {
+  if (len <= 0) return 0;
+  int col = 0;
+  for (int i = 0; i < len; ++i) {
+    if (text[i] == ' ') {
+      ++col;
+    } else if (tabs && text[i] == '\t') {
+      col = (col / tab_size + 1) * tab_size;
+    } else {
+      return tabs ? col : i;
+    }
+  }
+  return tabs ? col : len - 1;
+}
+
+int display_width(const char* text, int len, bool tabs, int tab_size) {
+  if (len <= 0) return 0;
+  if (!tabs) return len;
+  return index_to_column(text, len, len, tab_size);
+}
+
+bool is_blank_line(const char* text, int len, bool tabs) {
+  for (int i = 0; i < len; ++i)
+    if (text[i] != ' ' && !(tabs && text[i] == '\t')) return false;
+  return true;
+}
+
+int digits(int32_t n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
+}
+
+void make_backup_name(const char* file_name, char* out, int size) {
+  int n = static_cast<int>(std::strlen(file_name));
+  int base = n;
+  while (base > 0 && file_name[base - 1] != '/') --base;
+  int dot = -1;
+  for (int i = n - 1; i > base; --i)  // a dot at the very start of the base name is no extension
+    if (file_name[i] == '.') {
+      dot = i;
+      break;
+    }
+  int keep = dot >= 0 ? dot : n;
+  if (keep > size - 5) keep = size - 5;
+  std::memcpy(out, file_name, static_cast<size_t>(keep));
+  std::memcpy(out + keep, ".bak", 5);
+}
+
+char window_letter(int index) {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  return index >= 0 && index < 52 ? letters[index] : '+';
+}
+
+}  // namespace wyr

@@ -1,0 +1,127 @@
+#include "text/tabs.h"
+
+#include <cstring>
+
+#include "startup/state.h"
+
+namespace wyr {
+
+bool tabs_expanded(const FileRecord* f) {
+  return f->inflate_tabs == 1 || (f->inflate_tabs == 2 && !mode.insert);
+}
+
+int expand_tabs(const char* text, int len, int tab, char* out, int max) {
+  if (tab < 1) tab = 1;
+  int n = 0;
+  for (int i = 0; i < len && n < max; ++i) {
+    if (text[i] == '\t') {
+      int stop = (n / tab + 1) * tab;
+      while (n < stop && n < max) out[n++] = ' ';
+    } else {
+      out[n++] = text[i];
+    }
+  }
+  return n;
+}
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Write the gap from display column col to column end: a tab for each stop reached (a space when
+// only one column is left to it), then spaces.
+bool write_gap(int col, int end, int tab, char* out, int& n) {
+  bool wrote_tab = false;
+  for (;;) {
+    int stop = (col / tab + 1) * tab;
+    if (stop > end) break;
+    if (stop - col == 1) {
+      out[n++] = ' ';
+    } else {
+      out[n++] = '\t';
+      wrote_tab = true;
+    }
+    col = stop;
+  }
+  while (col < end) {
+    out[n++] = ' ';
+    ++col;
+  }
+  return wrote_tab;
+}
+
+}  // namespace
+
+bool compress_tabs(const char* text, int len, int tab, bool indent_only, char* out, int* out_len) {
+  if (tab < 1) tab = 1;
+  bool wrote_tab = false;
+  int n = 0;
+  int col = 0;
+  int gap_start = -1;  // display column where the pending blanks begin
+  int i = 0;
+  for (; i < len; ++i) {
+    char c = text[i];
+    if (is_blank(c)) {
+      if (gap_start < 0) gap_start = col;
+      col = c == '\t' ? (col / tab + 1) * tab : col + 1;
+      continue;
+    }
+    if (gap_start >= 0) {
+      wrote_tab |= write_gap(gap_start, col, tab, out, n);
+      gap_start = -1;
+    }
+    if (indent_only || c == '"' || c == '\'') break;
+    out[n++] = c;
+    ++col;
+  }
+  if (i < len) {
+    std::memmove(out + n, text + i, static_cast<size_t>(len - i));
+    n += len - i;
+  } else if (gap_start >= 0) {
+    wrote_tab |= write_gap(gap_start, col, tab, out, n);
+  }
+  *out_len = n;
+  return wrote_tab;
+}
+
+int index_to_column(const char* text, int len, int index, int tab) {
+  if (tab < 1) tab = 1;
+  int col = 0;
+  int i = 0;
+  for (; i < index && i < len; ++i) col = text[i] == '\t' ? (col / tab + 1) * tab : col + 1;
+  return col + (index - i);
+}
+
+int column_to_index(const char* text, int len, int col, int tab) {
+  if (tab < 1) tab = 1;
+  int c = 0;
+  for (int i = 0; i < len; ++i) {
+    int next = text[i] == '\t' ? (c / tab + 1) * tab : c + 1;
+    if (col < next) return i;
+    c = next;
+  }
+  return len + (col - c);
+}
+
+void expand_line_buffer(const FileRecord* f) {
+  if (!tabs_expanded(f)) return;
+  LineBuffer& b = state.lb;
+  if (!std::memchr(b.line_buff, '\t', static_cast<size_t>(b.line_buff_len))) return;
+  char tmp[sizeof b.line_buff];
+  int n = expand_tabs(b.line_buff, b.line_buff_len, f->ptab_size, tmp, MAX_LINE);
+  std::memcpy(b.line_buff, tmp, static_cast<size_t>(n));
+  b.line_buff_len = static_cast<int16_t>(n);
+}
+
+bool compress_line_buffer(const FileRecord* f) {
+  if (!tabs_expanded(f)) return false;
+  LineBuffer& b = state.lb;
+  char tmp[sizeof b.line_buff];
+  int n = 0;
+  bool wrote = compress_tabs(b.line_buff, b.line_buff_len, f->ptab_size, false, tmp, &n);
+  std::memcpy(b.line_buff, tmp, static_cast<size_t>(n));
+  b.line_buff_len = static_cast<int16_t>(n);
+  return wrote;
+}
+
+}  // namespace wyr
