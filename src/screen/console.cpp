@@ -1,0 +1,294 @@
+#include "screen/console.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "startup/command_ids.h"
+#include "startup/state.h"
+
+namespace wyr {
+
+namespace {
+
+std::unique_ptr<ConsoleDevice> device;
+std::vector<Cell> grid;
+int rows_ = 0, cols_ = 0;
+int cur_col = 0, cur_row = 0;
+int shape_ = 0;
+bool opened = false;
+std::chrono::steady_clock::time_point last_flush;
+
+bool inside(int col, int row) { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
+Cell& at(int col, int row) { return grid[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)]; }
+
+void resize_grid(int rows, int cols) {
+  std::vector<Cell> fresh(static_cast<size_t>(rows) * static_cast<size_t>(cols), Cell{' ', 0x07});
+  for (int r = 0; r < std::min(rows, rows_); ++r)
+    for (int c = 0; c < std::min(cols, cols_); ++c)
+      fresh[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = at(c, r);
+  grid.swap(fresh);
+  rows_ = rows;
+  cols_ = cols;
+}
+
+// The rectangle a box covers with its frame blanks and shadow; s gets the shadow's width.
+struct BoxArea {
+  int left, top, width, height, shadow;
+  bool grew_down;
+};
+
+BoxArea box_area(int width, int height, int top, int left) {
+  BoxArea a{left, top, width, height, 0, false};
+  if (disp.pad) {
+    if (a.left + a.width < cols_) ++a.width;
+    if (a.left > 0) {
+      --a.left;
+      ++a.width;
+    }
+  }
+  if (disp.shadow) {
+    a.shadow = std::max(0, std::min<int>(disp.shadow_width, cols_ - a.left - a.width));
+    a.width += a.shadow;
+    if (a.top + a.height < rows_) {
+      ++a.height;
+      a.grew_down = true;
+    }
+  }
+  return a;
+}
+
+}  // namespace
+
+void set_console_device(std::unique_ptr<ConsoleDevice> d) { device = std::move(d); }
+ConsoleDevice* console_device() { return device.get(); }
+
+int shadow_width_for(int cols, int) {
+  // Terminal cells are about twice as tall as they are wide: a two-column shadow looks like the
+  // one-row shadow below a box, except on narrow screens.
+  return cols < 80 ? 1 : 2;
+}
+
+int console_init() {
+  if (!device) return -1;
+  int rows = 25, cols = 80;
+  bool colour = true;
+  if (device->open(&rows, &cols, &colour) != 0) return -1;
+  opened = true;
+  rows_ = cols_ = 0;
+  grid.clear();
+  resize_grid(rows, cols);
+  disp.nlines = static_cast<int16_t>(rows);
+  disp.ncols = static_cast<int16_t>(cols);
+  disp.is_colour = colour;
+  disp.adapter = colour ? 3 : 0;
+  disp.shadow_width = static_cast<int16_t>(shadow_width_for(cols, rows));
+  disp.cursor_shape[0] = 0;
+  disp.cursor_shape[1] = 1;
+  disp.cursor_shape[2] = 2;
+  device->show_screen(1);
+  return 0;
+}
+
+void console_exit() {
+  if (!device || !opened) return;
+  device->close();
+  opened = false;
+}
+
+void console_suspend() {
+  if (device && opened) device->suspend();
+}
+
+void console_resume(bool wait) {
+  if (!device || !opened) return;
+  device->resume();
+  if (wait) {
+    KeyEvent ev;
+    device->next_key(&ev);
+  }
+  device->show_screen(1);
+  console_flush();
+}
+
+void show_screen(int which) {
+  if (device && opened) device->show_screen(which);
+}
+
+void clear_screen() {
+  uint8_t attr = 0x07;
+  std::fill(grid.begin(), grid.end(), Cell{' ', attr});
+}
+
+void put_char(uint8_t ch, int col, int row, uint8_t attr) {
+  if (inside(col, row)) at(col, row) = Cell{ch, attr};
+}
+
+void put_string(std::string_view text, int row, int col, uint8_t attr) {
+  if (row < 0 || row >= rows_) return;
+  if (disp.pad && col > 0) put_char(' ', col - 1, row, attr);
+  int c = col;
+  for (char ch : text) {
+    if (c >= cols_) return;
+    put_char(static_cast<uint8_t>(ch), c++, row, attr);
+  }
+  if (disp.pad && c < cols_) put_char(' ', c, row, attr);
+}
+
+void put_cells(const uint8_t* chars, const uint8_t* attrs, int count, int row, int col) {
+  for (int i = 0; i < count; ++i) put_char(chars[i], col + i, row, attrs[i]);
+}
+
+void fill(uint8_t ch, int count, int col, int row, uint8_t attr) {
+  if (count > 0)
+    for (int i = 0; i < count && col + i < cols_; ++i) put_char(ch, col + i, row, attr);
+  else
+    for (int i = 0; i < -count && row + i < rows_; ++i) put_char(ch, col, row + i, attr);
+}
+
+void set_attributes(int col, int row, int count, uint8_t attr) {
+  for (int i = 0; i < count; ++i)
+    if (inside(col + i, row)) at(col + i, row).attr = attr;
+}
+
+void save_row(int row, std::vector<Cell>& buffer) {
+  buffer.assign(static_cast<size_t>(cols_), Cell{' ', 0x07});
+  if (row < 0 || row >= rows_) return;
+  for (int c = 0; c < cols_; ++c) buffer[static_cast<size_t>(c)] = at(c, row);
+}
+
+void restore_row(int row, const std::vector<Cell>& buffer) {
+  if (row < 0 || row >= rows_) return;
+  for (int c = 0; c < cols_ && c < static_cast<int>(buffer.size()); ++c) at(c, row) = buffer[static_cast<size_t>(c)];
+}
+
+void save_box(std::vector<Cell>& buffer, int width, int height, int top, int left) {
+  BoxArea a = box_area(width, height, top, left);
+  buffer.clear();
+  for (int r = a.top; r < a.top + a.height; ++r)
+    for (int c = a.left; c < a.left + a.width; ++c)
+      buffer.push_back(inside(c, r) ? at(c, r) : Cell{' ', 0x07});
+}
+
+void restore_box(const std::vector<Cell>& buffer, int width, int height, int top, int left) {
+  BoxArea a = box_area(width, height, top, left);
+  size_t i = 0;
+  for (int r = a.top; r < a.top + a.height; ++r)
+    for (int c = a.left; c < a.left + a.width; ++c, ++i)
+      if (i < buffer.size() && inside(c, r)) at(c, r) = buffer[i];
+}
+
+void draw_shadow(int width, int height, int top, int left) {
+  if (!disp.shadow) return;
+  BoxArea a = box_area(width, height, top, left);
+  int right_strip = a.left + a.width - a.shadow;  // first column of the right-hand strip
+  int last_row = a.top + a.height - 1;
+  for (int r = a.top + 1; r <= last_row; ++r)
+    for (int c = right_strip; c < a.left + a.width; ++c)
+      if (inside(c, r)) at(c, r).attr = 0x08;
+  if (a.grew_down)
+    for (int c = a.left + disp.shadow_width; c < right_strip; ++c)
+      if (inside(c, last_row)) at(c, last_row).attr = 0x08;
+}
+
+void set_cursor(int col, int row) {
+  if (col < 0 || row < 0) {
+    cur_col = 0;
+    cur_row = disp.nlines;  // just below the screen: hidden
+    return;
+  }
+  cur_col = col;
+  cur_row = row;
+}
+
+void set_cursor_shape(int shape) { shape_ = shape; }
+void set_border(int) {}
+
+const Cell& cell_at(int col, int row) {
+  static const Cell blank{' ', 0x07};
+  return inside(col, row) ? at(col, row) : blank;
+}
+int cursor_col() { return cur_col; }
+int cursor_row() { return cur_row; }
+int cursor_shape() { return shape_; }
+
+void console_flush() {
+  if (!device || !opened) return;
+  int rows, cols;
+  if (device->resized(&rows, &cols) && rows > 0 && cols > 0) {
+    resize_grid(rows, cols);
+    disp.nlines = static_cast<int16_t>(rows);
+    disp.ncols = static_cast<int16_t>(cols);
+    disp.mode_line = static_cast<int16_t>(rows - 1);
+    disp.message_line = static_cast<int16_t>(rows - 2);
+  }
+  bool hidden = cur_row < 0 || cur_row >= rows_;
+  device->present(grid, rows_, cols_, cur_col, hidden ? -1 : cur_row, shape_);
+  last_flush = std::chrono::steady_clock::now();
+}
+
+void console_flush_throttled() {
+  if (std::chrono::steady_clock::now() - last_flush >= std::chrono::milliseconds(50)) console_flush();
+}
+
+int key_ready() {
+  if (state.control_break) return 1;
+  console_flush_throttled();
+  return device && opened && device->key_waiting() ? 1 : 0;
+}
+
+KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
+  if (ev.encoded) return ev.code;
+  KeyCode k = ev.key;
+  uint8_t ch = ev.ch;
+  if (!k) return keys_only ? 0 : ch;  // a character with no key of its own
+  if (k - KEY_NAMED > 88) return 0;
+  if (k == key::Enter || k == key::Esc || k == key::Backspace || k == key::Tab) ch = 0;
+  const uint16_t m = ev.mods & (KEY_SHIFT | KEY_CTRL | KEY_ALT);
+  const bool pad_op = k == key::PadStar || k == key::PadSlash || k == key::PadPlus || k == key::PadMinus;
+  if (m == 0) {
+    if (keys_only || ch == 0) return k;
+    if (!num_lock && pad_op) return k;
+    return ch;
+  }
+  if (m == KEY_SHIFT) {
+    if (ch && !keys_only) {
+      if (num_lock && pad_op) return k;
+      return ch;
+    }
+    if (k >= key::Home && k <= key::Del && !ev.grey) return k;
+    return static_cast<KeyCode>(k | KEY_SHIFT);
+  }
+  return static_cast<KeyCode>(k | m);
+}
+
+uint32_t read_key() {
+  for (;;) {
+    if (!device || !opened) {
+      state.stop = 1;
+      return 0;
+    }
+    console_flush();
+    KeyEvent ev;
+    if (!device->next_key(&ev)) {
+      state.stop = 1;
+      return 0;
+    }
+    if (ev.menu) return KEY_COMMAND | cmd::PullDown;
+    bool keys_only = state.keys_only && state.file && state.file->read_only;
+    state.keys_only = 0;
+    KeyCode k = encode_key(ev, keys_only, device->num_lock());
+    if (k) return k;
+  }
+}
+
+void flush_keys() {
+  if (!device || !opened) return;
+  KeyEvent ev;
+  while (device->key_waiting() && device->next_key(&ev)) {
+  }
+}
+
+int caps_lock_on() { return device && device->caps_lock() ? 1 : 0; }
+int num_lock_on() { return device && device->num_lock() ? 1 : 0; }
+
+}  // namespace wyr

@@ -1,0 +1,68 @@
+#include "screen/memory_console.h"
+
+namespace wyr {
+
+MemoryConsole::MemoryConsole(int rows, int cols, bool colour) : rows_(rows), cols_(cols), colour_(colour) {}
+
+void MemoryConsole::push_code(KeyCode code) {
+  Item it;
+  it.ev.encoded = true;
+  it.ev.code = code;
+  script_.push_back(it);
+}
+
+void MemoryConsole::push_event(const KeyEvent& ev) { script_.push_back(Item{ev}); }
+
+void MemoryConsole::push_resize(int rows, int cols) {
+  Item it;
+  it.rows = rows;
+  it.cols = cols;
+  script_.push_back(it);
+}
+
+int MemoryConsole::open(int* rows, int* cols, bool* colour) {
+  *rows = rows_;
+  *cols = cols_;
+  *colour = colour_;
+  is_open = true;
+  return 0;
+}
+
+void MemoryConsole::close() {
+  is_open = false;
+  shown_screen = 0;
+}
+void MemoryConsole::suspend() { shown_screen = 0; }
+void MemoryConsole::resume() {}
+void MemoryConsole::show_screen(int which) { shown_screen = which; }
+
+void MemoryConsole::present(const std::vector<Cell>&, int, int, int, int, int) { ++presents; }
+
+bool MemoryConsole::key_waiting() {
+  while (!script_.empty() && script_.front().rows > 0) {
+    rows_ = script_.front().rows;
+    cols_ = script_.front().cols;
+    resize_pending_ = true;
+    script_.pop_front();
+  }
+  return !script_.empty();
+}
+
+bool MemoryConsole::next_key(KeyEvent* ev) {
+  if (!key_waiting()) return false;
+  if (before_key) before_key();
+  *ev = script_.front().ev;
+  script_.pop_front();
+  return true;
+}
+
+bool MemoryConsole::resized(int* rows, int* cols) {
+  key_waiting();  // a resize at the head of the script takes effect now
+  if (!resize_pending_) return false;
+  resize_pending_ = false;
+  *rows = rows_;
+  *cols = cols_;
+  return true;
+}
+
+}  // namespace wyr

@@ -1,0 +1,55 @@
+// A console device held in memory: the grid stays where tests can read it, and keys come from a
+// script. When the script runs out, next_key says no key will come, so a run never hangs.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "screen/console.h"
+
+namespace wyr {
+
+class MemoryConsole : public ConsoleDevice {
+ public:
+  MemoryConsole(int rows = 25, int cols = 80, bool colour = true);
+
+  // Script keys: finished KeyCodes, or raw events to be encoded.
+  void push_code(KeyCode code);
+  void push_event(const KeyEvent& ev);
+  // Change the size before the next key is read.
+  void push_resize(int rows, int cols);
+  // Called just before each key is handed out (after the grid was presented).
+  std::function<void()> before_key;
+
+  // What the device saw.
+  int presents = 0;
+  int shown_screen = 0;
+  bool is_open = false;
+  bool caps = false;
+  bool numlock = true;
+
+  int open(int* rows, int* cols, bool* colour) override;
+  void close() override;
+  void suspend() override;
+  void resume() override;
+  void show_screen(int which) override;
+  void present(const std::vector<Cell>& grid, int rows, int cols, int cursor_col, int cursor_row,
+               int shape) override;
+  bool key_waiting() override;
+  bool next_key(KeyEvent* ev) override;
+  bool caps_lock() override { return caps; }
+  bool num_lock() override { return numlock; }
+  bool resized(int* rows, int* cols) override;
+
+ private:
+  struct Item {
+    KeyEvent ev;
+    int rows = 0, cols = 0;  // a resize when rows > 0
+  };
+  std::deque<Item> script_;
+  int rows_, cols_;
+  bool colour_;
+  bool resize_pending_ = false;
+};
+
+}  // namespace wyr
