@@ -1,8 +1,14 @@
 #include "text/patterns.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <utility>
 
+#include "platform/files.h"
+#include "startup/memory.h"
 #include "startup/state.h"
 
 namespace wyr {
@@ -178,6 +184,11 @@ bool match_parts(std::string_view pattern, std::string_view name, bool hidden_ru
   return true;
 }
 
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 bool has_pattern(std::string_view name) { return name.find_first_of("*?[;!") != npos; }
@@ -189,6 +200,12 @@ bool has_recursion(std::string_view name) {
     if (starts && ends) return true;
   }
   return false;
+}
+
+bool needs_expansion(const char* name) {
+  struct stat st;
+  if (stat(name, &st) == 0) return S_ISDIR(st.st_mode);
+  return has_pattern(name) || has_recursion(name);
 }
 
 int check_sets(std::string_view pattern) {
@@ -267,6 +284,151 @@ int compare_names(const char* a, const char* b, int sort_mode) {
   if (r == 0) r = compare_text(x, y, ignore_case);
   if (r == 0) r = compare_text(x, y, false);
   return r;
+}
+
+// ---- File lists
+
+namespace {
+
+FileList* make_node(std::string_view name) {
+  auto* node = static_cast<FileList*>(mem::alloc(sizeof(FileList) + name.size() + 1));
+  if (!node) return nullptr;
+  node->next = nullptr;
+  node->name = reinterpret_cast<char*>(node + 1);
+  std::memcpy(node->name, name.data(), name.size());
+  node->name[name.size()] = '\0';
+  return node;
+}
+
+// The names of one directory's accepted entries, in list order.
+std::vector<std::string> sorted_scan(const std::string& path, int scan_mode, std::string* dir,
+                                     std::vector<std::pair<uint64_t, uint64_t>>* ids = nullptr) {
+  std::vector<std::pair<std::string, std::pair<uint64_t, uint64_t>>> found;
+  DirScan scan;
+  FindEntry e;
+  for (int rc = scan.first(path.c_str(), scan_mode, &e); rc == 0; rc = scan.next(&e)) {
+    if (state.control_break) break;
+    found.push_back({e.name, {e.dev, e.ino}});
+  }
+  *dir = scan.directory();
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return compare_names(a.first.c_str(), b.first.c_str(), mode.dir_sort) < 0;
+  });
+  std::vector<std::string> names;
+  names.reserve(found.size());
+  for (auto& f : found) {
+    names.push_back(std::move(f.first));
+    if (ids) ids->push_back(f.second);
+  }
+  return names;
+}
+
+class Expansion {
+ public:
+  explicit Expansion(std::vector<std::string> parts) : parts_(std::move(parts)) {}
+
+  FileList* run(const std::string& root) {
+    walk(root, 0);
+    return head_;
+  }
+
+ private:
+  bool stopped() {
+    if (state.control_break) stop_ = true;
+    return stop_;
+  }
+
+  void append(const std::string& name) {
+    if (name.size() > PATH_LEN) return;
+    FileList* node = make_node(name);
+    if (!node) {
+      stop_ = true;
+      return;
+    }
+    *tail_ = node;
+    tail_ = &node->next;
+  }
+
+  void enter(const std::string& path, size_t i) {
+    if (path.size() <= PATH_LEN) walk(path, i);
+  }
+
+  // path is empty (the current directory) or ends in "/"; parts_[i..] is still to be matched.
+  void walk(const std::string& path, size_t i) {
+    if (stopped()) return;
+    const std::string& part = parts_[i];
+    std::string dir;
+    if (i + 1 == parts_.size()) {
+      // The file pattern; a directory stands for its files, an existing file for itself.
+      for (const std::string& name : sorted_scan(path + part, SCAN_FILES, &dir)) {
+        if (stopped()) return;
+        append(dir + name);
+      }
+      return;
+    }
+    if (part == "...") {
+      struct stat st;
+      if (stat(path.empty() ? "." : path.c_str(), &st) == 0) visited_.insert({st.st_dev, st.st_ino});
+      walk(path, i + 1);
+      std::vector<std::pair<uint64_t, uint64_t>> ids;
+      std::vector<std::string> subdirs = sorted_scan(path, SCAN_SUBDIRS, &dir, &ids);
+      for (size_t k = 0; k < subdirs.size(); ++k) {
+        if (stopped()) return;
+        // A directory reached again through a link is not walked twice.
+        if (visited_.insert(ids[k]).second) enter(dir + subdirs[k], i);
+      }
+      return;
+    }
+    if (has_pattern(part) && !is_directory(path + part)) {
+      for (const std::string& name : sorted_scan(path + part, SCAN_SUBDIRS, &dir)) {
+        if (stopped()) return;
+        enter(dir + name, i + 1);
+      }
+      return;
+    }
+    enter(path + part + "/", i + 1);
+  }
+
+  std::vector<std::string> parts_;
+  std::set<std::pair<uint64_t, uint64_t>> visited_;
+  FileList* head_ = nullptr;
+  FileList** tail_ = &head_;
+  bool stop_ = false;
+};
+
+}  // namespace
+
+FileList* expand_pattern(const char* pattern) {
+  std::string_view p = pattern;
+  if (p.empty() || check_sets(p) != SET_OK) return nullptr;
+
+  struct stat st;
+  if (stat(pattern, &st) == 0 && S_ISREG(st.st_mode)) return make_node(p);
+
+  std::string root = p[0] == '/' ? "/" : "";
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    std::string_view part = p.substr(start, slash == npos ? npos : slash - start);
+    if (!part.empty()) parts.emplace_back(part);
+    if (slash == npos) break;
+    start = slash + 1;
+  }
+  // "dir/" and "..." both mean the files they lead to.
+  if (parts.empty() || p.back() == '/' || parts.back() == "...") parts.emplace_back("*");
+  return Expansion(std::move(parts)).run(root);
+}
+
+FileList* next_name(FileList* node) {
+  if (!node) return nullptr;
+  FileList* next = node->next;
+  mem::free(node);
+  return next;
+}
+
+void free_file_list(FileList* list) {
+  while (list) list = next_name(list);
 }
 
 // ---- The pattern help box

@@ -25,10 +25,20 @@ constexpr int SET_OPEN_RANGE = 2;     // a range with no end: "a-" followed by "
 constexpr int SET_UNCLOSED = 3;       // a set without its closing "]"
 constexpr int SET_EMPTY = 4;          // "[]" (or "[!]", "[^]")
 
+// A list of file names. The node and its name are one allocation of the editor's allocator;
+// the name is the directory part as typed followed by the entry's name.
+struct FileList {
+  FileList* next;
+  char* name;
+};
+
 // The name holds one of "*?[;!".
 bool has_pattern(std::string_view name);
 // The name holds "..." as a whole path component.
 bool has_recursion(std::string_view name);
+// The name must go through expand_pattern: it is an existing directory, or it does not exist and
+// has pattern characters or a "..." component.
+bool needs_expansion(const char* name);
 
 // SET_OK, or the first set error of the pattern. A pattern with an error matches nothing.
 int check_sets(std::string_view pattern);
@@ -39,6 +49,15 @@ bool match_name(std::string_view pattern, std::string_view name);
 bool match_entry(std::string_view pattern, std::string_view name);
 // Some alternative of the pattern (before any "!") begins with ".", so it may match hidden names.
 bool admits_hidden(std::string_view pattern);
+
+// Every file the pattern names, in list order: within each directory sorted as the directory
+// list sorts (mode.dir_sort), the files of a directory before those of its subdirectories.
+// Null when nothing matches, the pattern is empty or has a set error. Ctrl-Break ends the walk
+// early, as does running out of memory; the names found until then are returned.
+FileList* expand_pattern(const char* pattern);
+// Free the node and give the one after it.
+FileList* next_name(FileList* node);
+void free_file_list(FileList* list);
 
 // The directory list's order of two names (a trailing "/" marks a directory): "../" first,
 // directories before files, then by name (sort_mode 0) or by extension (1: names without one
