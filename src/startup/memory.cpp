@@ -18,6 +18,7 @@
 // before it hold the caller's size.
 #include "startup/memory.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -168,6 +169,7 @@ struct State {
   uint32_t count = 0;
   uint32_t capacity = 0;
   uint32_t last = NONE;  // arena used by the last small allocation
+  uint32_t found = NONE;  // arena found by the last search for an address: frees come in runs
   int batch_depth = 0;
   size_t arena_bytes = 0;
   size_t heap_blocks = 0;
@@ -338,11 +340,17 @@ uint32_t arena_below(const void* p) {
   return lo == 0 ? NONE : lo - 1;
 }
 
+bool holds(const Arena& ar, const void* p) {
+  auto* at = static_cast<const uint8_t*>(p);
+  return ar.start <= at && at < ar.start + ar.size;
+}
+
 uint32_t find_arena(const void* p) {
+  if (st.found != NONE && holds(st.arenas[st.found], p)) return st.found;
   uint32_t i = arena_below(p);
-  if (i == NONE) return NONE;
-  const Arena& ar = st.arenas[i];
-  return static_cast<const uint8_t*>(p) < ar.start + ar.size ? i : NONE;
+  if (i == NONE || !holds(st.arenas[i], p)) return NONE;
+  st.found = i;
+  return i;
 }
 
 // Makes a new arena, as big as can be had, and enters it; its table position, or NONE.
@@ -362,6 +370,7 @@ uint32_t make_arena() {
   for (uint32_t k = 0; k < st.count; ++k)
     if (st.index[k] >= i) ++st.index[k];
   if (st.last != NONE && st.last >= i) ++st.last;
+  if (st.found != NONE && st.found >= i) ++st.found;
 
   Arena& ar = st.arenas[i];
   ar = Arena{mem, static_cast<uint16_t>(size), 0, FIRST, false, st.count};
@@ -494,6 +503,7 @@ void arena_free(uint32_t i, size_t o) {
 }
 
 // Merges every run of adjacent free blocks of arena i into one and relists them in address order.
+// The index is left for the caller to put in order.
 void merge_arena(uint32_t i) {
   Arena& ar = st.arenas[i];
   uint8_t* a = ar.start;
@@ -526,7 +536,14 @@ void merge_arena(uint32_t i) {
   ar.rover = static_cast<uint16_t>(first);
   ar.largest = static_cast<uint16_t>(best);
   ar.pending = false;
-  place_in_index(i);
+}
+
+// Sorts the whole index at once: after a batch, moving each merged arena into place one by one
+// would cost a pass over the index per arena.
+void sort_index() {
+  std::stable_sort(st.index, st.index + st.count,
+                   [](uint32_t x, uint32_t y) { return st.arenas[x].largest < st.arenas[y].largest; });
+  for (uint32_t p = 0; p < st.count; ++p) st.arenas[st.index[p]].pos = p;
 }
 
 }  // namespace
@@ -594,8 +611,13 @@ void batch_free_begin() { ++st.batch_depth; }
 
 void batch_free_end() {
   if (st.batch_depth == 0 || --st.batch_depth > 0) return;
+  bool merged = false;
   for (uint32_t i = 0; i < st.count; ++i)
-    if (st.arenas[i].pending) merge_arena(i);
+    if (st.arenas[i].pending) {
+      merge_arena(i);
+      merged = true;
+    }
+  if (merged) sort_index();
 }
 
 Stats stats() { return {st.count, st.arena_bytes, st.heap_blocks}; }
@@ -708,6 +730,7 @@ std::string probe::check_heap() {
       return "index out of order at " + std::to_string(p);
   }
   if (st.last != NONE && st.last >= st.count) return "last arena out of range";
+  if (st.found != NONE && st.found >= st.count) return "found arena out of range";
   return {};
 }
 
