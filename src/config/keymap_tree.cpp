@@ -1,5 +1,6 @@
 #include "config/keymap_tree.h"
 
+#include "config/keymap.h"
 #include "macro/macro_record.h"
 #include "startup/memory.h"
 
@@ -17,7 +18,7 @@ void free_subtree(KeyNode* node) {
       node = left;
     } else {
       KeyNode* right = node->right;
-      free_macro(node->macro);
+      release_macro(node->macro);
       mem::free(node);
       node = right;
     }
@@ -57,7 +58,7 @@ void insert_node(KeyNode* node, KeyNode* subtree) {
 KeyNode* bind_sequence(KeyContext& context, Stroke key, int command) {
   KeyNode* node = find_node(&context.root, key);
   if (node) {
-    free_macro(node->macro);
+    release_macro(node->macro);
     node->macro = nullptr;
     node->command = static_cast<int16_t>(command);
     return node;
