@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "config/keymap.h"
 #include "startup/command_ids.h"
 #include "startup/state.h"
 
@@ -262,6 +263,9 @@ KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
 }
 
 uint32_t read_key() {
+  // The mark of a read for a command key lasts this one read.
+  const bool command_read = state.keys_only != 0;
+  state.keys_only = 0;
   for (;;) {
     if (!device || !opened) {
       state.stop = 1;
@@ -274,10 +278,10 @@ uint32_t read_key() {
       return 0;
     }
     if (ev.menu) return KEY_COMMAND | cmd::PullDown;
-    bool keys_only = state.keys_only && state.file && state.file->read_only;
-    state.keys_only = 0;
-    KeyCode k = encode_key(ev, keys_only, device->num_lock());
-    if (k) return k;
+    // Encoding and the key map; nothing (a sequence's first key, a graphic set chosen, a key out
+    // of range) means read again.
+    Stroke stroke = translate_key(ev, command_read);
+    if (stroke) return static_cast<uint32_t>(stroke);
   }
 }
 
