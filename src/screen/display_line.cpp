@@ -1,0 +1,238 @@
+// One text row of a window: its characters and colours are assembled in two local arrays and
+// written with a single put_cells. Also the top-of-file and end-of-file rows.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/console.h"
+#include "screen/display.h"
+#include "startup/state.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+namespace {
+
+constexpr int LINE_CELLS = MAX_LINE + 8;  // attributes per line column
+constexpr int MAX_GUTTER = 12;            // widest line-number gutter drawn
+constexpr int MAX_TEXT = 2 * MAX_LINE;    // widest text area drawn
+
+uint8_t attr(Colour c) { return colour_of(c); }
+
+// Where the block and the swap range meet line n of the window's file.
+struct LineClass {
+  bool in_block;
+  bool whole_block;
+  bool breakpoint;
+  bool in_swap;
+  bool whole_swap;
+};
+
+LineClass classify(const FileRecord* f, int32_t n) {
+  LineClass c{};
+  c.in_block = f->block_type > 0 && n >= f->block_br && n <= f->block_er;
+  if (c.in_block) {
+    if (f->block_type == BLOCK_LINE)
+      c.whole_block = true;
+    else if (f->block_type == BLOCK_STREAM)
+      c.whole_block = (n > f->block_br && n < f->block_er) ||
+                      (n == f->block_er && f->block_ec == -1 && n != f->block_br);
+  }
+  c.breakpoint = f->breakpoint != 0 && n == f->breakpoint;
+  c.in_swap = display.swap_first >= 0 && display.swap_file == f && n >= display.swap_first &&
+              n <= display.swap_last;
+  c.whole_swap = c.in_swap && display.swap_first_col < 0;
+  return c;
+}
+
+// Draw the row of w's line. cursor_line: the row is the cursor's (gutter, cursor cross);
+// curline_colour: its text takes the current-line colour.
+void draw_text_row(const WindowRecord* w, bool cursor_line, bool curline_colour) {
+  const TextLine* l = w->ll;
+  if (!state.screen_display || !l || is_sentinel(l)) return;
+  const FileRecord* f = w->file_info;
+  const int32_t n = w->rline;
+  const int g = std::clamp(w->start_col - w->left, 0, MAX_GUTTER);
+  const int width = std::clamp(w->right - w->start_col + 1, 0, MAX_TEXT);
+  if (g + width <= 0) return;
+  const int bcol = std::max<int>(w->bcol, 0);
+  const bool popup = popup_ruler_on(w);
+  const LineClass lc = classify(f, n);
+
+  // The text: the line buffer when it holds the line, tabs expanded when the file shows them so.
+  int len = 0;
+  const char* raw = line_text(l, &len);
+  len = std::min(len, MAX_LINE);
+  static uint8_t expanded[MAX_LINE + 16];
+  const uint8_t* text = reinterpret_cast<const uint8_t*>(raw);
+  if (f->inflate_tabs && len > 0 && std::memchr(raw, '\t', static_cast<size_t>(len))) {
+    len = expand_tabs_for_display(raw, len, f->ptab_size, mode.show_eol, expanded, MAX_LINE);
+    text = expanded;
+  }
+
+  uint8_t line_attr[LINE_CELLS];
+  const bool syntax = w->syntax && f->syntax && display_sources.colour_line && !lc.whole_block &&
+                      !lc.breakpoint && !lc.whole_swap;
+  uint8_t after = 0;
+  if (syntax)
+    after = display_sources.colour_line(reinterpret_cast<const char*>(text), len, l->flags, l->flags2,
+                                        f->syntax, line_attr);
+
+  uint8_t base;
+  if (lc.whole_block)
+    base = attr(Colour::Blocks);
+  else if (lc.whole_swap)
+    base = attr(Colour::Swap);
+  else if (syntax)
+    base = after;
+  else if (lc.breakpoint)
+    base = attr(Colour::BreakPoint);
+  else if (curline_colour)
+    base = attr(Colour::CurLine);
+  else if (l->flags & LINE_DIRTY)
+    base = attr(Colour::DirtyLine);
+  else
+    base = attr(Colour::Text);
+
+  uint8_t chars[MAX_GUTTER + MAX_TEXT];
+  uint8_t attrs[MAX_GUTTER + MAX_TEXT];
+  std::memset(chars, ' ', static_cast<size_t>(g + width));
+  std::memset(attrs + g, base, static_cast<size_t>(width));
+  uint8_t* tc = chars + g;
+  uint8_t* ta = attrs + g;
+
+  const int shown = len > bcol ? std::min(len - bcol, width) : 0;
+  for (int i = 0; i < shown; ++i) {
+    tc[i] = text[bcol + i];
+    if (syntax) ta[i] = line_attr[bcol + i];
+  }
+
+  // End-of-line marks.
+  if (mode.show_eol == 1 && len >= bcol && len - bcol < width) tc[len - bcol] = 0x11;
+  if (mode.show_eol == 2 && len - bcol > width) tc[width - 1] = 0x10;
+
+  // The line-number gutter.
+  if (g > 0) {
+    const uint8_t ga = attr(cursor_line ? Colour::RulerPointer : Colour::Ruler);
+    std::memset(attrs, ga, static_cast<size_t>(g));
+    long number = popup ? std::labs(static_cast<long>(n) - display.popup.line) + 1 : n;
+    char digits_buf[24];
+    int k = std::snprintf(digits_buf, sizeof digits_buf, "%ld", number);
+    for (int j = k - 1, c = g - 2; j >= 0 && c >= 0; --j, --c) chars[c] = static_cast<uint8_t>(digits_buf[j]);
+    chars[g - 1] = 0xDD;
+    attrs[g - 1] = static_cast<uint8_t>((base & 0xF0) | (ga >> 4));
+  }
+
+  // Colour line columns from..to (inclusive) where they are visible.
+  auto colour_columns = [&](long from, long to, uint8_t a) {
+    from = std::max<long>(from, bcol);
+    to = std::min<long>(to, static_cast<long>(bcol) + width - 1);
+    for (long c = from; c <= to; ++c) ta[c - bcol] = a;
+  };
+  if (lc.in_block && !lc.whole_block) {
+    const uint8_t a = attr(Colour::Blocks);
+    if (f->block_type == BLOCK_BOX) {
+      colour_columns(f->block_bc, f->block_ec, a);
+    } else if (f->block_type == BLOCK_STREAM) {
+      if (n == f->block_br) {
+        if (n == f->block_er && f->block_ec >= 0)
+          colour_columns(f->block_bc, f->block_ec, a);
+        else
+          colour_columns(f->block_bc, MAX_TEXT + MAX_LINE, a);
+      } else if (n == f->block_er) {
+        colour_columns(0, f->block_ec, a);
+      }
+    }
+  }
+  if (lc.in_swap && !lc.whole_swap)
+    colour_columns(display.swap_first_col, display.swap_last_col, attr(Colour::Swap));
+  if (display.match_line == l && display.match_len > 0)
+    colour_columns(display.match_col, static_cast<long>(display.match_col) + display.match_len - 1,
+                   attr(Colour::HelpScreen));
+
+  // The cursor cross: the cursor's column on every line, every cell of the cursor line (so the
+  // cursor cell itself is combined twice).
+  if (!popup && mode.cursor_cross) {
+    const uint8_t x = attr(Colour::Cross);
+    if (cursor_line)
+      for (int i = 0; i < width; ++i) ta[i] ^= x;
+    const int c = w->rcol - bcol;
+    if (c >= 0 && c < width) ta[c] ^= x;
+  }
+
+  put_cells(chars, attrs, g + width, w->cline, w->left);
+}
+
+// Whether the cursor row of w takes the current-line colour.
+bool cursor_row_coloured(const WindowRecord* w) {
+  return !mode.cursor_cross && display.swap_first < 0 && !popup_ruler_on(w);
+}
+
+}  // namespace
+
+int expand_tabs_for_display(const char* text, int len, int tab, int show_eol, uint8_t* out, int max) {
+  if (tab < 1) tab = 1;
+  int n = 0;
+  for (int i = 0; i < len && n < max; ++i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c != '\t') {
+      out[n++] = c;
+      continue;
+    }
+    const int stop = (n / tab + 1) * tab;
+    out[n++] = show_eol == 1 ? 0x09 : ' ';
+    while (n < stop && n < max) out[n++] = ' ';
+  }
+  return n;
+}
+
+void draw_line(const WindowRecord* w) { draw_text_row(w, false, false); }
+
+void draw_cursor_line(WindowRecord* w) {
+  if (!state.screen_display || !w || !w->ll) return;
+  draw_text_row(w, true, cursor_row_coloured(w));
+  WindowRecord v;
+  copy_window(&v, w);
+  state.syntax_repaint = 1;
+  TextLine* p = w->ll->next;
+  for (int k = 0; k < w->syntax_lines && p && !is_sentinel(p); ++k, p = p->next) {
+    v.ll = p;
+    ++v.rline;
+    ++v.cline;
+    if (v.cline > w->bottom) break;
+    draw_text_row(&v, false, false);
+  }
+  state.syntax_repaint = 0;
+}
+
+void draw_marker_line(const WindowRecord* w, int row) {
+  if (!state.screen_display) return;
+  const int width = std::clamp(w->right - w->left + 1, 0, MAX_GUTTER + MAX_TEXT);
+  if (width <= 0) return;
+  const bool top = w->ll && !w->ll->prev;
+  const std::string_view text = top ? "Top of File" : "End of File";
+  const int blanks = width > 30 ? 3 : width <= 20 ? 1 : 2;
+  const int start = (width - static_cast<int>(text.size())) / 2;
+  uint8_t chars[MAX_GUTTER + MAX_TEXT];
+  uint8_t attrs[MAX_GUTTER + MAX_TEXT];
+  std::memset(chars, 0xCD, static_cast<size_t>(width));
+  std::memset(attrs, attr(Colour::EndOfFile), static_cast<size_t>(width));
+  auto put = [&](int i, uint8_t c) {
+    if (i >= 0 && i < width) chars[i] = c;
+  };
+  for (int i = 1; i <= blanks; ++i) {
+    put(start - i, ' ');
+    put(start + static_cast<int>(text.size()) - 1 + i, ' ');
+  }
+  for (size_t i = 0; i < text.size(); ++i) put(start + static_cast<int>(i), static_cast<uint8_t>(text[i]));
+  put_cells(chars, attrs, width, row, w->left);
+}
+
+void clear_window_row(const WindowRecord* w, int row, uint8_t a) {
+  if (!state.screen_display) return;
+  const int width = w->right - w->left + 1;
+  if (width > 0) fill(' ', width, w->left, row, a);
+}
+
+}  // namespace wyr

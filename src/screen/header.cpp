@@ -1,0 +1,135 @@
+// The header row of a window: file number, window letter, flags, name, and for full-width
+// windows the file's attributes, line-end style and line count; the cursor position at the right.
+#include <algorithm>
+#include <string>
+
+#include "platform/files.h"
+#include "screen/console.h"
+#include "screen/display.h"
+#include "startup/state.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+namespace {
+
+uint8_t header_attr() { return colour_of(Colour::FileHeader); }
+
+// Write text into the header row at col, cut at the window's edges.
+void put_header(const WindowRecord* w, std::string_view text, int col) {
+  for (char c : text) {
+    if (col > w->right) break;
+    if (col >= w->left) put_char(static_cast<uint8_t>(c), col, w->top, header_attr());
+    ++col;
+  }
+}
+
+// Text padded with blanks or cut to n cells; right-aligned keeps its end.
+std::string fit(std::string s, int n, bool right_aligned) {
+  if (n <= 0) return {};
+  if (static_cast<int>(s.size()) > n) return right_aligned ? s.substr(s.size() - static_cast<size_t>(n)) : s.substr(0, static_cast<size_t>(n));
+  std::string pad(static_cast<size_t>(n) - s.size(), ' ');
+  return right_aligned ? pad + s : s + pad;
+}
+
+bool full_width(const WindowRecord* w) { return !w->vertical; }
+
+// The file's name part: after the last '/' of its path, or the whole display name of an
+// unnamed file.
+std::string base_of(const FileRecord* f) {
+  std::string name = shown_name(f);
+  if (!f->file_name[0]) return name;
+  size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Line, column and left-edge column, right-aligned in the last 12 cells.
+void draw_position_field(const WindowRecord* w) {
+  std::string pos = std::to_string(w->rline) + ":" + std::to_string(w->rcol + 1);
+  if (w->bcol != 0 && digits(w->rline) + digits(w->rcol + 1) + digits(w->bcol) <= 10)
+    pos += "+" + std::to_string(w->bcol);
+  put_header(w, fit(pos, 12, true), w->right - 11);
+}
+
+}  // namespace
+
+std::string header_name(const WindowRecord* w, int n) {
+  const FileRecord* f = w->file_info;
+  std::string name;
+  if (w->title)
+    name = w->title;
+  else if (f->file_name[0])
+    name = relative_name(f, true);
+  else
+    name = shown_name(f);
+  if (n <= 0) return {};
+  if (static_cast<int>(name.size()) <= n) return name;
+  if (full_width(w) || w->title) return shorten_middle(name, n);
+  std::string base = base_of(f);
+  if (static_cast<int>(base.size()) <= n) return base;
+  return n >= 9 ? shorten_middle(base, n) : std::string();
+}
+
+void draw_header_flags(const WindowRecord* w) {
+  if (!state.screen_display) return;
+  const FileRecord* f = w->file_info;
+  char first = ' ', second = ' ';
+  if (f->scratch)
+    second = '#';
+  else if (f->modified)
+    second = '*';
+  if (f->read_only) (second == ' ' ? second : first) = '!';
+  put_header(w, std::string{first, second}, w->left + 3);
+}
+
+void draw_line_count(const WindowRecord* w) {
+  if (!state.screen_display || !full_width(w)) return;
+  const FileRecord* f = w->file_info;
+  long long value = f->crlf == EOL_BINARY ? static_cast<long long>(w->bin_offset) + w->rcol : f->length;
+  put_header(w, fit(std::to_string(value), 7, false), w->right - 18);
+}
+
+void draw_header(const WindowRecord* w) {
+  if (!state.screen_display) return;
+  const FileRecord* f = w->file_info;
+  const int width = w->right - w->left + 1;
+  if (width <= 0) return;
+  fill(' ', width, w->left, w->top, header_attr());
+
+  int n = w->right - w->left - 17;
+  if (full_width(w)) {
+    n -= 17;
+    static constexpr struct {
+      int bit;
+      char letter;
+    } attrs[] = {{ATTR_ARCHIVE, 'A'}, {ATTR_SYSTEM, 'S'}, {ATTR_HIDDEN, 'H'}, {ATTR_READONLY, 'R'}};
+    std::string a;
+    for (const auto& e : attrs) a += (f->file_attrib & e.bit) ? e.letter : '-';
+    put_header(w, a, w->right - 28);
+    static constexpr std::string_view styles[] = {"crlf", "lf  ", "BIN "};
+    put_header(w, f->crlf >= 0 && f->crlf <= 2 ? styles[f->crlf] : "    ", w->right - 23);
+    draw_line_count(w);
+  }
+  draw_position_field(w);
+  put_header(w, header_name(w, n), w->left + 5);
+
+  put_header(w, fit(std::to_string(f->file_no), 2, true), w->left);
+  put_header(w, std::string(1, static_cast<char>(w->letter)), w->left + 2);
+  draw_header_flags(w);
+}
+
+void draw_position(const WindowRecord* w) {
+  if (!state.screen_display || !w) return;
+  draw_position_field(w);
+  if (w->file_info->crlf == EOL_BINARY) draw_line_count(w);
+  draw_char_field(w);
+  // The status word stays on its line (a word the main loop clears at the next key excepted).
+  if (w->file_info != display.status_file || w->rline != display.status_line) {
+    display.status_file = w->file_info;
+    display.status_line = w->rline;
+    if (display.status_word != STATUS_NONE && !state.status_flag) show_status_word(STATUS_NONE);
+  }
+  draw_marker_digits(w);
+}
+
+}  // namespace wyr
