@@ -188,8 +188,8 @@ void terminate() {
   if (startup_hooks.console_exit) startup_hooks.console_exit();
 }
 
-int run_editor(int argc, char** argv) {
-  if (answer_help_request(argc, argv)) return 0;
+StartResult start_editor(int argc, char** argv) {
+  if (answer_help_request(argc, argv)) return StartResult::Answered;
   reset_state();
   state.argc = argc;
   state.argv = argv;
@@ -204,12 +204,21 @@ int run_editor(int argc, char** argv) {
   state.viewer = 0;  // viewer mode takes effect after the configuration is read
   ceh_flag = 0;
 
-  if (initialize() == 0) {
-    state.viewer = viewer;
-    if (startup_hooks.main_loop) startup_hooks.main_loop();
-  }
+  if (initialize() != 0) return StartResult::Failed;
+  state.viewer = viewer;
+  return StartResult::Run;
+}
+
+void end_editor() {
   terminate();
   if (state.exit_message && *state.exit_message) std::fprintf(stderr, "%s.\n", state.exit_message);
+}
+
+int run_editor(int argc, char** argv) {
+  StartResult r = start_editor(argc, argv);
+  if (r == StartResult::Answered) return 0;
+  if (r == StartResult::Run && startup_hooks.main_loop) startup_hooks.main_loop();
+  end_editor();
   return 0;
 }
 

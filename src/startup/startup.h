@@ -9,6 +9,13 @@ namespace wyr {
 // the main loop and terminate. Always returns 0.
 int run_editor(int argc, char** argv);
 
+// The phases of a run, for the entry and for tests that drive the editor: start_editor answers a
+// help request, or finds the home directory, reads the leading options and initializes; the main
+// loop runs while the result is Run; end_editor terminates and prints the exit message.
+enum class StartResult { Run, Answered, Failed };
+StartResult start_editor(int argc, char** argv);
+void end_editor();
+
 // Answer a help or version request (a single argument "/?", "-?", "--help", "--version",
 // "-g?", "-G?" or "-??") on standard output. Returns whether the argument was one.
 bool answer_help_request(int argc, char** argv);
