@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "startup/command_line.h"
 #include "startup/warning.h"
 #include "support/run_program.h"
 #include "text/load.h"
@@ -28,6 +29,10 @@ class LoadFixture : public TextFixture {
  protected:
   void SetUp() override {
     TextFixture::SetUp();
+    reset_load_options();
+    load_hooks = LoadHooks{};
+    command_line_hooks = CommandLineHooks{};
+    loading_workspace = false;
     disp.nlines = 25;
     disp.ncols = 80;
     disp.mode_line = 24;

@@ -195,5 +195,71 @@ TEST_F(LoadReader, StandardInputIsReadOnceAndGivesTheKeyboardBack) {
   EXPECT_EQ(f->length, 2);
 }
 
+TEST_F(LoadReader, DetectionCountsTextAndOtherBytes) {
+  struct Case {
+    const char* what;
+    std::string data;
+    bool binary;
+  };
+  const Case cases[] = {
+      {"900 letters, 57 NULs", rep('a', 900) + rep('\0', 57), true},
+      {"900 letters, 56 NULs", rep('a', 900) + rep('\0', 56), false},
+      {"backspace, Ctrl-Z and Esc count as text", rep('\b', 300) + rep('\x1a', 300) + rep('\x1b', 300) + rep('\1', 56),
+       false},
+      {"other control characters do not", rep('a', 160) + rep('\1', 11), true},
+      {"only the first 1024 bytes count", rep('a', 1024) + rep('\0', 5000), false},
+      {"empty", "", false},
+      {"line ends and tabs are text", rep('\n', 500) + rep('\t', 400) + rep('\0', 56), false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = put("sample", c.data);
+    EXPECT_EQ(detect_binary(path.c_str()), c.binary ? 1 : 0) << c.what;
+    const size_t n = c.data.size() < 1024 ? c.data.size() : 1024;
+    EXPECT_EQ(looks_binary(reinterpret_cast<const unsigned char*>(c.data.data()), n), c.binary) << c.what;
+  }
+}
+
+TEST_F(LoadReader, DetectionFollowsTheBinaryLengthOption) {
+  const std::string bin = put("bin", rep('\0', 100));
+  const std::string text = put("text", "hello\n");
+  struct Case {
+    int16_t binary_len;
+    int result;
+    int16_t len_after;
+  };
+  // Without a prompt the offered length is taken.
+  for (Case c : {Case{SKIP_BINARY, -1, SKIP_BINARY}, Case{-100, 1, 100}, Case{64, 1, 64}, Case{0, 0, 0}}) {
+    current_options.binary_len = c.binary_len;
+    EXPECT_EQ(detect_binary(bin.c_str()), c.result) << c.binary_len;
+    EXPECT_EQ(current_options.binary_len, c.len_after) << c.binary_len;
+    EXPECT_EQ(detect_binary(text.c_str()), 0);
+  }
+  EXPECT_EQ(detect_binary(""), 0);
+  EXPECT_EQ(detect_binary((dir_ / "missing").c_str()), 0);
+
+  // The prompt: its answer, out-of-range answers giving 64, 0 meaning text, or its cancel result.
+  static int answer, result, offered, row;
+  load_hooks.prompt_binary_length = [](int r, int def, int* a) {
+    row = r;
+    offered = def;
+    *a = answer;
+    return result;
+  };
+  struct Prompted {
+    int answer, result, detect;
+    int16_t len_after;
+  };
+  for (Prompted p : {Prompted{128, 0, 1, 128}, Prompted{2000, 0, 1, 64}, Prompted{-3, 0, 1, 64},
+                     Prompted{0, 0, 0, 0}, Prompted{128, -1, -1, 64}}) {
+    current_options.binary_len = 64;
+    answer = p.answer;
+    result = p.result;
+    EXPECT_EQ(detect_binary(bin.c_str()), p.detect) << p.answer;
+    EXPECT_EQ(current_options.binary_len, p.len_after) << p.answer;
+    EXPECT_EQ(offered, 64);
+    EXPECT_EQ(row, disp.message_line);  // no window yet
+  }
+}
+
 }  // namespace
 }  // namespace wyr
