@@ -3,6 +3,7 @@
 #include "config/keymap.h"
 #include "screen/console.h"
 #include "screen/display.h"
+#include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/state.h"
 
@@ -44,6 +45,8 @@ void main_loop_turn() {
 }
 
 void main_loop() {
+  // The first action: the files of the command line, or the fallbacks when there are none.
+  if (start_up_load() != 0) state.stop = 1;
   while (!state.stop) main_loop_turn();
 }
 

@@ -9,6 +9,8 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "startup/command_line.h"
+#include "startup/main_loop.h"
 #include "startup/memory.h"
 #include "startup/state.h"
 #include "startup/usage.h"
@@ -151,7 +153,7 @@ int initialize() {
   state.marked_file = nullptr;
   state.exit_message = nullptr;
   if (startup_hooks.reset_regex) startup_hooks.reset_regex();
-  if (startup_hooks.reset_load_options) startup_hooks.reset_load_options();
+  current_options = default_options;
 
   if (startup_hooks.add_stamp_history) startup_hooks.add_stamp_history("%H:%0n  %D, %d %M, %Y");
   if (startup_hooks.add_two_key_bindings) startup_hooks.add_two_key_bindings();
@@ -182,6 +184,8 @@ int initialize() {
 
 void terminate() {
   release_all_files();
+  free_file_list(state.pending_files);  // names of a pattern never loaded
+  state.pending_files = nullptr;
   if (startup_hooks.free_regex) startup_hooks.free_regex();
   mem::memory_exit();
   if (mode.track_path) change_dir(state.start_dir);
@@ -217,7 +221,7 @@ void end_editor() {
 int run_editor(int argc, char** argv) {
   StartResult r = start_editor(argc, argv);
   if (r == StartResult::Answered) return 0;
-  if (r == StartResult::Run && startup_hooks.main_loop) startup_hooks.main_loop();
+  if (r == StartResult::Run) main_loop();
   end_editor();
   return 0;
 }

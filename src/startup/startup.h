@@ -44,8 +44,6 @@ struct StartupHooks {
   void (*free_regex)();                     // free their character-set tables
   void (*set_cursor_shape)(bool insert);
   void (*add_stamp_history)(const char* format);
-  void (*reset_load_options)();             // current_options = default_options
-  void (*main_loop)();                      // runs until state.stop
 };
 extern StartupHooks startup_hooks;
 

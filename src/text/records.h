@@ -81,6 +81,9 @@ struct FileRecord {
   int16_t binary_len;  // record length when binary
   int16_t read_only;
   int16_t scratch;     // 0 normal, -1 scratch, n > 0 the n-th ScratchWindow
+  // Lines longer than the reader's limit were cut into several when the file was read: saving
+  // under its own name would change it.
+  int16_t long_lines_split;
   // Full normalised path; empty for an unnamed file, whose display name follows the terminating zero.
   char file_name[PATH_LEN + 1];
   // The file name with ".bak" as its extension; for an unnamed file the current directory at creation.

@@ -1,0 +1,213 @@
+#include "text/load_commands.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/files.h"
+#include "startup/command_ids.h"
+#include "startup/command_line.h"
+#include "startup/memory.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/lines.h"
+#include "text/load.h"
+#include "text/patterns.h"
+#include "text/tabs.h"
+#include "windows/window_create.h"
+
+namespace wyr {
+
+bool reload_without_asking;
+
+namespace {
+
+bool ask(const std::string& question, int row) {
+  // Without a way to ask, nothing is thrown away.
+  return load_hooks.ask_yes_no && load_hooks.ask_yes_no(question.c_str(), row) == 1;
+}
+
+// Names that open the directory list instead of a file.
+bool wants_list(const std::string& name) {
+  const char last = name.back();
+  return has_pattern(name) || last == '/' || last == '\\' || last == ':' ||
+         kind_of(name.c_str()) == ATTR_DIRECTORY;
+}
+
+// The line buffer must not outlive the lines of a file that is read again.
+void drop_line_buffer(const FileRecord* f) {
+  if (!state.lb.copied) return;
+  for (const TextLine* l = f->line_list; l; l = l->next)
+    if (l == state.lb.buff_node) {
+      state.lb.copied = 0;
+      state.lb.buff_node = nullptr;
+      return;
+    }
+}
+
+int insert_file(WindowRecord* w, const std::string& name) {
+  FileRecord* f = w->file_info;
+  current_options.binary_len = static_cast<int16_t>(std::abs(default_options.binary_len));
+  const int detected = detect_binary(name.c_str());
+  if (detected == -1) return -1;
+  int16_t type = detected == 1 ? EOL_BINARY : LOAD_DETECT;
+
+  // The backup, when one is due, holds the file as it was before the insertion.
+  const int16_t was_modified = f->modified;
+  if (mode.do_backups) {
+    f->modified = 1;
+    backup_hook(w);
+  }
+  const int32_t before = f->length;
+  const int16_t split = f->long_lines_split;  // the file itself keeps its lines as they were
+  const int result = read_file_lines(name.c_str(), f, &type, current_options.binary_len, w->ll);
+  f->long_lines_split = split;
+  const int32_t added = f->length - before;
+  if (result < 0 && added == 0) {
+    f->modified = was_modified;
+    return -1;
+  }
+  // The file keeps its own line-end style.
+  if (load_hooks.update_syntax) load_hooks.update_syntax(f, w->ll->next, added);
+  adjust_for_line_count(w, added);
+  if (load_hooks.adjust_block) load_hooks.adjust_block(w, added);
+  f->modified = 1;
+  f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
+  if (load_hooks.draw_header) load_hooks.draw_header(w);
+  return result < 0 ? -1 : 0;
+}
+
+// Free the file's lines and journal and read it from disk again; every window on it keeps its
+// line number where the file is still long enough.
+int read_again(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  drop_line_buffer(f);
+  TextLine* top = f->line_list;
+  TextLine* end = f->line_list_end;
+  mem::batch_free_begin();
+  for (TextLine* l = top->next; l != end;) {
+    TextLine* next = l->next;
+    free_line(l);
+    l = next;
+  }
+  mem::batch_free_end();
+  top->next = end;
+  end->prev = top;
+  f->length = 0;
+  if (load_hooks.free_undo) load_hooks.free_undo(f);
+  f->undo_top = f->undo_reserved = f->undo_bottom = nullptr;
+  f->undo_count = 0;
+  // A block in this file referred to lines that are gone.
+  if (state.marked_file == f) {
+    state.marked = 0;
+    state.marked_file = nullptr;
+    f->block_type = BLOCK_NONE;
+    f->block_begin = f->block_end = nullptr;
+  }
+
+  int16_t type = f->binary_len ? EOL_BINARY : LOAD_DETECT;  // the style found is not kept
+  f->long_lines_split = 0;
+  const int result = read_file_lines(f->file_name, f, &type, f->binary_len, nullptr);
+  if (result >= 0) {
+    file_time(f->file_name, &f->ftime);
+    if (load_hooks.update_syntax) load_hooks.update_syntax(f, f->line_list->next, f->length);
+  }
+  if (mode.line_numbers) f->lnum_width = static_cast<int16_t>(digits(f->length) + 1);
+  for (WindowRecord* o = state.window_list; o; o = o->next) {
+    if (o->file_info != f) continue;
+    if (o->rline > f->length) o->rline = f->length + 1;
+    o->ll = line_at(f, o->rline, &o->bin_offset);
+    window_geometry(o);
+    if (o->cline > o->first_row + o->rline) o->cline = static_cast<int16_t>(o->first_row + o->rline);
+    o->ccol = static_cast<int16_t>(o->start_col + o->rcol - o->bcol);
+  }
+  if (load_hooks.draw_header) load_hooks.draw_header(w);
+  if (load_hooks.redraw_windows) load_hooks.redraw_windows();
+  f->modified = 0;
+  f->dirty = DIRTY_CURRENT | DIRTY_OTHERS | DIRTY_RULER;
+  return result;
+}
+
+}  // namespace
+
+int edit_file(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  if (un_copy_line(w->ll, w, true, tabs_expanded(f)) != 0) return -1;
+  const bool insert = state.command == cmd::InsertFile;
+  if (insert && w->ll == f->line_list_end) return -1;
+  if (state.command == cmd::ScratchWindow) return load_into_window("", LOAD_REDRAW);
+
+  if (!load_hooks.prompt_file_name) {
+    show_warning(WARN_WARNING, w->bottom, "No file name prompt is available");
+    return -1;
+  }
+  std::string name;
+  if (load_hooks.prompt_file_name(insert ? "File name to insert : " : "File name to edit : ", w->bottom,
+                                  &name) != 0)
+    return -1;
+  if (name.empty()) return 0;
+  if (wants_list(name)) {
+    if (!load_hooks.pick_file) {
+      show_warning(WARN_WARNING, w->bottom, "No directory list is available");
+      return -1;
+    }
+    std::string picked;
+    if (load_hooks.pick_file(name.c_str(), &picked) != 0) return -1;
+    name = picked;
+  }
+  if (name == "=") {
+    if (!f->file_name[0]) {
+      show_warning(WARN_WARNING, w->bottom, "Invalid path or file name");
+      return -1;
+    }
+    name = f->file_name;
+  }
+
+  if (insert) return insert_file(w, name);
+  if (!path_can_exist(name.c_str())) {
+    show_warning(WARN_WARNING, w->bottom, "Invalid path or file name");
+    return -1;
+  }
+  return load_into_window(name.c_str(), LOAD_REDRAW);
+}
+
+int revert_file(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  if (!f->file_name[0]) return 0;
+  if (file_attributes(f->file_name) == -1) {
+    show_warning(WARN_WARNING, w->bottom, "File no longer exists");
+    return -1;
+  }
+  if (!reload_without_asking && !ask("Discard changes and reload", w->bottom)) return 0;
+  return read_again(w) < 0 ? -1 : 0;
+}
+
+int reload_file(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  if (!reload_without_asking) {
+    const bool ok = w->visible
+                        ? ask("File has been modified. Reload", w->bottom)
+                        : ask(std::string("File '") + shown_name(f) + "' has been modified. Reload",
+                              disp.message_line);
+    if (!ok) return 0;
+  }
+  return read_again(w);
+}
+
+int set_directory(WindowRecord* w) {
+  if (w) {
+    const bool act = (mode.track_path != 0) != (state.command == cmd::SetDirectory);
+    const FileRecord* f = w->file_info;
+    if (act && f->file_name[0]) {
+      std::string dir(f->file_name, static_cast<size_t>(f->base_name - f->file_name));
+      change_dir(dir.c_str());
+    }
+  }
+  // Names are shown relative to the current directory.
+  if (load_hooks.draw_header)
+    for (WindowRecord* o = state.window_list; o; o = o->next)
+      if (o->visible) load_hooks.draw_header(o);
+  if (mode.display_cwd && load_hooks.draw_cwd) load_hooks.draw_cwd();
+  return 0;
+}
+
+}  // namespace wyr

@@ -1,0 +1,186 @@
+// The reader: one pass over the data in large blocks, each line allocated once with its final
+// length. A line that runs past the end of a block is moved to the front of the buffer and
+// finished with the next block.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/lines.h"
+#include "text/load.h"
+
+namespace wyr {
+
+size_t read_block_size = size_t{1} << 18;
+
+namespace {
+
+// Collects the lines read and links them one after the other.
+class LineSink {
+ public:
+  LineSink(FileRecord* f, TextLine* after) : f_(f), prev_(after ? after : f->line_list) {}
+
+  // Adds one line; false when memory ran out.
+  bool add(const char* bytes, size_t n) {
+    int err = 0;
+    TextLine* l = new_line_copy(bytes, static_cast<int>(n), 0, &err);
+    if (!l) return false;
+    link_line_after(f_, prev_, l);
+    prev_ = l;
+    return true;
+  }
+
+  // A text line as found between line feeds: a carriage return before the line feed is
+  // dropped (with_cr), and a line too long is cut into pieces of READ_LINE_MAX bytes.
+  bool add_text(const char* p, size_t n, bool with_cr) {
+    if (with_cr && n > 0 && p[n - 1] == '\r') {
+      --n;
+      crlf = true;
+    }
+    while (n > static_cast<size_t>(READ_LINE_MAX)) {
+      if (!add(p, READ_LINE_MAX)) return false;
+      p += READ_LINE_MAX;
+      n -= READ_LINE_MAX;
+      split = true;
+    }
+    return add(p, n);
+  }
+
+  bool crlf = false;
+  bool split = false;
+
+ private:
+  FileRecord* f_;
+  TextLine* prev_;
+};
+
+// A text line that has not met its line feed yet cannot be cut while it is shorter than this:
+// READ_LINE_MAX bytes, one more, and a carriage return that may still be dropped.
+constexpr size_t kUnfinishedMax = READ_LINE_MAX + 2;
+
+void report(int kind, const std::string& text) { show_warning(kind, disp.message_line, text); }
+
+// After standard input has been read to its end the keyboard becomes standard input.
+void reattach_keyboard() {
+  int tty = open("/dev/tty", O_RDONLY | O_CLOEXEC);
+  if (tty >= 0) {
+    if (tty != STDIN_FILENO) {
+      dup2(tty, STDIN_FILENO);
+      close(tty);
+    }
+  }
+  // Without a terminal standard input stays where it is: at its end.
+  state.input_redir = 0;
+}
+
+}  // namespace
+
+int read_lines_fd(int fd, const char* name, FileRecord* f, int16_t* type, int len, TextLine* after,
+                  bool* split) {
+  const bool binary = *type == EOL_BINARY;
+  size_t rec = static_cast<size_t>(len);
+  if (binary && (len < 1 || len > READ_LINE_MAX)) rec = DEFAULT_RECORD_LEN;
+  const size_t block = read_block_size ? read_block_size : 1;
+  const size_t keep = binary ? rec : kUnfinishedMax;
+
+  LineSink sink(f, after);
+  auto* buf = static_cast<char*>(std::malloc(keep + block));
+  if (!buf) {
+    report(WARN_WARNING, std::string("File '") + name + "' too big");
+    return 1;
+  }
+
+  int result = 0;
+  size_t have = 0;  // bytes in buf; they hold no line feed (text) or less than a record (binary)
+  for (;;) {
+    ssize_t got = read(fd, buf + have, block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || ceh_flag) {
+      report(WARN_WARNING, std::string("error reading file '") + name + "'");
+      result = -1;
+      break;
+    }
+    if (got == 0) break;
+    const size_t end = have + static_cast<size_t>(got);
+    size_t start = 0;
+    bool ok = true;
+    if (binary) {
+      for (; ok && end - start >= rec; start += rec) ok = sink.add(buf + start, rec);
+    } else {
+      size_t from = have;  // the kept part has no line feed
+      while (ok) {
+        auto* nl = static_cast<char*>(std::memchr(buf + from, '\n', end - from));
+        if (!nl) break;
+        const size_t at = static_cast<size_t>(nl - buf);
+        ok = sink.add_text(buf + start, at - start, true);
+        start = from = at + 1;
+      }
+      // A line that is already too long gives its full pieces now.
+      while (ok && end - start >= kUnfinishedMax) {
+        ok = sink.add(buf + start, READ_LINE_MAX);
+        sink.split = true;
+        start += READ_LINE_MAX;
+      }
+    }
+    if (!ok) {
+      result = 1;
+      break;
+    }
+    have = end - start;
+    if (have && start) std::memmove(buf, buf + start, have);
+  }
+  // The data ends without a line feed: what is left is the last line, taken as it is.
+  if (result == 0 && have) {
+    bool ok = binary ? sink.add(buf, have) : sink.add_text(buf, have, false);
+    if (!ok) result = 1;
+  }
+  std::free(buf);
+  if (result == 1) report(WARN_WARNING, std::string("File '") + name + "' too big");
+  if (!binary) *type = sink.crlf ? EOL_CRLF : EOL_LF;
+  if (split) *split = sink.split;
+  return result;
+}
+
+int read_file_lines(const char* name, FileRecord* f, int16_t* type, int len, TextLine* after) {
+  const bool from_stdin = !*name;
+  int fd = STDIN_FILENO;
+  if (!from_stdin) {
+    // Opened without waiting, so that a FIFO or a device never holds the editor up: anything
+    // but a regular file is refused.
+    fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ceh_flag || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      if (fd >= 0) close(fd);
+      report(WARN_ERROR, std::string("File '") + name + "' not found or error loading file");
+      return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  } else if (!state.input_redir) {
+    // Standard input was read already (or is the keyboard): nothing more comes from it.
+    if (*type != EOL_BINARY) *type = EOL_LF;
+    return 0;
+  }
+
+  const char* shown = from_stdin ? "pipe" : name;
+  bool split = false;
+  int result = read_lines_fd(fd, shown, f, type, len, after, &split);
+  if (from_stdin)
+    reattach_keyboard();
+  else
+    close(fd);
+  if (split) {
+    f->long_lines_split = 1;
+    report(WARN_WARNING, std::string("File '") + shown +
+                             "' has lines longer than 1024 characters: they were split");
+  }
+  return result;
+}
+
+}  // namespace wyr

@@ -1,0 +1,151 @@
+#include "windows/window_create.h"
+
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/file_records.h"
+#include "text/lines.h"
+#include "text/tabs.h"
+
+namespace wyr {
+
+namespace {
+
+int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The screen column of byte index i of a line, as the file shows it.
+int shown_column(const FileRecord* f, const TextLine* l, int i) {
+  if (is_sentinel(l) || !tabs_expanded(f)) return i;
+  return index_to_column(l->text, l->len, i, f->ptab_size);
+}
+
+int shown_width(const FileRecord* f, const TextLine* l) {
+  if (is_sentinel(l)) return 0;
+  return display_width(l->text, l->len, tabs_expanded(f), f->ptab_size);
+}
+
+// Put the cursor where the jump fields ask (a byte offset, or a line and a column) and reset
+// them. A line other than the first goes to the middle row.
+void place_cursor(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  int32_t line = 1;
+  int64_t offset = 0;
+  TextLine* l;
+  int col = 0;
+  if (state.jump_offset > 0) {
+    // The line that holds the byte; past the end, the end of the last line.
+    l = f->line_list->next;
+    while (!is_sentinel(l) && !is_sentinel(l->next) && offset + l->len <= state.jump_offset) {
+      offset += l->len;
+      l = l->next;
+      ++line;
+    }
+    int64_t index = is_sentinel(l) ? 0 : state.jump_offset - offset;
+    if (!is_sentinel(l) && index > l->len) index = l->len;
+    col = shown_column(f, l, static_cast<int>(index));
+  } else {
+    line = state.jump_line;
+    if (line < 0) line = f->length + 1 + line;  // -1 is the last line
+    if (line > f->length) line = f->length;
+    if (line < 1) line = 1;
+    l = line_at(f, line, &offset);
+    if (state.jump_col > 1)
+      col = state.jump_col - 1;
+    else if (state.jump_col <= 0)
+      col = shown_width(f, l) + state.jump_col;  // 0 is just after the last character
+  }
+  state.jump_line = 0;
+  state.jump_col = 1;
+  state.jump_offset = 0;
+
+  w->ll = l;
+  w->rline = line;
+  w->bin_offset = offset;
+  w->rcol = static_cast<int16_t>(clamp(col, 0, MAX_LINE - 1));
+  w->cline = w->first_row;
+  if (line > 1) {
+    int middle = w->first_row + (w->bottom - w->first_row + 1) / 2;
+    int row = middle < w->first_row + line ? middle : w->first_row + line;
+    w->cline = static_cast<int16_t>(row > w->bottom ? w->bottom : row);
+  }
+  const int width = w->right - w->start_col + 1;
+  w->bcol = static_cast<int16_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
+  w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
+}
+
+}  // namespace
+
+void window_geometry(WindowRecord* w) {
+  const FileRecord* f = w->file_info;
+  w->first_row = static_cast<int16_t>(w->top + w->ruler + 1);
+  int page = w->bottom - w->first_row + 1 - state.page_overlap;
+  w->page = static_cast<int16_t>(page < 1 ? 1 : page);
+  int gutter = mode.line_numbers && f && f->lnum_width > 0 ? f->lnum_width : 0;
+  w->start_col = static_cast<int16_t>(w->left + gutter);
+  w->vertical = !(w->left == 0 && w->right == disp.ncols - 1);
+}
+
+WindowRecord* window_for_loaded_file() {
+  FileRecord* f = state.file;
+  WindowRecord* current = state.window;
+  WindowRecord* w = alloc_window_record();
+  if (!w) {
+    show_warning(WARN_WARNING, disp.message_line, "Out of memory");
+    if (f && f->ref_count == 0) {
+      free_file_record(f);
+      state.file = current ? current->file_info : nullptr;
+    }
+    if (!state.window_list) state.stop = 1;
+    return nullptr;
+  }
+  w->file_info = f;
+  if (current) {
+    w->top = current->top;
+    w->bottom = current->bottom;
+    w->left = current->left;
+    w->right = current->right;
+    w->ruler = current->ruler;
+    current->visible = 0;
+  } else {
+    w->top = mode.display_cwd ? 1 : 0;
+    w->bottom = disp.message_line;
+    w->left = 0;
+    w->right = static_cast<int16_t>(disp.ncols - 1);
+    w->ruler = mode.ruler && w->bottom - w->top > 1;
+  }
+  w->visible = 1;
+  w->letter = window_letter(f->next_letter++);
+  ++f->ref_count;
+  ++state.window_count;
+  link_window(w);
+  state.window = w;
+  window_geometry(w);
+  place_cursor(w);
+  return w;
+}
+
+void make_window_current(WindowRecord* w) {
+  WindowRecord* c = state.window;
+  if (w == c) return;
+  if (c && !w->visible) {
+    const int shift = c->first_row - w->first_row;
+    w->top = c->top;
+    w->bottom = c->bottom;
+    w->left = c->left;
+    w->right = c->right;
+    w->ruler = c->ruler;
+    window_geometry(w);
+    int row = clamp(w->cline + shift, w->first_row, w->bottom);
+    if (row > w->first_row + w->rline) row = w->first_row + w->rline;
+    w->cline = static_cast<int16_t>(row);
+    const int width = w->right - w->start_col + 1;
+    if (w->rcol < w->bcol || w->rcol >= w->bcol + width)
+      w->bcol = static_cast<int16_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
+    w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
+    w->visible = 1;
+    c->visible = 0;
+  }
+  state.window = w;
+  state.file = w->file_info;
+}
+
+}  // namespace wyr
