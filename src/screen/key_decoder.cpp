@@ -625,6 +625,12 @@ KeyDecoder::Step KeyDecoder::ss3(std::string_view in, bool settling) const {
     case 'F': s.ev = named(key::End, m, true); break;
     case 'E': s.ev = named(key::Center, m); break;
     case 'P': case 'Q': case 'R': case 'S': s.ev = named(static_cast<KeyCode>(key::F1 + (f - 'P')), m); break;
+    case 'a': case 'b': case 'c': case 'd': {
+      // rxvt's Ctrl with the cursor keys.
+      static constexpr KeyCode arrows[4] = {key::Up, key::Down, key::Right, key::Left};
+      s.ev = named(arrows[f - 'a'], m | KEY_CTRL, true);
+      break;
+    }
     // The keypad in application mode.
     case 'M': s.ev = named(key::PadEnter, m); break;
     case 'j': s.ev = named(key::PadStar, m); s.ev.ch = no_ctrl_alt ? '*' : 0; break;

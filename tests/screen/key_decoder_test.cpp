@@ -178,6 +178,7 @@ const Row kKeys[] = {
     // rxvt's modified keys.
     {"\x1b[2^", key::Ins, 0, C, true, 0x551},
     {"\x1b[a", key::Up, 0, S, true, 0x347},
+    {"\x1bOd", key::Left, 0, C, true, 0x54A},
     {"\x1b[2$", key::Ins, 0, S, true, 0x351},
 };
 
