@@ -290,5 +290,6 @@ void flush_keys() {
 
 int caps_lock_on() { return device && device->caps_lock() ? 1 : 0; }
 int num_lock_on() { return device && device->num_lock() ? 1 : 0; }
+int untypeable_keys() { return device && opened ? device->take_untypeable() : 0; }
 
 }  // namespace wyr
