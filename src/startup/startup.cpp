@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/terminal_setup.h"
 #include "startup/memory.h"
 #include "startup/state.h"
 #include "startup/usage.h"
@@ -190,6 +191,7 @@ void terminate() {
 
 int run_editor(int argc, char** argv) {
   if (answer_help_request(argc, argv)) return 0;
+  use_terminal_console();
   reset_state();
   state.argc = argc;
   state.argv = argv;
