@@ -262,6 +262,9 @@ KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
 }
 
 uint32_t read_key() {
+  // The keys-only mark lasts the whole read, including events that gave no key.
+  const bool keys_only = state.keys_only && state.file && state.file->read_only;
+  state.keys_only = 0;
   for (;;) {
     if (!device || !opened) {
       state.stop = 1;
@@ -274,8 +277,6 @@ uint32_t read_key() {
       return 0;
     }
     if (ev.menu) return KEY_COMMAND | cmd::PullDown;
-    bool keys_only = state.keys_only && state.file && state.file->read_only;
-    state.keys_only = 0;
     KeyCode k = encode_key(ev, keys_only, device->num_lock());
     if (k) return k;
   }
