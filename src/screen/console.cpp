@@ -263,7 +263,8 @@ KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
 }
 
 uint32_t read_key() {
-  // The mark of a read for a command key lasts this one read.
+  // The mark of a read for a command key lasts this whole read, including events that gave
+  // no key.
   const bool command_read = state.keys_only != 0;
   state.keys_only = 0;
   for (;;) {
@@ -294,5 +295,6 @@ void flush_keys() {
 
 int caps_lock_on() { return device && device->caps_lock() ? 1 : 0; }
 int num_lock_on() { return device && device->num_lock() ? 1 : 0; }
+int untypeable_keys() { return device && opened ? device->take_untypeable() : 0; }
 
 }  // namespace wyr

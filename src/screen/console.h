@@ -116,6 +116,8 @@ class ConsoleDevice {
   virtual bool num_lock() = 0;
   // The device changed size since the last call: the new size.
   virtual bool resized(int* rows, int* cols) = 0;
+  // Characters typed since the last call that have no code-page-437 form and so gave no key.
+  virtual int take_untypeable() { return 0; }
 };
 
 // The device in use; set before console_init.
@@ -165,6 +167,9 @@ uint32_t read_key();
 void flush_keys();
 int caps_lock_on();
 int num_lock_on();
+// How many characters were typed since the last call that have no code-page-437 form (they were
+// not typed); the display may tell the user so.
+int untypeable_keys();
 
 // Encode a raw key event by the modifier, Num Lock and keys-only rules. Returns 0 for an event
 // that gives no key.

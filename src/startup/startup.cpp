@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/terminal_setup.h"
 #include "startup/command_line.h"
 #include "startup/main_loop.h"
 #include "startup/memory.h"
@@ -135,6 +136,7 @@ int initialize() {
   state.output_redir = !isatty(STDOUT_FILENO);
   disp.ncols = 80;
   disp.nlines = 25;
+  state.exit_message = "Cannot open the terminal";
   if (startup_hooks.console_init && startup_hooks.console_init() != 0) return -1;
   disp.mode_line = static_cast<int16_t>(disp.nlines - 1);
   disp.message_line = static_cast<int16_t>(disp.nlines - 2);
@@ -194,6 +196,7 @@ void terminate() {
 
 StartResult start_editor(int argc, char** argv) {
   if (answer_help_request(argc, argv)) return StartResult::Answered;
+  use_terminal_console();  // unless a console device was chosen already
   reset_state();
   state.argc = argc;
   state.argv = argv;
@@ -221,7 +224,12 @@ void end_editor() {
 int run_editor(int argc, char** argv) {
   StartResult r = start_editor(argc, argv);
   if (r == StartResult::Answered) return 0;
-  if (r == StartResult::Run) main_loop();
+  if (r == StartResult::Run) {
+    if (key_echo_requested())
+      key_echo_loop();
+    else
+      main_loop();
+  }
   end_editor();
   return 0;
 }

@@ -127,6 +127,25 @@ TEST_F(ConsoleTest, ReadKeyEndsWhenTheScriptRunsOut) {
   EXPECT_EQ(state.stop, 1);
 }
 
+TEST_F(ConsoleTest, KeysOnlyLastsTheWholeRead) {
+  // A read-only file and a read for a command key: a character without a key of its own (as a
+  // pasted one) gives nothing, and the letter after it is still its key.
+  FileRecord file{};
+  file.read_only = 1;
+  state.file = &file;
+  state.keys_only = 1;
+  KeyEvent pasted;
+  pasted.ch = 'x';
+  KeyEvent letter;
+  letter.key = key::A;
+  letter.ch = 'a';
+  mem_->push_event(pasted);
+  mem_->push_event(letter);
+  EXPECT_EQ(read_key(), key::A);
+  EXPECT_EQ(state.keys_only, 0);
+  state.file = nullptr;
+}
+
 TEST_F(ConsoleTest, ResizeTakesEffectBeforeTheNextKey) {
   mem_->push_resize(30, 100);
   mem_->push_code('a');

@@ -484,30 +484,32 @@ TEST_F(CommandLine, RedirectedInputIsThePipeWindow) {
   }
 }
 
-// The real program, with standard input always a pipe here.
-TEST(StartUpProgram, ExitMessagesAndStatus) {
+// The real program, with standard input always a pipe here and a terminal to run on.
+TEST(StartUpProgram, BadOptionsEndTheProgramWithTheirMessage) {
   testing::TempDir dir;
   dir.write("file", "text\n");
   struct Case {
     std::vector<std::string> args;
-    std::string input;
     std::string err;
   };
   const Case cases[] = {
       // The pipe is queued first: an upper-case option applies to it at once.
-      {{"-Z"}, "", "Unknown option.\n"},
-      {{"-T99", "file"}, "", "Invalid tab size.\n"},
-      // Lower-case options wait for the next file: the pipe loads and the program ends.
-      {{"-z"}, "", ""},
-      {{"file"}, std::string(3 << 20, 'x') + "\n", ""},
-      {{}, "", ""},
+      {{"-Z"}, "Unknown option.\n"},
+      {{"-T99", "file"}, "Invalid tab size.\n"},
   };
   for (const Case& c : cases) {
-    auto r = run_program({.args = c.args, .input = c.input, .dir = dir.path(), .unset_env = {"WYRHOME"}});
+    auto r = run_program({.args = c.args, .dir = dir.path(), .unset_env = {"WYRHOME"}, .with_terminal = true});
     EXPECT_EQ(r.status, 0) << c.err;
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
+}
+
+TEST(StartUpProgram, WithoutATerminalTheProgramSaysSo) {
+  testing::TempDir dir;
+  auto r = run_program({.args = {"file"}, .dir = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Cannot open the terminal.\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -47,14 +49,32 @@ ProgramResult run_program(const ProgramRun& run) {
 
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
+  int master = -1;
+  std::string slave_name;
+  if (run.with_terminal) {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) || unlockpt(master)) throw std::runtime_error("pty");
+    slave_name = ptsname(master);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(run.rows);
+    ws.ws_col = static_cast<unsigned short>(run.cols);
+    ioctl(master, TIOCSWINSZ, &ws);
+  }
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    // No controlling terminal: the program must not touch one for these requests.
+    // No controlling terminal unless one was asked for.
     setsid();
+    if (master >= 0) {
+      int slave = open(slave_name.c_str(), O_RDWR);
+      if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(125);
+      // The slave stays open: closing its last descriptor would hang the terminal up. The
+      // program opens /dev/tty itself.
+      close(master);
+    }
     if (!run.dir.empty() && chdir(run.dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -76,6 +96,7 @@ ProgramResult run_program(const ProgramRun& run) {
     fcntl(in[1], F_SETFL, O_NONBLOCK);
   }
   ProgramResult result;
+  size_t typed = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeout_seconds);
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
@@ -84,6 +105,7 @@ ProgramResult run_program(const ProgramRun& run) {
     if (out_open) fds[n++] = {out[0], POLLIN, 0};
     if (err_open) fds[n++] = {err[0], POLLIN, 0};
     if (in[1] >= 0) fds[n++] = {in[1], POLLOUT, 0};
+    if (master >= 0) fds[n++] = {master, static_cast<short>(POLLIN | (typed < run.terminal_input.size() ? POLLOUT : 0)), 0};
     int r = poll(fds, static_cast<nfds_t>(n), 100);
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
@@ -92,6 +114,22 @@ ProgramResult run_program(const ProgramRun& run) {
     if (r <= 0) continue;
     for (int i = 0; i < n; ++i) {
       if (!fds[i].revents) continue;
+      if (fds[i].fd == master) {
+        if (fds[i].revents & POLLIN) {
+          char buf[4096];
+          ssize_t got = read(master, buf, sizeof buf);
+          if (got > 0) result.screen.append(buf, static_cast<size_t>(got));
+        }
+        if ((fds[i].revents & POLLOUT) && typed < run.terminal_input.size()) {
+          ssize_t w = write(master, run.terminal_input.data() + typed, 1);  // one key at a time
+          if (w > 0) typed += static_cast<size_t>(w);
+        }
+        if (fds[i].revents & (POLLHUP | POLLERR)) {
+          close(master);
+          master = -1;
+        }
+        continue;
+      }
       if (fds[i].fd == in[1]) {
         ssize_t w = write(in[1], run.input.data() + written, run.input.size() - written);
         if (w > 0) written += static_cast<size_t>(w);
@@ -112,11 +150,12 @@ ProgramResult run_program(const ProgramRun& run) {
     }
   }
   if (in[1] >= 0) close(in[1]);
+  if (master >= 0) close(master);
   close(out[0]);
   close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
   return result;
 }
 

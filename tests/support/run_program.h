@@ -7,9 +7,10 @@
 namespace wyr::testing {
 
 struct ProgramResult {
-  int status = -1;  // exit status, or -1 when it did not exit normally
+  int status = -1;  // exit status, or minus the signal that ended it
   std::string out;  // standard output
   std::string err;  // standard error
+  std::string screen;  // what went to the terminal, with with_terminal
 };
 
 struct ProgramRun {
@@ -21,6 +22,12 @@ struct ProgramRun {
   std::vector<std::string> env;        // NAME=value entries added to (or replacing) the environment
   std::vector<std::string> unset_env;  // names removed from the environment
   int timeout_seconds = 20;
+  // Give the child a pseudo terminal as its controlling terminal (standard input and output
+  // stay pipes), sized rows x cols; what the program writes there is kept in `screen`, and
+  // terminal_input is typed into it.
+  bool with_terminal = false;
+  std::string terminal_input;
+  int rows = 25, cols = 80;
 };
 
 ProgramResult run_program(const ProgramRun& run);

@@ -1,0 +1,633 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "startup/state.h"
+
+namespace wyr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long bytes that may begin a longer sequence wait for the rest (a lone ESC): short enough
+// never to be seen.
+constexpr int kSettleMs = 20;
+// How long an open bracketed paste waits for its next piece before it counts as ended.
+constexpr int kPasteQuietMs = 500;
+constexpr int kMaxSide = 4000;
+
+// Taking the terminal for the editor's screen: the alternate screen, no automatic wrap at the
+// right edge, and the progressive keyboard protocol in its "disambiguate" level (pushed here and
+// popped on leaving, as each screen has its own stack).
+constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?7l\x1b[>1u";
+// Asked once: a terminal that speaks the protocol answers, and then reports the lock keys.
+constexpr std::string_view kProtocolQuery = "\x1b[?u";
+constexpr std::string_view kScreenOff = "\x1b[<u\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+// The keyboard: application keypad, xterm modifyOtherKeys level 1, bracketed paste.
+constexpr std::string_view kKeyboardOn = "\x1b=\x1b[>4;1m\x1b[?2004h";
+// The SGR reset at the end undoes what a terminal that misreads CSI > 4 m as SGR would set.
+constexpr std::string_view kKeyboardOff = "\x1b[?2004l\x1b[>4m\x1b>\x1b[0m";
+
+// What the signal handlers need; plain data only, so that they stay async-signal-safe.
+int g_tty = -1;
+termios g_saved{};     // the user's terminal modes
+termios g_raw{};       // the editor's
+volatile sig_atomic_t g_raw_on = 0, g_keys_on = 0, g_screen_on = 0;
+volatile sig_atomic_t g_winch = 0;   // the size may have changed
+volatile sig_atomic_t g_redraw = 0;  // the terminal was handed back and forth: repaint it all
+int g_wake[2] = {-1, -1};            // written by handlers, so that a wait for keys ends
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kOtherSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+struct sigaction g_old[65];
+bool g_installed[65];
+
+void write_raw(std::string_view s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t n = ::write(g_tty, s.data() + done, s.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void wake() {
+  if (g_wake[1] >= 0) {
+    const ssize_t n = ::write(g_wake[1], "w", 1);
+    (void)n;
+  }
+}
+
+// Give the terminal back as the user had it. Async-signal-safe.
+void restore_now() {
+  if (g_tty < 0) return;
+  const int saved_errno = errno;
+  if (g_screen_on) write_raw(kScreenOff);
+  if (g_keys_on) write_raw(kKeyboardOff);
+  if (g_raw_on) tcsetattr(g_tty, TCSANOW, &g_saved);
+  g_screen_on = 0;
+  g_keys_on = 0;
+  g_raw_on = 0;
+  errno = saved_errno;
+}
+
+void on_fatal(int sig) {
+  restore_now();
+  // Then die the way the signal would have killed the program (or as the handler that was there
+  // before ours would have it): the signal is blocked here and arrives again on return.
+  sigaction(sig, &g_old[sig], nullptr);
+  raise(sig);
+}
+
+void on_interrupt(int) { state.control_break = 1; }
+
+void on_winch(int) {
+  g_winch = 1;
+  wake();
+}
+
+void on_stop(int sig) {
+  const int saved_errno = errno;
+  const bool screen = g_screen_on, keys = g_keys_on, raw = g_raw_on;
+  restore_now();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  struct sigaction mine {};
+  sigaction(sig, &dfl, &mine);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);  // stops here until continued
+  sigaction(sig, &mine, nullptr);
+  if (raw && g_tty >= 0) {
+    tcsetattr(g_tty, TCSANOW, &g_raw);
+    g_raw_on = 1;
+  }
+  if (keys) {
+    g_keys_on = 1;
+    write_raw(kKeyboardOn);
+  }
+  if (screen) {
+    g_screen_on = 1;
+    write_raw(kScreenOn);
+  }
+  g_winch = 1;
+  g_redraw = 1;
+  wake();
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  // Stopped by a signal that cannot be caught: whoever had the terminal meanwhile may have set
+  // its modes back.
+  if (g_raw_on && g_tty >= 0) tcsetattr(g_tty, TCSANOW, &g_raw);
+  g_winch = 1;
+  g_redraw = 1;
+  wake();
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) != 0) return;
+  // A signal the user's environment ignores (nohup) stays ignored.
+  if (old.sa_handler == SIG_IGN && sig != SIGINT && sig != SIGWINCH) return;
+  if (sigaction(sig, &sa, &g_old[sig]) == 0) g_installed[sig] = true;
+}
+
+void install_handlers() {
+  for (int sig : kFatalSignals) install(sig, on_fatal, 0);
+  install(SIGINT, on_interrupt, SA_RESTART);
+  install(SIGWINCH, on_winch, SA_RESTART);
+  install(SIGTSTP, on_stop, SA_RESTART);
+  install(SIGCONT, on_continue, SA_RESTART);
+}
+
+void remove_handlers() {
+  for (int sig : kFatalSignals)
+    if (g_installed[sig]) sigaction(sig, &g_old[sig], nullptr), g_installed[sig] = false;
+  for (int sig : kOtherSignals)
+    if (g_installed[sig]) sigaction(sig, &g_old[sig], nullptr), g_installed[sig] = false;
+}
+
+void at_exit() { restore_now(); }
+
+// The UTF-8 form of every code-page-437 byte's glyph.
+const std::array<std::string, 256>& glyphs() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int c = 0; c < 256; ++c) append_utf8(t[static_cast<size_t>(c)], cp437_to_unicode(static_cast<uint8_t>(c)));
+    return t;
+  }();
+  return table;
+}
+
+// PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
+int ansi_colour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+// CSI n X, with n left out when it is 1.
+std::string csi_count(int n, char final_byte) {
+  std::string s = "\x1b[";
+  if (n != 1) append_number(s, n);
+  s += final_byte;
+  return s;
+}
+
+std::string cursor_address(int row, int col) {
+  std::string s = "\x1b[";
+  if (row || col) append_number(s, row + 1);
+  if (col) {
+    s += ';';
+    append_number(s, col + 1);
+  }
+  s += 'H';
+  return s;
+}
+
+void keep_shorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+constexpr int kBold = 1, kUnderline = 2, kReverse = 4;
+
+}  // namespace
+
+bool terminal_has_colour(const char* term, const char* no_color) {
+  if (no_color && *no_color) return false;
+  const std::string_view t = term ? term : "";
+  if (t == "dumb") return false;
+  if (t.size() > 2 && t[0] == 'v' && t[1] == 't' && t[2] >= '0' && t[2] <= '9') return false;
+  if (t.ends_with("-m") || t.ends_with("-mono")) return false;
+  return true;
+}
+
+// ---- ScreenEncoder ----
+
+void ScreenEncoder::set_colour(bool colour) {
+  colour_ = colour;
+  full_ = true;
+}
+
+ScreenEncoder::Look ScreenEncoder::look(Cell c) const {
+  const std::string* glyph = &glyphs()[c.ch];
+  if (colour_) return {glyph, c.attr};
+  if ((c.attr & 0x77) == 0) return {&glyphs()[' '], 0};  // invisible: a blank
+  int pen = 0;
+  if ((c.attr & 0x77) == 0x70) pen |= kReverse;
+  else if ((c.attr & 0x07) == 0x01) pen |= kUnderline;
+  if (c.attr & 0x08) pen |= kBold;
+  return {glyph, pen};
+}
+
+void ScreenEncoder::set_pen(std::string& out, int pen) {
+  if (pen == pen_) return;
+  out += "\x1b[";
+  if (colour_) {
+    const int fg = (pen & 0x08 ? 90 : 30) + ansi_colour(pen & 0x07);
+    const int bg = (pen & 0x80 ? 100 : 40) + ansi_colour((pen >> 4) & 0x07);
+    const bool fg_changed = pen_ < 0 || (pen_ & 0x0F) != (pen & 0x0F);
+    const bool bg_changed = pen_ < 0 || (pen_ & 0xF0) != (pen & 0xF0);
+    if (pen_ < 0) out += "0;";
+    if (fg_changed) append_number(out, fg);
+    if (fg_changed && bg_changed) out += ';';
+    if (bg_changed) append_number(out, bg);
+  } else {
+    // Turning anything off needs a reset; turning things on only adds them.
+    const bool reset = pen_ < 0 || (pen_ & ~pen) != 0;
+    const int add = reset ? pen : pen & ~pen_;
+    std::string parts = reset ? "0" : "";
+    for (auto [bit, code] : {std::pair{kBold, "1"}, std::pair{kUnderline, "4"}, std::pair{kReverse, "7"}})
+      if (add & bit) {
+        if (!parts.empty()) parts += ';';
+        parts += code;
+      }
+    out += parts;
+  }
+  out += 'm';
+  pen_ = pen;
+}
+
+void ScreenEncoder::move_to(std::string& out, int row, int col, const std::vector<Cell>* bridge) {
+  if (pos_row_ == row && pos_col_ == col) return;
+  std::string best = cursor_address(row, col);
+  if (pos_row_ >= 0 && pos_col_ >= 0) {
+    std::string vertical;
+    if (row != pos_row_) vertical = row > pos_row_ ? csi_count(row - pos_row_, 'B') : csi_count(pos_row_ - row, 'A');
+    std::string horizontal = csi_count(col + 1, 'G');
+    if (col == pos_col_) horizontal.clear();
+    else if (col > pos_col_) keep_shorter(horizontal, csi_count(col - pos_col_, 'C'));
+    else keep_shorter(horizontal, csi_count(pos_col_ - col, 'D'));
+    if (col == 0) keep_shorter(horizontal, "\r");
+    keep_shorter(best, vertical + horizontal);
+    // A few cells ahead on the same row in the same colours: writing them again is shorter.
+    if (bridge && row == pos_row_ && col > pos_col_) {
+      std::string again;
+      for (int c = pos_col_; c < col && again.size() < best.size(); ++c) {
+        const Look l = look((*bridge)[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(c)]);
+        if (l.pen != pen_) {
+          again = best;
+          break;
+        }
+        again += *l.glyph;
+      }
+      keep_shorter(best, std::move(again));
+    }
+  }
+  out += best;
+  pos_row_ = row;
+  pos_col_ = col;
+}
+
+void ScreenEncoder::encode(std::string& out, const std::vector<Cell>& grid, int rows, int cols, int cursor_col,
+                           int cursor_row, int shape, int term_rows, int term_cols) {
+  if (grid.size() < static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(cols, 0))) return;
+  const bool full = full_ || rows != rows_ || cols != cols_ || term_rows != term_rows_ || term_cols != term_cols_ ||
+                    shown_.size() != grid.size();
+  rows_ = rows;
+  cols_ = cols;
+  term_rows_ = term_rows;
+  term_cols_ = term_cols;
+  cursor_col_ = cursor_col;
+  cursor_row_ = cursor_row;
+  cursor_shape_ = shape;
+  const int vis_rows = std::min(rows, term_rows), vis_cols = std::min(cols, term_cols);
+
+  std::string body;
+  if (full) {
+    body += "\x1b[0m\x1b[2J";
+    pen_ = -1;
+    pos_row_ = pos_col_ = -1;
+  }
+  for (int r = 0; r < vis_rows; ++r) {
+    for (int c = 0; c < vis_cols; ++c) {
+      const size_t i = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+      if (!full && shown_[i] == grid[i]) continue;
+      const Look l = look(grid[i]);
+      move_to(body, r, c, &grid);
+      set_pen(body, l.pen);
+      body += *l.glyph;
+      // At the right edge the cursor stays put or waits to wrap, depending on the terminal.
+      if (c + 1 >= term_cols) pos_row_ = pos_col_ = -1;
+      else pos_col_ = c + 1;
+    }
+  }
+  shown_ = grid;
+  full_ = false;
+
+  const bool visible = cursor_row >= 0 && cursor_row < vis_rows && cursor_col >= 0 && cursor_col < vis_cols;
+  // The cursor is hidden while cells are written, so it is never seen jumping about.
+  const bool hide_while_drawing = !body.empty() && cursor_visible_ != 0;
+  std::string tail;
+  if (visible) {
+    move_to(tail, cursor_row, cursor_col, nullptr);
+    const int s = std::clamp(shape, 0, 2);
+    if (s != shape_) {
+      static constexpr const char* kShapes[3] = {"\x1b[3 q", "\x1b[5 q", "\x1b[1 q"};  // underline, bar, block
+      tail += kShapes[s];
+      shape_ = s;
+    }
+    if (cursor_visible_ != 1 || hide_while_drawing) tail += "\x1b[?25h";
+    cursor_visible_ = 1;
+  } else {
+    if (cursor_visible_ != 0 && !hide_while_drawing) tail += "\x1b[?25l";
+    cursor_visible_ = 0;
+  }
+  if (body.empty() && tail.empty()) return;
+  out += "\x1b[?2026h";
+  if (hide_while_drawing) out += "\x1b[?25l";
+  out += body;
+  out += tail;
+  out += "\x1b[?2026l";
+}
+
+void ScreenEncoder::repaint(std::string& out, int term_rows, int term_cols) {
+  full_ = true;
+  cursor_visible_ = -1;
+  shape_ = -1;
+  const std::vector<Cell> grid = shown_;
+  encode(out, grid, rows_, cols_, cursor_col_, cursor_row_, cursor_shape_, term_rows, term_cols);
+}
+
+// ---- TerminalConsole ----
+
+TerminalConsole::~TerminalConsole() {
+  if (open_) close();
+}
+
+int TerminalConsole::open(int* rows, int* cols, bool* colour) {
+  if (open_) return -1;
+  if (given_fd_ >= 0) {
+    in_fd_ = out_fd_ = given_fd_;
+  } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    in_fd_ = STDIN_FILENO;
+    out_fd_ = STDOUT_FILENO;
+  } else {
+    // A filter (input or output redirected): keys and screen go through the terminal itself.
+    const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    in_fd_ = out_fd_ = fd;
+    own_fd_ = true;
+  }
+  if (!isatty(in_fd_) || tcgetattr(in_fd_, &saved_) != 0) {
+    if (own_fd_) ::close(in_fd_);
+    in_fd_ = out_fd_ = -1;
+    own_fd_ = false;
+    return -1;
+  }
+  colour_ = terminal_has_colour(std::getenv("TERM"), std::getenv("NO_COLOR"));
+  encoder_.set_colour(colour_);
+  keys_ = KeyDecoder();
+  gone_ = false;
+  queried_ = false;
+
+  if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+  g_tty = out_fd_;
+  g_saved = saved_;
+  static bool exit_hook = false;
+  if (!exit_hook) exit_hook = std::atexit(at_exit) == 0;
+  install_handlers();
+
+  g_winch = 1;
+  check_size();
+  size_pending_ = false;
+  keyboard_on();
+  open_ = true;
+  *rows = rows_;
+  *cols = cols_;
+  *colour = colour_;
+  return 0;
+}
+
+void TerminalConsole::close() {
+  if (!open_) return;
+  if (screen_) editor_screen_off();
+  if (keyboard_) keyboard_off();
+  remove_handlers();
+  g_tty = -1;
+  for (int& fd : g_wake) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  if (own_fd_) ::close(in_fd_);
+  in_fd_ = out_fd_ = -1;
+  own_fd_ = false;
+  open_ = false;
+}
+
+void TerminalConsole::suspend() {
+  if (!open_) return;
+  if (screen_) editor_screen_off();
+  if (keyboard_) keyboard_off();
+}
+
+void TerminalConsole::resume() {
+  if (!open_) return;
+  if (!keyboard_) keyboard_on();
+  g_winch = 1;  // the child may have seen the terminal change size
+}
+
+void TerminalConsole::show_screen(int which) {
+  if (!open_) return;
+  if (which == 1 && !screen_ && keyboard_) editor_screen_on();
+  if (which == 0 && screen_) editor_screen_off();
+}
+
+void TerminalConsole::keyboard_on() {
+  termios raw = saved_;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Output processing stays as the user had it.
+  g_raw = raw;
+  g_raw_on = 1;
+  tcsetattr(in_fd_, TCSADRAIN, &raw);
+  g_keys_on = 1;
+  write_out(kKeyboardOn);
+  keyboard_ = true;
+}
+
+void TerminalConsole::keyboard_off() {
+  write_out(kKeyboardOff);
+  g_keys_on = 0;
+  tcsetattr(in_fd_, TCSADRAIN, &saved_);
+  g_raw_on = 0;
+  keyboard_ = false;
+}
+
+void TerminalConsole::editor_screen_on() {
+  g_screen_on = 1;
+  std::string s(kScreenOn);
+  if (!queried_) s += kProtocolQuery;
+  queried_ = true;
+  write_out(s);
+  encoder_.invalidate();
+  screen_ = true;
+}
+
+void TerminalConsole::editor_screen_off() {
+  write_out(kScreenOff);
+  g_screen_on = 0;
+  encoder_.invalidate();
+  screen_ = false;
+}
+
+void TerminalConsole::write_out(std::string_view s) {
+  size_t done = 0;
+  while (done < s.size() && out_fd_ >= 0) {
+    const ssize_t n = ::write(out_fd_, s.data() + done, s.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{out_fd_, POLLOUT, 0};
+      poll(&p, 1, 100);
+    } else {
+      return;  // the terminal is gone; reading will find out
+    }
+  }
+}
+
+bool TerminalConsole::check_size() {
+  bool repaint = false;
+  if (g_redraw) {
+    g_redraw = 0;
+    encoder_.invalidate();
+    repaint = true;
+  }
+  if (!g_winch) return repaint;
+  g_winch = 0;
+  winsize ws{};
+  int rows = 25, cols = 80;
+  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = std::min<int>(ws.ws_row, kMaxSide);
+    cols = std::min<int>(ws.ws_col, kMaxSide);
+  }
+  if (rows != term_rows_ || cols != term_cols_) {
+    term_rows_ = rows;
+    term_cols_ = cols;
+    encoder_.invalidate();
+    repaint = true;
+  }
+  rows = std::max(rows, kMinRows);
+  cols = std::max(cols, kMinCols);
+  if (rows != rows_ || cols != cols_) {
+    rows_ = rows;
+    cols_ = cols;
+    size_pending_ = true;
+  }
+  return repaint;
+}
+
+bool TerminalConsole::resized(int* rows, int* cols) {
+  if (!open_) return false;
+  check_size();
+  if (!size_pending_) return false;
+  size_pending_ = false;
+  *rows = rows_;
+  *cols = cols_;
+  return true;
+}
+
+void TerminalConsole::present(const std::vector<Cell>& grid, int rows, int cols, int cursor_col, int cursor_row,
+                              int shape) {
+  if (!open_ || !screen_) return;  // the user's screen is never written
+  check_size();
+  out_.clear();
+  encoder_.encode(out_, grid, rows, cols, cursor_col, cursor_row, shape, term_rows_, term_cols_);
+  if (!out_.empty()) write_out(out_);  // one write for the whole frame
+}
+
+int TerminalConsole::read_input(int timeout_ms) {
+  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  const int r = poll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
+  if (r <= 0) return 0;  // timeout, or a signal
+  if (g_wake[0] >= 0 && (fds[1].revents & POLLIN)) {
+    char drain[64];
+    while (::read(g_wake[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (fds[0].revents & POLLIN) {
+    char buf[4096];
+    const ssize_t n = ::read(in_fd_, buf, sizeof buf);
+    if (n > 0) {
+      keys_.feed(std::string_view(buf, static_cast<size_t>(n)));
+      last_input_ = Clock::now();
+      return 1;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    return -1;
+  }
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return -1;
+  return 0;
+}
+
+bool TerminalConsole::key_waiting() {
+  if (!open_) return false;
+  // Long operations poll this between small steps: look at the terminal at most every
+  // millisecond.
+  const auto now = Clock::now();
+  if (!gone_ && now - last_poll_ >= std::chrono::milliseconds(1)) {
+    last_poll_ = now;
+    if (read_input(0) < 0) gone_ = true;
+    const int quiet = keys_.holding() ? kSettleMs : kPasteQuietMs;
+    if ((keys_.holding() || keys_.in_paste()) && now - last_input_ >= std::chrono::milliseconds(quiet)) keys_.settle();
+  }
+  if (keys_.take_breaks() > 0) state.control_break = 1;
+  return keys_.has_event();
+}
+
+bool TerminalConsole::next_key(KeyEvent* ev) {
+  if (!open_) return false;
+  for (;;) {
+    if (keys_.next(ev)) return true;
+    if (gone_) return false;
+    if (check_size() && screen_) {
+      // Resized while waiting: show the last frame again at once, cut to the new size; the
+      // console takes the new size before the next frame.
+      out_.clear();
+      encoder_.repaint(out_, term_rows_, term_cols_);
+      write_out(out_);
+    }
+    int wait = -1;
+    if (keys_.holding() || keys_.in_paste()) {
+      const int limit = keys_.holding() ? kSettleMs : kPasteQuietMs;
+      const auto elapsed =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_input_).count();
+      if (elapsed >= limit) {
+        keys_.settle();
+        continue;
+      }
+      wait = limit - static_cast<int>(elapsed);
+    }
+    if (read_input(wait) < 0) {
+      gone_ = true;
+      keys_.settle();
+    }
+  }
+}
+
+}  // namespace wyr

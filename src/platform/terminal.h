@@ -1,0 +1,123 @@
+// The console device for a real terminal (xterm-compatible, UTF-8).
+//
+// The editor's screen is the terminal's alternate screen; the user's screen is the normal one,
+// which the editor never writes, so it comes back unchanged when the editor ends or runs a child.
+// Frames of the cell grid go out as the cells that changed, code page 437 shown as its Unicode
+// glyphs, PC colours as the ANSI colours that look the same. Keys come in through the key decoder
+// in raw mode: Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys here, not signals or flow control.
+//
+// Signals: SIGINT (from outside) sets the Ctrl-Break flag; SIGWINCH only notes that the size
+// changed; SIGTERM, SIGHUP, SIGQUIT and the crash signals give the terminal back before the
+// program dies; SIGTSTP gives it back before stopping and takes it again on continuing.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/console.h"
+#include "screen/key_decoder.h"
+
+namespace wyr {
+
+// Whether to use colours on a terminal of this type: not on the dumb and the VT monochrome types
+// (and names ending in -m or -mono), and not when NO_COLOR is set to anything.
+bool terminal_has_colour(const char* term, const char* no_color);
+
+// Turns frames of the cell grid into terminal output. Only the cells that differ from the last
+// frame are sent, with the shortest cursor moves and the fewest attribute changes it can find,
+// inside one synchronized update. In monochrome, attributes look as on a monochrome adapter:
+// 0x70 reverse, foreground 1 underlined, bit 3 bold, a blank foreground and background invisible.
+class ScreenEncoder {
+ public:
+  explicit ScreenEncoder(bool colour = true) : colour_(colour) {}
+  void set_colour(bool colour);
+  // Forget what the terminal shows: the next frame repaints everything.
+  void invalidate() { full_ = true; }
+  // Append what brings the terminal from the last frame to this one (nothing when nothing
+  // changed). cursor_row < 0 hides the cursor; shape 0 small, 1 medium, 2 large. The terminal is
+  // term_rows by term_cols: what lies outside it is not drawn.
+  void encode(std::string& out, const std::vector<Cell>& grid, int rows, int cols, int cursor_col,
+              int cursor_row, int shape, int term_rows, int term_cols);
+  // The last frame again, in full, on a terminal that is now term_rows by term_cols.
+  void repaint(std::string& out, int term_rows, int term_cols);
+
+ private:
+  struct Look {
+    const std::string* glyph;
+    int pen;
+  };
+  Look look(Cell c) const;
+  void set_pen(std::string& out, int pen);
+  void move_to(std::string& out, int row, int col, const std::vector<Cell>* bridge);
+
+  bool colour_;
+  bool full_ = true;
+  std::vector<Cell> shown_;
+  int rows_ = 0, cols_ = 0, term_rows_ = 0, term_cols_ = 0;
+  int pen_ = -1;                   // the attributes in force on the terminal; -1 unknown
+  int pos_row_ = -1, pos_col_ = -1;  // where the terminal's cursor is; -1 unknown
+  int cursor_visible_ = -1;        // -1 unknown
+  int shape_ = -1;
+  int cursor_col_ = 0, cursor_row_ = -1, cursor_shape_ = 0;  // as the last frame asked
+};
+
+class TerminalConsole : public ConsoleDevice {
+ public:
+  // The terminal of standard input and output; /dev/tty when either is redirected.
+  TerminalConsole() = default;
+  // This terminal (one side of a pseudo terminal, for tests). It is not closed by the device.
+  explicit TerminalConsole(int fd) : given_fd_(fd) {}
+  ~TerminalConsole() override;
+
+  int open(int* rows, int* cols, bool* colour) override;
+  void close() override;
+  void suspend() override;
+  void resume() override;
+  void show_screen(int which) override;
+  void present(const std::vector<Cell>& grid, int rows, int cols, int cursor_col, int cursor_row,
+               int shape) override;
+  // Also takes waiting Ctrl+C and Ctrl+Break keystrokes out as a break (state.control_break):
+  // a long operation that polls for keys is stopped by them, while read_key still gets Ctrl+C
+  // as a key.
+  bool key_waiting() override;
+  bool next_key(KeyEvent* ev) override;
+  bool caps_lock() override { return keys_.caps_lock(); }
+  bool num_lock() override { return keys_.num_lock(); }
+  bool resized(int* rows, int* cols) override;
+  int take_untypeable() override { return keys_.take_untypeable(); }
+
+  // The smallest screen the editor works with; a smaller terminal shows the top left of it.
+  static constexpr int kMinRows = 10, kMinCols = 40;
+
+ private:
+  // Read what the terminal sent, waiting up to timeout_ms (-1: until something happens).
+  // 1 bytes came, 0 nothing (timeout or a signal), -1 the terminal is gone.
+  int read_input(int timeout_ms);
+  void write_out(std::string_view s);
+  void keyboard_on();
+  void keyboard_off();
+  void editor_screen_on();
+  void editor_screen_off();
+  // Take note of a size change or a return from a stop; true when the terminal needs a repaint.
+  bool check_size();
+
+  int given_fd_ = -1;
+  int in_fd_ = -1, out_fd_ = -1;
+  bool own_fd_ = false;
+  bool open_ = false, keyboard_ = false, screen_ = false, gone_ = false, queried_ = false;
+  bool colour_ = true;
+  termios saved_{};
+  int term_rows_ = 25, term_cols_ = 80;  // the terminal's real size
+  int rows_ = 25, cols_ = 80;            // the size given to the console
+  bool size_pending_ = false;
+  KeyDecoder keys_;
+  ScreenEncoder encoder_;
+  std::string out_;
+  std::chrono::steady_clock::time_point last_input_, last_poll_;
+};
+
+}  // namespace wyr

@@ -1,0 +1,44 @@
+#include "platform/terminal_setup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/terminal.h"
+#include "screen/console.h"
+#include "startup/startup.h"
+#include "startup/state.h"
+
+namespace wyr {
+
+// Test aid for the end-to-end terminal tests, until the editor's own main loop can be driven
+// from them: with WYR_TEST_KEY_ECHO set, the program shows every key it reads as its KeyCode,
+// with a row of glyphs and colours to look at, and ends at Esc.
+void key_echo_loop() {
+  put_string("wyr key echo: press keys, Esc ends", 0, 0, 0x1F);
+  for (int c = 0; c < 32; ++c) put_char(static_cast<uint8_t>(c), c, 3, 0x07);
+  for (int c = 0; c < 48; ++c) put_char(static_cast<uint8_t>(0xB0 + c), c, 4, 0x07);
+  for (int c = 0; c < 16; ++c) fill(' ', 2, 2 * c, 5, static_cast<uint8_t>(c << 4));
+  set_cursor(0, 2);
+  for (int n = 1;; ++n) {
+    const uint32_t k = read_key();
+    if (state.stop) break;
+    char line[80];
+    std::snprintf(line, sizeof line, "#%d key 0x%04X untypeable %d   ", n, static_cast<unsigned>(k), untypeable_keys());
+    put_string(line, 1, 0, 0x07);
+    if (k == key::Esc) break;
+  }
+}
+
+bool key_echo_requested() {
+  const char* echo = std::getenv("WYR_TEST_KEY_ECHO");
+  return echo && *echo;
+}
+
+void use_terminal_console() {
+  if (!console_device()) set_console_device(std::make_unique<TerminalConsole>());
+  if (!startup_hooks.console_init) startup_hooks.console_init = console_init;
+  if (!startup_hooks.console_exit) startup_hooks.console_exit = console_exit;
+}
+
+}  // namespace wyr
