@@ -1,9 +1,12 @@
 #include "screen/console.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
 #include "config/keymap.h"
+#include "config/colours.h"
 #include "startup/command_ids.h"
 #include "startup/state.h"
 
@@ -59,6 +62,11 @@ BoxArea box_area(int width, int height, int top, int left) {
 }
 
 }  // namespace
+
+void ConsoleDevice::redirection(bool* input, bool* output) {
+  *input = !isatty(STDIN_FILENO);
+  *output = !isatty(STDOUT_FILENO);
+}
 
 void set_console_device(std::unique_ptr<ConsoleDevice> d) { device = std::move(d); }
 ConsoleDevice* console_device() { return device.get(); }
@@ -116,7 +124,7 @@ void show_screen(int which) {
 }
 
 void clear_screen() {
-  uint8_t attr = 0x07;
+  const uint8_t attr = disp.colour ? colour_of(Colour::Text) : 0x07;
   std::fill(grid.begin(), grid.end(), Cell{' ', attr});
 }
 

@@ -116,6 +116,8 @@ class ConsoleDevice {
   virtual bool num_lock() = 0;
   // The device changed size since the last call: the new size.
   virtual bool resized(int* rows, int* cols) = 0;
+  // Whether standard input and standard output are something other than the terminal.
+  virtual void redirection(bool* input, bool* output);
   // Characters typed since the last call that have no code-page-437 form and so gave no key.
   virtual int take_untypeable() { return 0; }
 };

@@ -49,7 +49,10 @@ bool MemoryConsole::key_waiting() {
 }
 
 bool MemoryConsole::next_key(KeyEvent* ev) {
-  if (!key_waiting()) return false;
+  if (!key_waiting()) {
+    ran_out = true;
+    return false;
+  }
   if (before_key) before_key();
   *ev = script_.front().ev;
   script_.pop_front();

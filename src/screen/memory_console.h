@@ -27,6 +27,8 @@ class MemoryConsole : public ConsoleDevice {
   bool is_open = false;
   bool caps = false;
   bool numlock = true;
+  // A key was asked for after the script was used up.
+  bool ran_out = false;
 
   int open(int* rows, int* cols, bool* colour) override;
   void close() override;
@@ -40,6 +42,12 @@ class MemoryConsole : public ConsoleDevice {
   bool caps_lock() override { return caps; }
   bool num_lock() override { return numlock; }
   bool resized(int* rows, int* cols) override;
+  void redirection(bool* input, bool* output) override {
+    *input = input_redirected;
+    *output = output_redirected;
+  }
+  bool input_redirected = false;
+  bool output_redirected = false;
 
  private:
   struct Item {

@@ -11,10 +11,12 @@
 #include "platform/files.h"
 #include "platform/terminal_setup.h"
 #include "startup/command_line.h"
+#include "screen/console.h"
 #include "startup/main_loop.h"
 #include "startup/memory.h"
 #include "startup/state.h"
 #include "startup/usage.h"
+#include "startup/wiring.h"
 #include "text/file_records.h"
 #include "text/patterns.h"
 
@@ -132,8 +134,10 @@ int initialize() {
   if (mem::memory_init() != 0) return -1;
 
   // The console.
-  state.input_redir = !isatty(STDIN_FILENO);
-  state.output_redir = !isatty(STDOUT_FILENO);
+  bool in_redir = !isatty(STDIN_FILENO), out_redir = !isatty(STDOUT_FILENO);
+  if (console_device()) console_device()->redirection(&in_redir, &out_redir);
+  state.input_redir = in_redir;
+  state.output_redir = out_redir;
   disp.ncols = 80;
   disp.nlines = 25;
   state.exit_message = "Cannot open the terminal";
@@ -197,6 +201,7 @@ void terminate() {
 StartResult start_editor(int argc, char** argv) {
   if (answer_help_request(argc, argv)) return StartResult::Answered;
   use_terminal_console();  // unless a console device was chosen already
+  install_subsystems();
   reset_state();
   state.argc = argc;
   state.argv = argv;
