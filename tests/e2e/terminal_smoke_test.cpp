@@ -1,0 +1,47 @@
+// The whole editor in a real terminal (tmux): a loaded file with its header and mode line, a
+// two-key prefix waiting for its second key, and the terminal left as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <memory>
+#include <string>
+
+#include "support/run_program.h"
+#include "support/tmux.h"
+
+namespace wyr {
+namespace {
+
+using testing::TempDir;
+using testing::Tmux;
+
+TEST(SmokeEditor, ShowsAFileAndWaitsForTheSecondKeyOfASequence) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("notes.txt", "first line\nsecond line\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\nprintf 'marker-before\\n'\nsh -c 'echo $$ > pid; exec \"$0\" notes.txt' '" WYR_BINARY
+                      "'\nprintf 'marker-after\\n'\nexec sleep 600\n");
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("notes.txt")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_for("second line")) << tmux.capture();
+  std::string screen = tmux.capture();
+  EXPECT_NE(screen.find(" 1a  notes.txt"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("End of File"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" F=1  W=1 "), std::string::npos) << screen;
+
+  tmux.send_keys({"C-k"});
+  EXPECT_TRUE(tmux.wait_for("Next Key..")) << tmux.capture();
+  tmux.send_keys({"Escape"});
+  EXPECT_TRUE(tmux.wait_until([&] { return tmux.capture().find("Next Key..") == std::string::npos; }))
+      << tmux.capture();
+
+  kill(std::stoi(dir.read("pid")), SIGTERM);
+  ASSERT_TRUE(tmux.wait_for("marker-after")) << tmux.capture();
+  screen = tmux.capture();
+  EXPECT_EQ(screen.find("notes.txt"), std::string::npos) << screen;
+  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+}
+
+}  // namespace
+}  // namespace wyr
