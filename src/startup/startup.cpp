@@ -11,7 +11,9 @@
 #include "platform/files.h"
 #include "platform/terminal_setup.h"
 #include "startup/command_line.h"
+#include "config/keymap.h"
 #include "screen/console.h"
+#include "screen/history.h"
 #include "startup/main_loop.h"
 #include "startup/memory.h"
 #include "startup/state.h"
@@ -190,6 +192,9 @@ int initialize() {
 
 void terminate() {
   release_all_files();
+  // Everything else that lives in the allocator's arenas goes before them.
+  reset_key_map();
+  history_clear_all();
   free_file_list(state.pending_files);  // names of a pattern never loaded
   state.pending_files = nullptr;
   if (startup_hooks.free_regex) startup_hooks.free_regex();

@@ -5,6 +5,9 @@
 #include "config/keymap_defaults.h"
 #include "screen/console.h"
 #include "screen/display.h"
+#include "screen/history.h"
+#include "screen/prompt.h"
+#include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/startup.h"
 #include "startup/state.h"
@@ -23,6 +26,7 @@ void start_display() {
   select_colour_set();
   clear_screen();
   display_install();
+  prompts_install();
 }
 
 void set_cursor_for_mode(bool insert) {
@@ -32,12 +36,33 @@ void set_cursor_for_mode(bool insert) {
   set_cursor_shape(disp.cursor_shape[insert ? 4 : 3]);
 }
 
+int prompt_binary_length(int row, int default_len, int* answer) {
+  long value = default_len;
+  int r = prompt_number("BINARY line length (0 for text) : ", row, &value, nullptr);
+  if (r == 0) *answer = static_cast<int>(value);
+  return r;
+}
+
+int prompt_file_name(const char* prompt, int row, std::string* answer) {
+  char buffer[PATH_LEN + 1] = "";
+  int r = prompt_line(prompt, row, buffer, sizeof buffer, history(History::Files));
+  if (r < 0) return -1;
+  *answer = buffer;
+  return 0;
+}
+
+int ask_yes_no(const char* question, int row) {
+  static constexpr Choice yes_no[] = {{'Y', 1}, {'N', 2}};
+  return ask_choice(question, row, CHOICE_LIST | CHOICE_ESC, yes_no) == 1 ? 1 : 0;
+}
+
 }  // namespace
 
 void install_subsystems() {
   startup_hooks.add_two_key_bindings = [] { add_default_two_key_bindings(); };
   startup_hooks.clear_screen = start_display;
   startup_hooks.set_cursor_shape = set_cursor_for_mode;
+  startup_hooks.add_stamp_history = [](const char* format) { history_add(format, history(History::Stamps)); };
 
   keymap_hooks.show_status_word = show_status_word;
 
@@ -46,6 +71,13 @@ void install_subsystems() {
   load_hooks.draw_header = [](WindowRecord* w) { draw_header(w); };
   load_hooks.draw_mode_line = draw_mode_line;
   load_hooks.draw_cwd = draw_cwd_line;
+  load_hooks.prompt_binary_length = prompt_binary_length;
+  load_hooks.prompt_file_name = prompt_file_name;
+  load_hooks.ask_yes_no = ask_yes_no;
+  load_hooks.add_file_history = [](const char* name) { history_add(name, history(History::Files)); };
+  load_hooks.add_language_history = [](const char* name) { history_add(name, history(History::Languages)); };
+  load_hooks.show_message = [](const char* text) { show_message(text, disp.message_line); };
+  command_line_hooks.add_position_history = [](const char* text) { history_add(text, history(History::Positions)); };
 
   install_commands();
 }
