@@ -13,6 +13,7 @@ void install_commands() {
   using namespace cmd;
   for (CommandId c : {EditFile, InsertFile, ScratchWindow}) set_handler(c, edit_file);
   set_handler(Revert, revert_file);
+  set_handler(Repeat, repeat_command);
   set_handler(SetDirectory, set_directory);
   set_handler(EditNextFile, [](WindowRecord* w) { return edit_next_file(w) == 0 ? 0 : -1; });
 }

@@ -3,6 +3,7 @@
 #include "config/keymap.h"
 #include "screen/console.h"
 #include "screen/display.h"
+#include "screen/prompt.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/state.h"
@@ -42,6 +43,45 @@ void main_loop_turn() {
   state.control_break = 0;
   if (record_stroke_hook) record_stroke_hook(state.key_pressed, state.command);
   dispatch(w);
+}
+
+int repeat_command(WindowRecord* w) {
+  const int row = w ? w->bottom : disp.message_line;
+  long count = -1;
+  if (prompt_number("Repeat count: ", row, &count, nullptr) != 0) return -1;
+  if (count < 0) {
+    // -N: as many times as there are lines between the cursor line and line N (maybe none).
+    const long line = w ? w->rline : 0;
+    count = line > -count ? line + count : -count - line;
+  } else if (count == 0) {
+    count = -1;  // until the command fails: only ever decremented from here, never 0
+  }
+  const bool until_failure = count < 0;
+
+  state.keys_only = 1;
+  const Stroke stroke = ask_key("Press the key to be repeated.", row);
+  if (state.stop) return -1;
+  const int command = lookup_key(stroke);
+  if (command < 0 || command > LAST_DISPATCHABLE) return -1;
+  MacroRecord* macro = key_map.current_macro;
+
+  int result = 0;
+  while (count != 0 && result == 0) {
+    WindowRecord* cur = state.window;
+    before_key(cur);
+    after_key(cur);
+    if (until_failure && cur && cur->file_info->breakpoint && cur->rline == cur->file_info->breakpoint) {
+      result = -1;
+      break;
+    }
+    state.key_pressed = stroke;
+    state.command = static_cast<int16_t>(command);
+    key_map.current_macro = macro;
+    result = dispatch(cur);
+    if (state.control_break || state.stop) result = -1;
+    --count;
+  }
+  return 0;
 }
 
 void main_loop() {

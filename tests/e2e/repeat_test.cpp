@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "startup/dispatch.h"
+#include "startup/state.h"
+#include "support/editor.h"
+
+namespace wyr {
+namespace {
+
+using testing::Editor;
+
+// LineDown replaced by a counter that fails on the end-of-file line, so Repeat can be watched
+// on its own.
+class Repeat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = handler_of(cmd::LineDown);
+    calls = 0;
+    set_handler(cmd::LineDown, [](WindowRecord* w) {
+      ++calls;
+      if (w->rline > w->file_info->length) return -1;
+      w->ll = w->ll->next;
+      ++w->rline;
+      return 0;
+    });
+  }
+  void TearDown() override { set_handler(cmd::LineDown, saved_); }
+  static std::vector<std::pair<std::string, std::string>> lines(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += std::to_string(i) + "\n";
+    return {{"a.txt", text}};
+  }
+  static inline int calls = 0;
+  CommandHandler saved_ = nullptr;
+};
+
+TEST_F(Repeat, CountsAndTheirMeanings) {
+  struct Case {
+    int start_line;
+    const char* count;
+    int calls, end_line;
+  };
+  const Case cases[] = {
+      {1, "3", 3, 4},
+      {1, "0", 61, 61},   // until the command fails: past the end-of-file line of 60 lines
+      {4, "-10", 6, 10},  // as many times as lines between the cursor and line 10
+      {10, "-10", 0, 10},
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = lines(60), .args = {"-" + std::to_string(c.start_line), "a.txt"}});
+    ASSERT_EQ(state.window->rline, c.start_line);
+    calls = 0;
+    ed.keys(std::string("s+a+r \"") + c.count + "\" enter down");
+    EXPECT_EQ(calls, c.calls) << c.count;
+    EXPECT_EQ(state.window->rline, c.end_line) << c.count;
+  }
+}
+
+TEST_F(Repeat, UntilFailureStopsAtTheBreakpoint) {
+  Editor ed({.files = lines(60), .args = {"a.txt"}});
+  state.window->file_info->breakpoint = 50;
+  ed.keys("s+a+r \"0\" enter down");
+  EXPECT_EQ(state.window->rline, 50);
+}
+
+TEST_F(Repeat, EscapeAtTheCountChangesNothing) {
+  Editor ed({.files = lines(5), .args = {"a.txt"}});
+  ed.keys("s+a+r esc down");
+  EXPECT_EQ(calls, 1);  // the down key was an ordinary key after the abandoned prompt
+}
+
+}  // namespace
+}  // namespace wyr
