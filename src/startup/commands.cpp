@@ -2,6 +2,7 @@
 // the dispatcher without side effects.
 #include <initializer_list>
 
+#include "screen/popup_ruler_command.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/main_loop.h"
@@ -14,6 +15,7 @@ void install_commands() {
   for (CommandId c : {EditFile, InsertFile, ScratchWindow}) set_handler(c, edit_file);
   set_handler(Revert, revert_file);
   set_handler(Repeat, repeat_command);
+  set_handler(PopupRuler, popup_ruler_command);
   set_handler(SetDirectory, set_directory);
   set_handler(EditNextFile, [](WindowRecord* w) { return edit_next_file(w) == 0 ? 0 : -1; });
 }

@@ -1,0 +1,10 @@
+// The PopupRuler command.
+#pragma once
+
+#include "text/records.h"
+
+namespace wyr {
+
+int popup_ruler_command(WindowRecord* w);
+
+}  // namespace wyr
