@@ -40,6 +40,7 @@ struct StartupHooks {
   void (*show_about)();                     // the About screen
   void (*read_config)(const char* path);    // read one configuration file (missing: skipped)
   void (*add_two_key_bindings)();           // the built-in two-key sequences
+  void (*free_key_map)();                   // free the bindings' nodes and macros (at the end)
   void (*reset_regex)();                    // empty the compiled regular expressions
   void (*free_regex)();                     // free their character-set tables
   void (*set_cursor_shape)(bool insert);

@@ -36,6 +36,7 @@ void set_cursor_for_mode(bool insert) {
 
 void install_subsystems() {
   startup_hooks.add_two_key_bindings = [] { add_default_two_key_bindings(); };
+  startup_hooks.free_key_map = reset_key_map;
   startup_hooks.clear_screen = start_display;
   startup_hooks.set_cursor_shape = set_cursor_for_mode;
 
