@@ -4,9 +4,9 @@
 //
 // Every handler takes the current window and returns 0, or -1 when no move was possible (a file
 // end, the column limit, nothing to scroll), without a message. Unless it says otherwise a move
-// keeps the real column, writes the line buffer back before it leaves a line, notes itself in the
-// undo journal just before it moves, and ends by running the same command on the other windows
-// when synchronisation is on.
+// keeps the real column, writes the line buffer back before it leaves a line and notes itself in
+// the undo journal just before it moves. The handlers as registered (synced) then run the same
+// command on the other windows when synchronisation is on; the functions below do not.
 #pragma once
 
 #include "text/records.h"
