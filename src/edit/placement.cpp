@@ -145,7 +145,10 @@ void apply_moved_position(WindowRecord* w, const WindowRecord* moved) {
       request_redraw(w);
     } else if (state.screen_display && w->visible) {
       // Only the line left and the line arrived at change their look.
-      request_redraw(w);
+      if (w == state.window)
+        request_cursor_rows(w, old_row);
+      else
+        request_redraw(w);
     }
   }
   set_column(w, w->rcol, w->ccol);

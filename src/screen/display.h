@@ -91,6 +91,12 @@ struct DisplayState {
   const WindowRecord* pointer_window;
   int16_t pointer_col, pointer_row;
 
+  // Rows of one window to repaint at the next update because the cursor left them while the
+  // view stayed put (request_cursor_rows). rows_window null: none.
+  const WindowRecord* rows_window;
+  int16_t rows[8];
+  int16_t rows_count;
+
   // Commands that own the mode line's character field while they run.
   bool sizing_window;  // SizeWindow (also keeps the "Tabs=" field)
   bool choosing_swap;  // SwapBlock
@@ -125,6 +131,10 @@ void reset_display_state();
 // The per-key update: redraw what the files' dirty bits ask for, clear them, show the position
 // and the ruler pointer and put the cursor at the current window's cursor.
 void update_screen(WindowRecord* w);
+// A cheaper request than a whole-window redraw, for a cursor that went to another line while the
+// view stayed put: the next update repaints only the row it left and the row it is on. Requests
+// add up until that update; too many of them, or one for another window, become whole redraws.
+void request_cursor_rows(const WindowRecord* w, int old_row);
 // Every visible window completely, then the mode line.
 void redraw_all();
 // Header, ruler (with its pointer in the current window), the bar left of a side window, the

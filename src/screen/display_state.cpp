@@ -33,6 +33,8 @@ void reset_display_state() {
   display.status_line = -1;
   display.pointer_window = nullptr;
   display.pointer_col = display.pointer_row = -1;
+  display.rows_window = nullptr;
+  display.rows_count = 0;
   display.sizing_window = display.choosing_swap = display.isearch = false;
 }
 

@@ -1,7 +1,10 @@
 // The per-key screen update, whole window frames and the full redraw.
+#include <iterator>
+
 #include "screen/console.h"
 #include "screen/display.h"
 #include "startup/state.h"
+#include "text/lines.h"
 
 namespace wyr {
 
@@ -17,13 +20,70 @@ void update_other_window(WindowRecord* o) {
   draw_header_flags(o);
 }
 
+bool is_listed(const WindowRecord* w) {
+  for (const WindowRecord* o = state.window_list; o; o = o->next)
+    if (o == w) return true;
+  return false;
+}
+
+// Turn the pending cursor rows into a whole redraw of their window (all windows of its file).
+void widen_cursor_rows() {
+  const WindowRecord* o = display.rows_window;
+  if (o && is_listed(o)) o->file_info->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
+  display.rows_window = nullptr;
+  display.rows_count = 0;
+}
+
+// Repaint row `row` of w with the line shown there, found by walking from the cursor line.
+void repaint_row(WindowRecord* w, int row) {
+  if (row < w->first_row || row > w->bottom) return;
+  WindowRecord v;
+  copy_window(&v, w);
+  v.syntax_lines = 0;
+  TextLine* p = w->ll;
+  int32_t n = w->rline;
+  for (int k = row; k < w->cline && p; ++k, --n) p = p->prev;
+  for (int k = row; k > w->cline && p; --k, ++n) p = p->next;
+  if (!p) return;
+  v.ll = p;
+  v.rline = n;
+  v.cline = static_cast<int16_t>(row);
+  if (is_sentinel(p))
+    draw_marker_line(&v, row);
+  else if (p == w->ll)
+    draw_cursor_line(&v);
+  else
+    draw_line(&v);
+}
+
+void repaint_cursor_rows(WindowRecord* w) {
+  for (int i = 0; i < display.rows_count; ++i)
+    if (display.rows[i] != w->cline) repaint_row(w, display.rows[i]);
+  repaint_row(w, w->cline);
+}
+
 }  // namespace
+
+void request_cursor_rows(const WindowRecord* w, int old_row) {
+  if (display.rows_window && display.rows_window != w) widen_cursor_rows();
+  if (display.rows_count == static_cast<int>(std::size(display.rows))) {
+    widen_cursor_rows();
+    w->file_info->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
+    return;
+  }
+  display.rows_window = w;
+  display.rows[display.rows_count++] = static_cast<int16_t>(old_row);
+}
 
 void update_screen(WindowRecord* w) {
   if (!w || !w->file_info) return;
   FileRecord* f = w->file_info;
+  if (display.rows_window && display.rows_window != w) widen_cursor_rows();
   if (state.screen_display) {
-    if (f->dirty & DIRTY_CURRENT) redraw_window(w);
+    if (f->dirty & DIRTY_CURRENT)
+      redraw_window(w);
+    else if (display.rows_window == w && w->visible)
+      repaint_cursor_rows(w);
     if ((f->dirty & DIRTY_RULER) && w->ruler) draw_ruler(w);
     // Outwards from the current window in both directions.
     for (WindowRecord* o = w->next; o && o != w; o = o->next) update_other_window(o);
@@ -32,6 +92,8 @@ void update_screen(WindowRecord* w) {
   }
   for (FileRecord* x = state.file_list; x; x = x->next) x->dirty = 0;
   f->dirty = 0;
+  display.rows_window = nullptr;
+  display.rows_count = 0;
   if (!state.screen_display) return;
   draw_position(w);
   if (w->ruler) draw_ruler_pointer(w);
@@ -52,6 +114,8 @@ void draw_window_frame(WindowRecord* w) {
 
 void redraw_all() {
   if (!state.screen_display) return;
+  display.rows_window = nullptr;
+  display.rows_count = 0;
   for (WindowRecord* w = state.window_list; w; w = w->next)
     if (w->visible) draw_window_frame(w);
   draw_mode_line();

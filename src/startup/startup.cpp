@@ -198,6 +198,8 @@ void terminate() {
   free_file_list(state.pending_files);  // names of a pattern never loaded
   state.pending_files = nullptr;
   if (startup_hooks.free_regex) startup_hooks.free_regex();
+  // The key map's nodes live in the memory released next; an editor started again in the same
+  // process must not find them.
   mem::memory_exit();
   if (mode.track_path) change_dir(state.start_dir);
   if (startup_hooks.console_exit) startup_hooks.console_exit();

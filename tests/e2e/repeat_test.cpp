@@ -13,11 +13,10 @@ namespace {
 using testing::Editor;
 
 // LineDown replaced by a counter that fails on the end-of-file line, so Repeat can be watched
-// on its own.
+// on its own. (Set after the editor starts, which registers the real handlers.)
 class Repeat : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = handler_of(cmd::LineDown);
+  static void count_line_downs() {
     calls = 0;
     set_handler(cmd::LineDown, [](WindowRecord* w) {
       ++calls;
@@ -27,14 +26,13 @@ class Repeat : public ::testing::Test {
       return 0;
     });
   }
-  void TearDown() override { set_handler(cmd::LineDown, saved_); }
+  void TearDown() override { install_commands(); }
   static std::vector<std::pair<std::string, std::string>> lines(int n) {
     std::string text;
     for (int i = 1; i <= n; ++i) text += std::to_string(i) + "\n";
     return {{"a.txt", text}};
   }
   static inline int calls = 0;
-  CommandHandler saved_ = nullptr;
 };
 
 TEST_F(Repeat, CountsAndTheirMeanings) {
@@ -52,7 +50,7 @@ TEST_F(Repeat, CountsAndTheirMeanings) {
   for (const Case& c : cases) {
     Editor ed({.files = lines(60), .args = {"-" + std::to_string(c.start_line), "a.txt"}});
     ASSERT_EQ(state.window->rline, c.start_line);
-    calls = 0;
+    count_line_downs();
     ed.keys(std::string("s+a+r \"") + c.count + "\" enter down");
     EXPECT_EQ(calls, c.calls) << c.count;
     EXPECT_EQ(state.window->rline, c.end_line) << c.count;
@@ -61,6 +59,7 @@ TEST_F(Repeat, CountsAndTheirMeanings) {
 
 TEST_F(Repeat, UntilFailureStopsAtTheBreakpoint) {
   Editor ed({.files = lines(60), .args = {"a.txt"}});
+  count_line_downs();
   state.window->file_info->breakpoint = 50;
   ed.keys("s+a+r \"0\" enter down");
   EXPECT_EQ(state.window->rline, 50);
@@ -68,8 +67,16 @@ TEST_F(Repeat, UntilFailureStopsAtTheBreakpoint) {
 
 TEST_F(Repeat, EscapeAtTheCountChangesNothing) {
   Editor ed({.files = lines(5), .args = {"a.txt"}});
+  count_line_downs();
   ed.keys("s+a+r esc down");
   EXPECT_EQ(calls, 1);  // the down key was an ordinary key after the abandoned prompt
+}
+
+TEST(RepeatLineDown, UntilItFailsEndsOnTheEndOfFileLine) {
+  Editor ed({.files = {{"a.txt", "1\n2\n3\n4\n5\n"}}, .args = {"a.txt"}});
+  ed.keys("s+a+r \"0\" enter down");
+  EXPECT_EQ(state.window->rline, 6);
+  EXPECT_EQ(state.window->ll, state.file->line_list_end);
 }
 
 }  // namespace

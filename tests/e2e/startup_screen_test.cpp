@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/keymap.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -17,6 +18,19 @@ TEST(StartupScreen, ShowsTheLoadedFileWithHeaderRulerAndModeLine) {
   EXPECT_EQ(ed.mode_line().substr(0, 12), " F=1  W=1   ");
   EXPECT_EQ(ed.cursor_col(), 0);
   EXPECT_EQ(ed.cursor_row(), 2);
+}
+
+TEST(StartupScreen, AnEditorStartedAgainInTheSameProcessStartsFromTheBuiltInKeys) {
+  // The key map's nodes live in the editor's memory, which its end releases: none may be left
+  // behind for the next start.
+  {
+    Editor ed({.files = {{"a.txt", "x\n"}}, .args = {"a.txt"}});
+    EXPECT_NE(key_map.global.two_keys(), nullptr);
+  }
+  EXPECT_EQ(key_map.global.two_keys(), nullptr);
+  Editor ed({.files = {{"a.txt", "line 6\nline 7\n"}}, .args = {"a.txt"}});
+  ed.keys("c+k b");  // a two-key sequence
+  EXPECT_EQ(ed.line(2), "line 6");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edit/placement.h"
+#include "screen/display.h"
 #include "text/text_fixture.h"
 
 namespace wyr {
@@ -108,7 +109,9 @@ TEST_F(Placement, ApplyingAMovedPosition) {
   go_to_line(&p, 22, false);
   apply_moved_position(w, &p);
   EXPECT_EQ(w->rline, 22);
-  EXPECT_EQ(w->cline, 7);  // near: the row follows
+  EXPECT_EQ(w->cline, 7);  // near: the row follows, and only the two rows are repainted
+  EXPECT_FALSE(f->dirty & DIRTY_CURRENT);
+  EXPECT_EQ(display.rows_window, w);
   p = *w;
   go_to_line(&p, 90, false);
   apply_moved_position(w, &p);

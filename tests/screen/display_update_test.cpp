@@ -97,6 +97,64 @@ TEST_F(DisplayUpdateTest, EditRepaintsTheChangedLinesInEveryWindow) {
   (void)o;
 }
 
+TEST_F(DisplayUpdateTest, CursorRowsRepaintOnlyTheRowsTheCursorLeftAndReached) {
+  FileRecord* f = make_file({"one", "two", "three", "four", "five", "six"});
+  WindowRecord* w = window(f, 2, {.top = 0, .bottom = 11}, 2);  // line 1 on row 1
+  redraw_window(w);
+  const uint8_t current = attr(0, 2);
+  // The cursor goes from line 2 (row 2) to line 5 (row 5), and then to line 4 (row 4).
+  scribble();
+  w->ll = line_at(f, 5, nullptr);
+  w->rline = 5;
+  w->cline = 5;
+  request_cursor_rows(w, 2);
+  w->ll = line_at(f, 4, nullptr);
+  w->rline = 4;
+  w->cline = 4;
+  request_cursor_rows(w, 5);
+  update_screen(w);
+  EXPECT_EQ(text(2, 0, 4), "two ");
+  EXPECT_EQ(text(5, 0, 5), "five ");
+  EXPECT_EQ(text(4, 0, 5), "four ");
+  EXPECT_EQ(attr(0, 4), current);
+  EXPECT_NE(attr(0, 2), current);
+  EXPECT_NE(attr(0, 5), current);
+  EXPECT_EQ(text(3, 0, 3), "???");  // rows the cursor passed over are left alone
+  EXPECT_EQ(text(6, 0, 3), "???");
+
+  // The row left can be a sentinel's row; rows outside the text area are never drawn.
+  w->ll = line_at(f, 1, nullptr);
+  w->rline = 1;
+  w->cline = 2;
+  redraw_window(w);
+  scribble();
+  w->ll = f->line_list;
+  w->rline = 0;
+  w->cline = 1;
+  request_cursor_rows(w, 2);
+  request_cursor_rows(w, 0);
+  update_screen(w);
+  EXPECT_EQ(text(0, 0, 3), "???");  // the header row
+  EXPECT_NE(text(1).find("Top of File"), std::string::npos);
+  EXPECT_EQ(text(2, 0, 4), "one ");
+  EXPECT_EQ(text(3, 0, 3), "???");
+
+  // More requests than the display keeps: the whole window.
+  scribble();
+  for (int i = 0; i < 9; ++i) request_cursor_rows(w, 1 + i % 6);
+  update_screen(w);
+  EXPECT_EQ(text(3, 0, 4), "two ");
+  EXPECT_EQ(text(7, 0, 4), "six ");
+
+  // A request for a window that is no longer current: that window is redrawn whole.
+  WindowRecord* o = window(f, 3, {.top = 12, .bottom = 23}, 15);
+  state.window = w;
+  request_cursor_rows(o, 14);
+  scribble();
+  update_screen(w);
+  EXPECT_EQ(text(16, 0, 5), "four ");
+}
+
 TEST_F(DisplayUpdateTest, RedrawAllDrawsFramesAndTheModeLine) {
   FileRecord* f = make_file({"left"});
   WindowRecord* l = window(f, 1, {.top = 0, .bottom = 23, .left = 0, .right = 38, .ruler = 1});
