@@ -8,6 +8,7 @@
 #include "startup/dispatch.h"
 #include "startup/main_loop.h"
 #include "text/load_commands.h"
+#include "text/save.h"
 
 namespace wyr {
 
@@ -20,6 +21,7 @@ void install_commands() {
   set_handler(SetDirectory, set_directory);
   set_handler(EditNextFile, [](WindowRecord* w) { return edit_next_file(w) == 0 ? 0 : -1; });
   register_movement_commands();
+  register_file_commands();
 }
 
 }  // namespace wyr

@@ -100,7 +100,7 @@ ProgramResult run_program(const ProgramRun& run) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeout_seconds);
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
-    pollfd fds[3];
+    pollfd fds[4];  // output, errors, input and the terminal
     int n = 0;
     if (out_open) fds[n++] = {out[0], POLLIN, 0};
     if (err_open) fds[n++] = {err[0], POLLIN, 0};

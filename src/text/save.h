@@ -1,0 +1,100 @@
+// Writing files back to disk: the line writer that saving, backups and block output share, and
+// the commands that save, close and quit files.
+//
+// A named file is never left truncated or half-written: the new text goes to a temporary file
+// beside it, which is flushed to the disk and then renamed over the old name. Where a rename
+// cannot be used (the directory is not writable, the file has other hard links, or it belongs to
+// someone else whose ownership we cannot give the new file) the file is overwritten in place,
+// but only after the file system has shown that it has room for the whole new text. A write
+// never gets round a permission: a file the user may not write is refused by the writer.
+#pragma once
+
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "text/records.h"
+
+namespace wyr {
+
+// write_lines modes.
+constexpr int WRITE_CREATE = 1;  // create, or replace what is there
+constexpr int WRITE_APPEND = 2;
+
+// write_lines kinds: what of the file is written.
+constexpr int WRITE_FILE = 0;    // whole lines of the given file
+constexpr int WRITE_BOX = 1;     // the marked box block
+constexpr int WRITE_LINES = 2;   // the marked line block
+constexpr int WRITE_STREAM = 3;  // the marked stream block
+
+// Write lines first..last (1-based, stopping at the end of the file) to the named file, or to
+// standard output when the name is empty. The line ends and the closing Control-Z follow the
+// file's crlf and the ControlZ setting. Kinds WRITE_BOX..WRITE_STREAM write the marked block
+// of the file that holds it (the file given is then not used) and fail without one. Shows no
+// message. 0, or -1 on any failure (errno tells why; a named file is then as it was, except
+// after an append).
+int write_lines(const char* name, int mode, FileRecord* f, int32_t first, int32_t last, int kind);
+
+// Write the whole file of the window to the name, with "Saving '<name>'" on the window's bottom
+// row meanwhile. A failure is reported ("File '<name>' is Read Only" or "cannot write to
+// '<name>'"). 0 or -1.
+int save_to(WindowRecord* w, const char* name);
+
+// When the name is write-protected, ask "File is write protected.  Overwrite anyway?" on the
+// row; Yes makes it writable. 0 when it may be written (at once for a name that is not
+// protected), -1 when not: No, Esc, or the protection could not be taken away (then "File
+// '<name>' is Read Only" is shown).
+int write_protect_check(const char* name, int row);
+
+// The four attribute letters: "A" archive, "S" system, "H" hidden, "R" read-only, each "-"
+// when the bit is off.
+std::string attribute_text(int attributes);
+
+// Command handlers. Each returns 0 (OK) or -1 (ERROR), having told the user why.
+int save(WindowRecord* w);             // Save, SaveUntouched
+int save_as(WindowRecord* w);          // SaveAs
+int save_all(WindowRecord* w);         // SaveAll
+int file_command(WindowRecord* w);     // File
+int file_all(WindowRecord* w);         // FileAll
+int quit(WindowRecord* w);             // Quit
+int quit_all(WindowRecord* w);         // QuitAll
+int file_attributes_command(WindowRecord* w);  // FileAttributes
+int block_to_file(WindowRecord* w);    // BlockToFile, SaveTo
+
+// Register the handlers above and give the backup hook its writer.
+void register_file_commands();
+
+// Calls into steps that are not part of saving. Each may be left null.
+struct SaveHooks {
+  // Remove the window (and its file with its last window) for Quit and File; state.command
+  // tells which. 0, or -1 when it could not be closed. Without it only the last window can go:
+  // the editor then stops.
+  int (*close_window)(WindowRecord* w);
+  // Write the workspace file when FileAll ends the editor. Without it nothing is written.
+  int (*save_workspace)(WindowRecord* w);
+  // Make the marked block ready for an operation on it: 0, or -1 when there is none. Without
+  // it a marked block is taken as it stands.
+  int (*prepare_block)(WindowRecord* w);
+};
+extern SaveHooks save_hooks;
+
+// The system calls the writer goes through. Tests replace them to make a write fail, a disk
+// fill up or a directory refuse a new name; reset_save_io puts the real ones back.
+struct SaveIo {
+  ssize_t (*write)(int fd, const void* data, size_t n);
+  int (*fsync)(int fd);
+  int (*mkstemp)(char* name_template);
+  int (*rename)(const char* from, const char* to);
+  int (*statvfs)(const char* path, struct statvfs* out);
+  // Reserve room for len bytes without changing the file's size: 0, or an errno value.
+  int (*reserve)(int fd, off_t len);
+};
+extern SaveIo save_io;
+void reset_save_io();
+
+// Bytes gathered before each write(2).
+constexpr size_t SAVE_BUFFER_SIZE = 1 << 20;
+
+}  // namespace wyr

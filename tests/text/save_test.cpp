@@ -1,0 +1,385 @@
+// Saving through the whole editor: the bytes written, time stamps, the questions that guard a
+// save, and what a failed save leaves behind.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "startup/warning.h"
+#include "text/save_fixture.h"
+
+namespace wyr {
+namespace {
+
+using testing::change_line;
+using testing::current_file;
+using testing::Editor;
+using testing::names_in;
+using testing::RowWatch;
+using testing::stat_of;
+
+using SaveTest = testing::SaveFixture;
+
+// 2001-09-09 01:46:40 UTC, in nanoseconds.
+constexpr int64_t kOldTime = 1000000000LL * 1000000000LL;
+
+void set_mtime(const std::string& path, int64_t ns) { ASSERT_EQ(set_file_time(path.c_str(), ns), 0); }
+int64_t mtime_of(const std::string& path) {
+  int64_t ns = 0;
+  EXPECT_EQ(file_time(path.c_str(), &ns), 0);
+  return ns;
+}
+
+TEST_F(SaveTest, WritesTheLineEndsAndControlZOfTheFile) {
+  struct Case {
+    const char* what;
+    std::string loaded;  // read as LF text, then given the style below
+    int16_t crlf;
+    bool control_z;
+    std::string saved;
+  } cases[] = {
+      {"CR+LF", "a\nb\n", EOL_CRLF, false, "a\r\nb\r\n"},
+      {"CR+LF with Control-Z", "a\nb\n", EOL_CRLF, true, "a\r\nb\r\n\x1a"},
+      {"LF", "a\nb\n", EOL_LF, false, "a\nb\n"},
+      {"LF with Control-Z", "a\nb\n", EOL_LF, true, "a\nb\n\x1a"},
+      {"no line end at the end on disk", "a\nb", EOL_LF, false, "a\nb\n"},
+      {"last line a Control-Z", "a\n\x1a", EOL_CRLF, true, "a\r\n\x1a"},
+      {"last line ending in Control-Z, setting off", "a\nb\x1a", EOL_LF, false, "a\nb\x1a"},
+      {"Control-Z inside the text", "\x1a\nb\n", EOL_LF, false, "\x1a\nb\n"},
+      {"binary records", "abc\nde\n", EOL_BINARY, true, "abcde"},
+      {"empty, Control-Z on", "", EOL_CRLF, true, "\x1a"},
+      {"empty, Control-Z off", "", EOL_LF, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"f", c.loaded}}, .args = {"f"}});
+    FileRecord* f = current_file();
+    f->crlf = c.crlf;
+    mode.control_z = c.control_z;
+    f->modified = 1;
+    ed.keys("f2");
+    EXPECT_EQ(ed.file("f"), c.saved);
+    EXPECT_EQ(f->modified, 0);
+  }
+}
+
+TEST_F(SaveTest, SavesTheEditedLineAndForgetsTheChangeMarks) {
+  Editor ed({.files = {{"a.txt", "one\ntwo\nthree\n"}}, .args = {"a.txt"}});
+  change_line(3, "THREE");
+  change_line(1, "hello   ");  // still in the line buffer; trailing blanks go
+  FileRecord* f = current_file();
+  f->new_file = 1;
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("a.txt"), "hello\ntwo\nTHREE\n");
+  EXPECT_EQ(f->modified, 0);
+  EXPECT_EQ(f->new_file, 0);
+  EXPECT_EQ(state.lb.copied, 0);
+  for (TextLine* l = f->line_list->next; !is_sentinel(l); l = l->next) EXPECT_EQ(l->flags & LINE_DIRTY, 0);
+  EXPECT_EQ(f->ftime, mtime_of(ed.dir() / "a.txt"));
+  EXPECT_FALSE(ed.ended());
+}
+
+TEST_F(SaveTest, AnUnmodifiedFileIsNotWritten) {
+  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+  const std::string path = ed.dir() / "a.txt";
+  set_mtime(path, kOldTime);
+  const ino_t inode = stat_of(path).st_ino;
+  ed.keys("f2");
+  EXPECT_EQ(mtime_of(path), kOldTime);
+  EXPECT_EQ(stat_of(path).st_ino, inode);
+  EXPECT_EQ(last_warning, "");
+}
+
+TEST_F(SaveTest, SaveUntouchedKeepsTheTimeStampOfTheLoadedFile) {
+  struct Case {
+    const char* keys;
+    bool keeps_time;
+  } cases[] = {{"s+a+f2", true}, {"f2", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    testing::TempDir dir;
+    dir.write("a.txt", "one\n");
+    set_mtime(dir / "a.txt", kOldTime);
+    Editor ed({.args = {dir / "a.txt"}});
+    change_line(1, "changed");
+    ed.keys(c.keys);
+    EXPECT_EQ(dir.read("a.txt"), "changed\n");
+    EXPECT_EQ(mtime_of(dir / "a.txt") == kOldTime, c.keeps_time);
+    EXPECT_EQ(current_file()->ftime == kOldTime, c.keeps_time);
+  }
+}
+
+TEST_F(SaveTest, ReplacesTheFileWholeKeepingItsPermissions) {
+  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+  const std::string path = ed.dir() / "a.txt";
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const ino_t inode = stat_of(path).st_ino;
+  change_line(1, "two");
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("a.txt"), "two\n");
+  const struct stat st = stat_of(path);
+  EXPECT_NE(st.st_ino, inode);  // a new file took the name
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(names_in(ed.dir().path()), (std::vector<std::string>{".wyrhome", "a.txt"}));
+}
+
+TEST_F(SaveTest, ANewFileGetsTheUsualPermissions) {
+  Editor ed({.args = {"new.txt"}});
+  change_line(1, "text");
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("new.txt"), "text\n");
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(stat_of(ed.dir() / "new.txt").st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(SaveTest, LinksKeepLeadingToTheSavedText) {
+  testing::TempDir dir;
+  dir.write("target.txt", "one\n");
+  ASSERT_EQ(symlink("target.txt", (dir / "soft.txt").c_str()), 0);
+  dir.write("a.txt", "one\n");
+  ASSERT_EQ(link((dir / "a.txt").c_str(), (dir / "b.txt").c_str()), 0);
+  const ino_t hard_inode = stat_of(dir / "a.txt").st_ino;
+  {
+    Editor ed({.args = {dir / "soft.txt"}});
+    change_line(1, "through the link");
+    ed.keys("f2");
+  }
+  EXPECT_TRUE(S_ISLNK(stat_of(dir / "soft.txt").st_mode));
+  EXPECT_EQ(dir.read("target.txt"), "through the link\n");
+  {
+    Editor ed({.args = {dir / "a.txt"}});
+    change_line(1, "both names");
+    ed.keys("f2");
+  }
+  EXPECT_EQ(dir.read("b.txt"), "both names\n");
+  EXPECT_EQ(stat_of(dir / "a.txt").st_ino, hard_inode);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.txt", "b.txt", "soft.txt", "target.txt"}));
+}
+
+TEST_F(SaveTest, AFileOfAnotherUserStaysTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs the superuser";
+  testing::TempDir dir;
+  dir.write("a.txt", "one\n");
+  ASSERT_EQ(chown((dir / "a.txt").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod((dir / "a.txt").c_str(), 0664), 0);
+  {
+    Editor ed({.args = {dir / "a.txt"}});
+    change_line(1, "two");
+    ed.keys("f2");
+  }
+  EXPECT_EQ(dir.read("a.txt"), "two\n");
+  const struct stat st = stat_of(dir / "a.txt");
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// write(2) that takes the first bytes it is given and then finds the disk full.
+size_t bytes_before_failure;
+ssize_t write_until_full(int fd, const void* data, size_t n) {
+  if (bytes_before_failure == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t k = n < bytes_before_failure ? n : bytes_before_failure;
+  bytes_before_failure -= k;
+  return ::write(fd, data, k);
+}
+
+// A file system with four bytes free.
+int nearly_full(const char* path, struct statvfs* out) {
+  const int r = ::statvfs(path, out);
+  out->f_bavail = 1;
+  out->f_frsize = 4;
+  return r;
+}
+
+TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndTheChanges) {
+  Editor ed({.files = {{"a.txt", "one\ntwo\n"}}, .args = {"a.txt"}});
+  const std::string path = ed.dir() / "a.txt";
+  change_line(1, "changed");
+  bytes_before_failure = 3;
+  save_io.write = write_until_full;
+  RowWatch watch(ed);
+  // Save, then File: the file stays as it was, the window stays, nothing asks to drop the changes.
+  ed.keys("f2 esc f4 esc");
+  EXPECT_EQ(ed.file("a.txt"), "one\ntwo\n");
+  EXPECT_EQ(current_file()->modified, 1);
+  EXPECT_EQ(last_warning, "cannot write to '" + path + "'");
+  EXPECT_FALSE(watch.saw("Abandon changes?"));
+  EXPECT_FALSE(ed.ended());
+  EXPECT_EQ(names_in(ed.dir().path()), (std::vector<std::string>{".wyrhome", "a.txt"}));  // no temporary file left
+
+  // With room again the same changes go out.
+  reset_save_io();
+  ed.keys("f4");
+  EXPECT_EQ(ed.file("a.txt"), "changed\ntwo\n");
+  EXPECT_TRUE(ed.ended());
+}
+
+TEST_F(SaveTest, InAReadOnlyDirectoryTheFileIsWrittenInPlaceWhenThereIsRoom) {
+  struct Case {
+    const char* what;
+    bool room;
+  } cases[] = {{"room", true}, {"no room", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"ro/a.txt", "one two three\nfour\n"}}, .args = {"ro/a.txt"}});
+    const std::string dir = ed.dir() / "ro";
+    const std::string path = dir + "/a.txt";
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    const ino_t inode = stat_of(path).st_ino;
+    change_line(1, "x");
+    if (!c.room) save_io.statvfs = nearly_full;
+    ed.keys("f2");
+    EXPECT_EQ(ed.file("ro/a.txt"), c.room ? "x\nfour\n" : "one two three\nfour\n");
+    EXPECT_EQ(stat_of(path).st_ino, inode);
+    EXPECT_EQ(current_file()->modified, c.room ? 0 : 1);
+    if (!c.room) {
+      EXPECT_EQ(last_warning, "cannot write to '" + path + "'");
+    }
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.txt"});
+    chmod(dir.c_str(), 0755);
+    reset_save_io();
+  }
+}
+
+// A small file system of its own, when this machine lets us mount one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& path) : path_(path) {
+    mkdir(path.c_str(), 0755);
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  uint64_t free_bytes() const {
+    struct statvfs v {};
+    ::statvfs(path_.c_str(), &v);
+    return static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST_F(SaveTest, OnAFullDiskTheOldFileStays) {
+  struct Case {
+    const char* what;
+    mode_t dir_mode;  // 0555: no new name can be made, the file is written in place
+  } cases[] = {{"replaced by rename", 0755}, {"written in place", 0555}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir outer;
+    const std::string dir = outer / "disk";
+    SmallDisk disk(dir);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "line " + std::to_string(i) + " of the text on a small disk\n";
+    outer.write("disk/a.txt", text);
+    // Leave less room than the file needs.
+    outer.write("disk/filler", std::string(disk.free_bytes() - 8192, 'f'));
+    ASSERT_LT(disk.free_bytes(), text.size());
+    ASSERT_EQ(chmod(dir.c_str(), c.dir_mode), 0);
+    {
+      Editor ed({.args = {dir + "/a.txt"}});
+      change_line(1, "changed");
+      ed.keys("f2");
+      EXPECT_EQ(outer.read("disk/a.txt"), text);
+      EXPECT_EQ(current_file()->modified, 1);
+      EXPECT_EQ(last_warning, "cannot write to '" + dir + "/a.txt'");
+      EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.txt", "filler"}));
+      // Room made, the save goes through.
+      ASSERT_EQ(unlink((dir + "/filler").c_str()), 0);
+      ed.keys("esc f2");
+      EXPECT_EQ(current_file()->modified, 0);
+    }
+    EXPECT_EQ(outer.read("disk/a.txt").substr(0, 8), "changed\n");
+    chmod(dir.c_str(), 0755);
+  }
+}
+
+TEST_F(SaveTest, AWriteProtectedFileIsWrittenOnlyAfterYes) {
+  struct Case {
+    const char* answer;
+    bool saved;
+  } cases[] = {{"y", true}, {"n", false}, {"esc", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+    const std::string path = ed.dir() / "a.txt";
+    change_line(1, "two");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    RowWatch watch(ed);
+    ed.keys(std::string("f2 ") + c.answer);
+    EXPECT_TRUE(watch.saw("File is write protected.  Overwrite anyway? (y/n):"));
+    EXPECT_EQ(ed.file("a.txt"), c.saved ? "two\n" : "one\n");
+    EXPECT_EQ(stat_of(path).st_mode & 07777, 0444u);  // protected again afterwards
+    EXPECT_EQ(current_file()->modified, c.saved ? 0 : 1);
+  }
+}
+
+TEST_F(SaveTest, ScratchAndReadOnlyFilesAskFirst) {
+  struct Case {
+    const char* what;
+    int16_t scratch, read_only;
+    bool protected_on_disk;
+    const char* question;  // after "File '<path>"
+  } cases[] = {
+      {"scratch", -1, 0, false, "' is marked scratch. Save anyway? (y/n):"},
+      {"read-only in the editor", 0, 1, false, "' is marked read-only. Save anyway? (y/n):"},
+  };
+  for (const Case& c : cases) {
+    for (const char* answer : {"y", "n"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + answer);
+      Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+      FileRecord* f = current_file();
+      change_line(1, "two");
+      f->scratch = c.scratch;
+      f->read_only = c.read_only;
+      RowWatch watch(ed);
+      ed.keys(std::string("f2 ") + answer);
+      EXPECT_TRUE(watch.saw("File '" + (ed.dir() / "a.txt") + c.question)) << ed.screen();
+      const bool yes = answer[0] == 'y';
+      EXPECT_EQ(ed.file("a.txt"), yes ? "two\n" : "one\n");
+      EXPECT_EQ(f->modified, yes ? 0 : 1);
+    }
+  }
+}
+
+TEST_F(SaveTest, AFileWhoseLongLinesWereSplitAsksOnce) {
+  const std::string long_line(1500, 'x');
+  Editor ed({.files = {{"a.txt", long_line + "\nshort\n"}, {"b.txt", ""}}, .args = {"b.txt"}});
+  // Loaded with EditFile, so that a key is there for the loader's warning.
+  ed.keys("s+f4 \"a.txt\" enter esc");
+  FileRecord* f = current_file();
+  ASSERT_EQ(f->long_lines_split, 1);
+  change_line(3, "SHORT");
+  const std::string question = "File '" + (ed.dir() / "a.txt") + "' had long lines split. Save anyway? (y/n):";
+  RowWatch watch(ed);
+  ed.keys("f2 n");
+  EXPECT_TRUE(watch.saw(question));
+  EXPECT_EQ(ed.file("a.txt"), long_line + "\nshort\n");
+  EXPECT_EQ(f->modified, 1);
+
+  ed.keys("f2 y");
+  EXPECT_EQ(ed.file("a.txt"), long_line.substr(0, 1024) + "\n" + long_line.substr(1024) + "\nSHORT\n");
+  watch.clear();
+  change_line(3, "again");
+  ed.keys("f2");
+  EXPECT_FALSE(watch.saw("long lines split"));
+  EXPECT_EQ(f->modified, 0);
+}
+
+}  // namespace
+}  // namespace wyr
