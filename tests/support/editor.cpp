@@ -69,6 +69,8 @@ Editor::Editor(EditorSetup setup) {
   console_ = device.get();
   set_console_device(std::move(device));
 
+  push_keys(setup.keys);
+
   arg_storage_.push_back(setup.program);
   for (const std::string& a : setup.args) arg_storage_.push_back(a);
   for (std::string& a : arg_storage_) argv_.push_back(a.data());
@@ -97,6 +99,12 @@ Editor::~Editor() {
 }
 
 Editor& Editor::keys(std::string_view script) {
+  push_keys(script);
+  run();
+  return *this;
+}
+
+void Editor::push_keys(std::string_view script) {
   size_t i = 0;
   while (i < script.size()) {
     if (script[i] == ' ' || script[i] == '\t' || script[i] == '\n') {
@@ -128,8 +136,6 @@ Editor& Editor::keys(std::string_view script) {
     console_->push_event(key_event(script.substr(i, end - i)));
     i = end;
   }
-  run();
-  return *this;
 }
 
 Editor& Editor::resize(int rows, int cols) {

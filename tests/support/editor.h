@@ -25,6 +25,9 @@ struct EditorSetup {
   // The name the program runs under ("wyv" starts the viewer).
   std::string program = "wyr";
   bool colour = true;
+  // Keys ready before the editor starts: they answer what start-up asks (a warning while the
+  // files load, the first file-name prompt).
+  std::string keys;
 };
 
 class Editor {
@@ -69,6 +72,7 @@ class Editor {
 
  private:
   int disp_rows() const;
+  void push_keys(std::string_view script);
   void run();
 
   TempDir dir_;
