@@ -2,6 +2,7 @@
 // the dispatcher without side effects.
 #include <initializer_list>
 
+#include "edit/editing.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/main_loop.h"
@@ -15,6 +16,7 @@ void install_commands() {
   set_handler(Revert, revert_file);
   set_handler(SetDirectory, set_directory);
   set_handler(EditNextFile, [](WindowRecord* w) { return edit_next_file(w) == 0 ? 0 : -1; });
+  register_editing_commands();
 }
 
 }  // namespace wyr
