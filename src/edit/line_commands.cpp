@@ -138,12 +138,12 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
   const TextLine* above = w->ll;
   if (step_down(w) != 0) return -1;
   int col = 0;
-  if (!is_sentinel(w->ll) && (mode.indent || mode.word_wrap)) {
-    col = indent_column(f, above);
+  if (!is_sentinel(w->ll) && (mode.indent || mode.word_wrap)) col = indent_column(f, above);
+  if (col > 0) {
     copy_line(w->ll, w, tabs_expanded(f));
-    int n = col;
+    // As many blanks as fit below the line limit.
     const int room = MAX_LINE - 1 - state.lb.line_buff_len;
-    if (n > room) n = room < 0 ? 0 : room;
+    const int n = col < room ? col : room;
     if (n > 0) {
       buffer_insert(0, n, ' ');
       chars_changed(w, 0, n);
