@@ -2,6 +2,7 @@
 // the dispatcher without side effects.
 #include <initializer_list>
 
+#include "edit/editing.h"
 #include "edit/movement.h"
 #include "screen/popup_ruler_command.h"
 #include "startup/command_line.h"
@@ -21,6 +22,7 @@ void install_commands() {
   set_handler(SetDirectory, set_directory);
   set_handler(EditNextFile, [](WindowRecord* w) { return edit_next_file(w) == 0 ? 0 : -1; });
   register_movement_commands();
+  register_editing_commands();
   register_file_commands();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "startup/command_ids.h"
 #include "startup/memory.h"
+#include "startup/warning.h"
 #include "text/tabs.h"
 
 namespace wyr {
@@ -141,17 +142,17 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
     f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
     if (w->visible && display_hooks.repaint_line) display_hooks.repaint_line(w);
   }
-  int result = 0;
   int old_len = l->len;
   int new_len = b.line_buff_len;
   if (new_len != old_len) {
     int err = 0;
     char* text = new_len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(new_len), &err)) : nullptr;
     if (err) {
-      result = -1;
+      // The line keeps its old text and the edit is lost; the caller stops with ERROR.
+      show_warning(WARN_WARNING, w->bottom, "Out of memory");
       b.copied = 0;
       b.buff_node = nullptr;
-      return result;  // the caller reports; the line keeps its old text
+      return -1;
     }
     mem::free(l->text);
     l->text = text;
@@ -166,7 +167,7 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   if (w->visible && display_hooks.file_changed) display_hooks.file_changed(w);
   b.copied = 0;
   b.buff_node = nullptr;
-  return result;
+  return 0;
 }
 
 void copy_window(WindowRecord* dst, const WindowRecord* src) { *dst = *src; }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "startup/command_ids.h"
+#include "startup/memory.h"
+#include "startup/warning.h"
 #include "text/text_fixture.h"
 
 namespace wyr {
@@ -34,6 +37,22 @@ TEST_F(Lines, LinkingKeepsTheSentinelsAtBothEnds) {
   free_line(one);
   EXPECT_EQ(text_of(f), (std::vector<std::string>{"zero", "two", ""}));
   EXPECT_EQ(f->length, 3);
+}
+
+TEST_F(Lines, AWriteBackWithoutMemoryKeepsTheOldTextAndSaysSo) {
+  const std::string old(200, 'a');  // longer than a small block: its text comes from the heap
+  FileRecord* f = make_file({old});
+  WindowRecord* w = make_window(f, 1);
+  copy_line(w->ll, w, false);
+  put_buffer(std::string(300, 'b').c_str());
+  last_warning.clear();
+  mem::probe::set_heap_budget(0);
+  const int result = un_copy_line(w->ll, w, true, false);
+  mem::probe::set_heap_budget(-1);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(last_warning, "Out of memory");
+  EXPECT_EQ(text_of(f)[0], old);
+  EXPECT_EQ(state.lb.copied, 0);
 }
 
 TEST_F(Lines, CopyLineLeavesSentinelsAlone) {

@@ -1,0 +1,278 @@
+// Deleting characters and words, the ends of lines, and swapping two characters.
+#include <algorithm>
+
+#include "edit/edit_common.h"
+#include "edit/editing.h"
+#include "edit/line_history.h"
+#include "edit/placement.h"
+#include "startup/chars.h"
+#include "startup/command_ids.h"
+#include "startup/state.h"
+#include "text/lines.h"
+#include "text/tabs.h"
+
+namespace wyr {
+
+using namespace editing;
+
+namespace {
+
+inline uint8_t at(int i) { return static_cast<uint8_t>(state.lb.line_buff[i]); }
+
+// The byte of the buffer shown at display column col.
+int buffer_index(const WindowRecord* w, int col) {
+  const FileRecord* f = w->file_info;
+  if (!real_tabs(f)) return col;
+  return column_to_index(state.lb.line_buff, state.lb.line_buff_len, col, f->ptab_size);
+}
+
+// Move the cursor to column col of its line, the screen column following.
+void cursor_to(WindowRecord* w, int col) { set_column(w, col, w->ccol + col - w->rcol); }
+
+// BackSpace while the cursor moves left, down or up as characters are typed: blank the cell
+// that was typed last, against that direction.
+int erase_against_direction(WindowRecord* w) {
+  switch (mode.cursor_update) {
+    case 1:
+      cursor_to(w, w->rcol + 1);
+      break;
+    case 2:
+      if (is_sentinel(w->ll->prev) || step_up(w) != 0) return -1;
+      break;
+    default:
+      if (is_sentinel(w->ll->next) || step_down(w) != 0) return -1;
+      break;
+  }
+  const int i = begin_edit(w);
+  if (i < state.lb.line_buff_len) {
+    mark_modified(w);
+    state.lb.line_buff[i] = ' ';
+    end_edit(w);
+    repaint_edited_line(w);
+  }
+  return 0;
+}
+
+// BackSpace at column 0: the line goes onto the end of the line above.
+int join_with_previous(WindowRecord* w) {
+  if (w->rline <= 1) return -1;
+  FileRecord* f = w->file_info;
+  TextLine* l = w->ll;
+  TextLine* prev = l->prev;
+  int len = 0;
+  line_text(l, &len);
+  if (len + prev->len + 2 >= MAX_LINE) {
+    complain("cannot combine lines");
+    return -1;
+  }
+  mark_modified(w);
+  const int32_t n = w->rline;
+  if (write_back(w) != 0 || step_up(w) != 0) return -1;
+
+  copy_line(prev, w, tabs_expanded(f));
+  LineBuffer& b = state.lb;
+  const int end = b.line_buff_len;
+  const int col = buffer_column(w, end);
+  if (tabs_expanded(f)) {
+    // The joined text is expanded where it now stands.
+    int k = end;
+    for (int i = 0; i < l->len && k < MAX_LINE; ++i) {
+      if (l->text[i] == '\t') {
+        const int stop = (k / f->ptab_size + 1) * f->ptab_size;
+        while (k < stop && k < MAX_LINE) b.line_buff[k++] = ' ';
+      } else {
+        b.line_buff[k++] = l->text[i];
+      }
+    }
+    b.line_buff_len = static_cast<int16_t>(k);
+  } else if (l->len > 0) {
+    std::copy(l->text, l->text + l->len, b.line_buff + end);
+    b.line_buff_len = static_cast<int16_t>(end + l->len);
+  }
+  save_line(f, l->text, l->len);
+  remove_line(w, l, n);
+  lines_changed(w, n, col, -1, LineChange::Joined);
+  end_edit(w);
+  syntax_changed(w, w->ll, 1);
+  redraw_file(w);
+  cursor_to(w, col);
+  return 0;
+}
+
+// The column BackSpace with auto-indent goes back to from column c: the indentation of the
+// nearest line above that is indented less than c; -1 when there is none.
+int unindent_column(const WindowRecord* w, int c) {
+  const FileRecord* f = w->file_info;
+  const bool tabs = counts_tabs(f);
+  for (const TextLine* p = w->ll->prev; !is_sentinel(p); p = p->prev) {
+    if (is_blank_line(p->text, p->len, tabs)) continue;
+    const int indent = first_non_blank(p->text, p->len, tabs, f->ptab_size);
+    if (indent < c) return indent;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int delete_char(WindowRecord* w) {
+  if (is_sentinel(w->ll)) return 0;
+  const int i = begin_edit(w);
+  if (i < state.lb.line_buff_len) {
+    mark_modified(w);
+    const int next = buffer_column(w, i + 1);
+    buffer_remove(i, 1);
+    chars_changed(w, w->rcol, -(next - w->rcol));
+    end_edit(w);
+    repaint_edited_line(w);
+  } else if (state.command == cmd::StreamDeleteChar) {
+    join_next_line(w, false);
+  }
+  return 0;
+}
+
+int back_space(WindowRecord* w) {
+  TextLine* l = w->ll;
+  const bool word = state.command == cmd::WordDeleteBack;
+  if (!l->prev) return -1;
+  if (!l->next) {
+    // On the end-of-file line an empty last line goes.
+    if (is_sentinel(l->prev) || l->prev->len != 0 || step_up(w) != 0) return -1;
+    return delete_line(w);
+  }
+  if (!word && mode.cursor_update != 0) return erase_against_direction(w);
+  if (w->rcol == 0) return join_with_previous(w);
+
+  FileRecord* f = w->file_info;
+  const int i = begin_edit(w);
+  const int len = state.lb.line_buff_len;
+  int start_col;
+  bool then_join = false;
+  if (word) {
+    int p = std::min(i, len) - 1;
+    while (p >= 0 && !is_word_char(at(p))) --p;
+    if (p < 0) {
+      // Nothing but separators before the cursor: they go, and the line joins the one above.
+      start_col = 0;
+      then_join = i <= len && w->rline > 1;
+    } else {
+      while (p >= 0 && is_word_char(at(p))) --p;
+      start_col = buffer_column(w, p + 1);
+    }
+  } else {
+    start_col = w->rcol - 1;
+    const bool tabs = counts_tabs(f);
+    if (mode.indent && (is_blank_line(state.lb.line_buff, len, tabs) ||
+                        w->rcol == first_non_blank(state.lb.line_buff, len, tabs, f->ptab_size))) {
+      const int indent = unindent_column(w, w->rcol);
+      if (indent >= 0) start_col = indent;
+    }
+  }
+
+  // Beyond the end only what lies inside the line goes; the cursor moves left all the same.
+  const int start = buffer_index(w, start_col);
+  const int stop = std::min(i, len);
+  if (start < stop) {
+    start_col = buffer_column(w, start);
+    mark_modified(w);
+    const int stop_col = buffer_column(w, stop);
+    buffer_remove(start, stop - start);
+    chars_changed(w, start_col, -(stop_col - start_col));
+    end_edit(w);
+    repaint_edited_line(w);
+  }
+  cursor_to(w, start_col);
+  if (then_join) return join_with_previous(w);
+  return 0;
+}
+
+int word_delete(WindowRecord* w) {
+  if (is_sentinel(w->ll)) return -1;
+  const int i = begin_edit(w);
+  const int len = state.lb.line_buff_len;
+  if (i >= len) return join_next_line(w, true);
+  int j = i;
+  if (is_space(at(i))) {
+    while (j < len && is_space(at(j))) ++j;
+  } else if (!is_word_char(at(i))) {
+    while (j < len && !is_word_char(at(j))) ++j;
+  } else {
+    while (j < len && is_word_char(at(j))) ++j;
+    while (j < len && is_space(at(j))) ++j;
+  }
+  mark_modified(w);
+  const int stop_col = buffer_column(w, j);
+  buffer_remove(i, j - i);
+  chars_changed(w, w->rcol, -(stop_col - w->rcol));
+  end_edit(w);
+  repaint_edited_line(w);
+  return 0;
+}
+
+int del_end_of_line(WindowRecord* w) {
+  if (is_sentinel(w->ll)) return 0;
+  const int i = begin_edit(w);
+  LineBuffer& b = state.lb;
+  if (i >= b.line_buff_len) return 0;
+  save_line(w->file_info, b.line_buff, b.line_buff_len);
+  mark_modified(w);
+  const int end_col = buffer_column(w, b.line_buff_len);
+  b.line_buff_len = static_cast<int16_t>(i);
+  chars_changed(w, w->rcol, -(end_col - w->rcol));
+  end_edit(w);
+  repaint_edited_line(w);
+  return 0;
+}
+
+int del_beg_of_line(WindowRecord* w) {
+  if (is_sentinel(w->ll) || w->rcol == 0) return 0;
+  FileRecord* f = w->file_info;
+  const int i = begin_edit(w);
+  LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  save_line(f, b.line_buff, len);
+
+  if (state.command == cmd::EraseBegOfLine) {
+    const int n = std::min(i, len);
+    if (n > 0) {
+      mark_modified(w);
+      std::fill(b.line_buff, b.line_buff + n, ' ');
+      end_edit(w);
+      repaint_edited_line(w);
+    }
+    return 0;
+  }
+
+  // From the indentation to the cursor; from column 0 when the cursor is in the indentation.
+  const bool tabs = counts_tabs(f);
+  const int indent = first_non_blank(b.line_buff, len, tabs, f->ptab_size);
+  const int start_col = is_blank_line(b.line_buff, len, tabs) || w->rcol <= indent ? 0 : indent;
+  const int start = buffer_index(w, start_col);
+  const int stop = std::min(i, len);
+  if (start < stop) {
+    mark_modified(w);
+    const int stop_col = buffer_column(w, stop);
+    // Beyond the end the line is cut at the start of the span.
+    buffer_remove(start, stop - start);
+    chars_changed(w, start_col, -(stop_col - start_col));
+    end_edit(w);
+    repaint_edited_line(w);
+  }
+  cursor_to(w, start_col);
+  return 0;
+}
+
+int transpose(WindowRecord* w) {
+  if (is_sentinel(w->ll)) return 0;
+  const int i = begin_edit(w);
+  LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  if (len < 2 || i > len) return 0;
+  const int a = i == 0 ? 0 : i == len ? len - 2 : i - 1;
+  mark_modified(w);
+  std::swap(b.line_buff[a], b.line_buff[a + 1]);
+  end_edit(w);
+  repaint_edited_line(w);
+  return 0;
+}
+
+}  // namespace wyr

@@ -1,0 +1,169 @@
+#include "edit/edit_common.h"
+
+#include <cstring>
+
+#include "edit/editing.h"
+#include "edit/placement.h"
+#include "screen/display.h"
+#include "startup/command_ids.h"
+#include "startup/dispatch.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/lines.h"
+#include "text/load.h"
+#include "text/tabs.h"
+
+namespace wyr {
+
+EditHooks edit_hooks;
+
+void register_editing_commands() {
+  using namespace cmd;
+  set_handler(Null, type_char);
+  for (CommandId c : {Rturn, AddLine, SplitLine}) set_handler(c, new_line_command);
+  set_handler(DuplicateLine, duplicate_line);
+  set_handler(JoinLine, join_line);
+  set_handler(DeleteLine, delete_line);
+  for (CommandId c : {DeleteChar, StreamDeleteChar}) set_handler(c, delete_char);
+  for (CommandId c : {BackSpace, WordDeleteBack}) set_handler(c, back_space);
+  set_handler(WordDelete, word_delete);
+  set_handler(DelEndOfLine, del_end_of_line);
+  for (CommandId c : {DelBegOfLine, EraseBegOfLine}) set_handler(c, del_beg_of_line);
+  set_handler(Transpose, transpose);
+  set_handler(Tab, tab_command);
+  set_handler(BackTab, back_tab_command);
+  // A new file gets its one empty line the way AddLine makes it.
+  load_hooks.add_line = [](WindowRecord* w) { insert_new_line(w, NewLineKind::Add); };
+}
+
+namespace editing {
+
+bool real_tabs(const FileRecord* f) { return f->inflate_tabs == 2 && mode.insert; }
+
+void mark_modified(WindowRecord* w) {
+  w->file_info->modified = 1;
+  if (mode.do_backups) backup_hook(w);
+}
+
+int begin_edit(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  copy_line(w->ll, w, tabs_expanded(f));
+  if (!real_tabs(f)) return w->rcol;
+  LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  int i = column_to_index(b.line_buff, len, w->rcol, f->ptab_size);
+  if (i < len && b.line_buff[i] == '\t') {
+    const int into = w->rcol - index_to_column(b.line_buff, len, i, f->ptab_size);
+    if (into > 0 && len + into < MAX_LINE) {
+      buffer_insert(i, into, ' ');
+      i += into;
+    }
+  }
+  return i;
+}
+
+int buffer_column(const WindowRecord* w, int i) {
+  const FileRecord* f = w->file_info;
+  if (!real_tabs(f)) return i;
+  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, i, f->ptab_size);
+}
+
+void end_edit(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  compress_line_buffer(f);
+  if (state.lb.copied && state.lb.buff_node) state.lb.buff_node->flags |= LINE_DIRTY;
+  f->modified = 1;
+}
+
+void repaint_edited_line(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  // update_after_edit reads the request bits as "this line" and clears them; requests made
+  // before the edit still stand afterwards.
+  const int16_t pending = f->dirty;
+  f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
+  update_after_edit(w);
+  f->dirty = static_cast<int16_t>(f->dirty | pending);
+}
+
+void redraw_file(WindowRecord* w) {
+  w->file_info->dirty = static_cast<int16_t>(w->file_info->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+}
+
+void buffer_insert(int i, int n, char ch) {
+  LineBuffer& b = state.lb;
+  int len = b.line_buff_len;
+  if (i > len) {
+    std::memset(b.line_buff + len, ' ', static_cast<size_t>(i - len));
+    len = i;
+  }
+  if (n > 0) {
+    std::memmove(b.line_buff + i + n, b.line_buff + i, static_cast<size_t>(len - i));
+    std::memset(b.line_buff + i, ch, static_cast<size_t>(n));
+    len += n;
+  }
+  b.line_buff_len = static_cast<int16_t>(len);
+}
+
+void buffer_remove(int i, int n) {
+  LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  if (i >= len || n <= 0) return;
+  if (i + n > len) n = len - i;
+  std::memmove(b.line_buff + i, b.line_buff + i + n, static_cast<size_t>(len - i - n));
+  b.line_buff_len = static_cast<int16_t>(len - n);
+}
+
+int write_back(WindowRecord* w) {
+  TextLine* l = state.lb.copied && state.lb.buff_node ? state.lb.buff_node : w->ll;
+  return un_copy_line(l, w, true, tabs_expanded(w->file_info));
+}
+
+namespace {
+int step(WindowRecord* w, bool down) {
+  if (write_back(w) != 0) return -1;
+  WindowRecord p;
+  copy_window(&p, w);
+  if (!(down ? line_step_down(&p, true) : line_step_up(&p, true))) return -1;
+  apply_moved_position(w, &p);
+  return 0;
+}
+}  // namespace
+
+int step_down(WindowRecord* w) { return step(w, true); }
+int step_up(WindowRecord* w) { return step(w, false); }
+
+void remove_line(WindowRecord* w, TextLine* l, int32_t n) {
+  FileRecord* f = w->file_info;
+  TextLine* next = l->next;
+  if (state.lb.buff_node == l) {
+    state.lb.copied = 0;
+    state.lb.buff_node = nullptr;
+  }
+  for (WindowRecord* o = state.window_list; o; o = o->next)
+    if (o->file_info == f && o->ll == l) o->ll = next;
+  unlink_line(f, l);
+  free_line(l);
+  adjust_for_line_count(w, -1, n);
+  // Windows that were on the removed line keep its number; the lines above them may have
+  // changed length.
+  for (WindowRecord* o = state.window_list; o; o = o->next)
+    if (o != w && o->file_info == f && o->rline == n) line_at(f, n, &o->bin_offset);
+}
+
+void lines_changed(WindowRecord* w, int32_t line, int col, int change, LineChange why) {
+  if (edit_hooks.block_lines) edit_hooks.block_lines(w, line, col, change, why);
+}
+
+void chars_changed(WindowRecord* w, int col, int count) {
+  if (count != 0 && edit_hooks.block_chars) edit_hooks.block_chars(w->file_info, w->rline, col, count);
+}
+
+void syntax_changed(WindowRecord* w, TextLine* first, int32_t count) {
+  if (edit_hooks.update_syntax && first && !is_sentinel(first))
+    edit_hooks.update_syntax(w->file_info, first, count);
+}
+
+void complain(std::string_view text) { show_warning(WARN_WARNING, disp.message_line, text); }
+
+}  // namespace editing
+}  // namespace wyr

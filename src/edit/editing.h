@@ -1,0 +1,76 @@
+// Typing and line editing: the commands that change text at the cursor, and the operations
+// other commands build on (adding a line below the cursor, splitting at the cursor).
+//
+// Every handler takes the current window and returns 0, or -1 when it was refused or failed
+// (having told the user). They edit the cursor line in the line buffer and leave it there; a
+// command that adds or removes lines writes it back first.
+#pragma once
+
+#include <cstdint>
+
+#include "text/records.h"
+
+namespace wyr {
+
+// Register the handlers of the editing commands and the loader's AddLine hook.
+void register_editing_commands();
+
+// Null: types the character of state.key_pressed (codes below 256); other keys do nothing.
+int type_char(WindowRecord* w);
+// Rturn, AddLine and SplitLine, by state.command.
+int new_line_command(WindowRecord* w);
+int duplicate_line(WindowRecord* w);
+int join_line(WindowRecord* w);
+int delete_line(WindowRecord* w);
+// DeleteChar and StreamDeleteChar, by state.command.
+int delete_char(WindowRecord* w);
+// BackSpace and WordDeleteBack, by state.command.
+int back_space(WindowRecord* w);
+int word_delete(WindowRecord* w);
+int del_end_of_line(WindowRecord* w);
+// DelBegOfLine and EraseBegOfLine, by state.command.
+int del_beg_of_line(WindowRecord* w);
+int transpose(WindowRecord* w);
+int tab_command(WindowRecord* w);
+int back_tab_command(WindowRecord* w);
+
+// How a new line is made (the three commands of new_line_command).
+enum class NewLineKind { Return, Add, Split };
+// Make a new line after the cursor line as the command of that kind does: Return splits at the
+// cursor and moves onto the new line, indented; Split splits and stays; Add adds an empty line
+// and stays. Return in a binary file is not special here.
+int insert_new_line(WindowRecord* w, NewLineKind kind);
+// Join the next line onto the cursor line at the cursor (JoinLine). With `skip_blanks` the next
+// line's leading blanks are left out (WordDelete).
+int join_next_line(WindowRecord* w, bool skip_blanks);
+
+// Smart tab distances from column c: to the next word of the nearest non-blank line above (or
+// the next logical tab stop), and back to the start of a word of that line (or the previous
+// stop).
+int smart_tab_distance(const WindowRecord* w, int c);
+int smart_back_tab_distance(const WindowRecord* w, int c);
+
+// Why lines came or went, for the block's marks.
+enum class LineChange {
+  Split,      // a line was split at column `col`; the new line is below line `line`
+  Added,      // an empty or duplicated line was added below line `line`
+  Deleted,    // line `line` was deleted
+  Joined,     // line `line` was joined onto the end of the line above at column `col`
+};
+
+// Calls into later steps. Each stays null until its subsystem sets it; editing then goes on
+// without it.
+struct EditHooks {
+  // The block follows lines: `change` lines (+1 or -1) came or went at `line` (see LineChange).
+  void (*block_lines)(WindowRecord* w, int32_t line, int col, int change, LineChange why);
+  // The block follows characters on one line: count > 0 columns were inserted at col; count < 0
+  // columns col .. col - count - 1 were removed.
+  void (*block_chars)(FileRecord* f, int32_t line, int col, int count);
+  // Recompute the syntax state of count lines from `first` on.
+  void (*update_syntax)(FileRecord* f, TextLine* first, int32_t count);
+  // The word-wrap check after character c was typed and the cursor moved right.
+  int (*wrap_check)(WindowRecord* w, int c);
+};
+extern EditHooks edit_hooks;
+
+}  // namespace wyr

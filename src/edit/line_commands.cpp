@@ -1,0 +1,253 @@
+// Commands that add, split, duplicate, join and delete whole lines.
+#include <cstring>
+
+#include "edit/edit_common.h"
+#include "edit/editing.h"
+#include "edit/line_history.h"
+#include "edit/placement.h"
+#include "startup/command_ids.h"
+#include "startup/dispatch.h"
+#include "startup/memory.h"
+#include "startup/state.h"
+#include "text/lines.h"
+#include "text/tabs.h"
+
+namespace wyr {
+
+using namespace editing;
+
+namespace {
+
+// The column a new line below `above` starts at: with fixed wrap the left margin (the paragraph
+// margin after a line without text); otherwise the indentation of the nearest line at or above
+// `above` that is not blank.
+int indent_column(const FileRecord* f, const TextLine* above) {
+  if (mode.word_wrap == 1) return is_sentinel(above) || above->len == 0 ? mode.parg_margin : mode.left_margin;
+  const bool tabs = counts_tabs(f);
+  for (const TextLine* p = above; !is_sentinel(p); p = p->prev) {
+    int len = 0;
+    const char* text = line_text(p, &len);
+    if (!is_blank_line(text, len, tabs)) return first_non_blank(text, len, tabs, f->ptab_size);
+  }
+  return 0;
+}
+
+// Give line l (not in the buffer) the bytes as its text: compressed into tabs where the file
+// expands them. -1 when memory runs out.
+int set_text(const FileRecord* f, TextLine* l, const char* bytes, int n) {
+  char packed[MAX_LINE + 16];
+  if (tabs_expanded(f) && n <= MAX_LINE) {
+    compress_tabs(bytes, n, f->ptab_size, false, packed, &n);
+    bytes = packed;
+  }
+  if (n <= 0) return 0;
+  int err = 0;
+  auto* text = static_cast<char*>(mem::alloc(static_cast<size_t>(n), &err));
+  if (!text) return -1;
+  std::memcpy(text, bytes, static_cast<size_t>(n));
+  l->text = text;
+  l->len = static_cast<int16_t>(n);
+  return 0;
+}
+
+// Text with its tabs expanded as it would be at column `col`, appended to out (room for max).
+int expand_at(const char* text, int len, int col, int tab, char* out, int max) {
+  if (tab < 1) tab = 1;
+  int n = 0;
+  for (int i = 0; i < len && n < max; ++i) {
+    if (text[i] == '\t') {
+      const int stop = ((col + n) / tab + 1) * tab;
+      while (col + n < stop && n < max) out[n++] = ' ';
+    } else {
+      out[n++] = text[i];
+    }
+  }
+  return n;
+}
+
+// A binary file has no lines to split: Enter goes to the next line.
+int next_line(WindowRecord* w) {
+  if (CommandHandler h = handler_of(cmd::NextLine)) {
+    const int16_t command = state.command;
+    state.command = cmd::NextLine;
+    const int result = h(w);
+    state.command = command;
+    return result;
+  }
+  if (step_down(w) != 0) return -1;
+  set_column(w, 0, w->start_col - w->bcol);
+  return 0;
+}
+
+}  // namespace
+
+int insert_new_line(WindowRecord* w, NewLineKind kind) {
+  FileRecord* f = w->file_info;
+  TextLine* cur = w->ll;
+  int err = 0;
+  TextLine* fresh = new_line(LINE_DIRTY, &err);
+  if (!fresh) {
+    complain("Out of memory");
+    return -1;
+  }
+  const int split_col = w->rcol;
+  const int split_screen_col = w->ccol;
+  bool split = false;
+  if (!is_sentinel(cur)) {
+    mark_modified(w);
+    if (kind == NewLineKind::Add) {
+      copy_line(cur, w, false);
+    } else {
+      const int i = begin_edit(w);
+      LineBuffer& b = state.lb;
+      if (i < b.line_buff_len) {
+        if (set_text(f, fresh, b.line_buff + i, b.line_buff_len - i) != 0) {
+          free_line(fresh);
+          complain("Out of memory");
+          return -1;
+        }
+        b.line_buff_len = static_cast<int16_t>(i);
+        cur->flags |= LINE_DIRTY;
+      }
+      split = true;
+    }
+    if (write_back(w) != 0) {
+      free_line(fresh);
+      return -1;
+    }
+  }
+
+  const int32_t r = w->rline;
+  const bool at_end = cur->next == nullptr;
+  link_line_after(f, cur, fresh);
+  if (at_end) {
+    // On the end-of-file line the new line goes in before it and becomes the cursor line.
+    w->ll = fresh;
+    adjust_for_line_count(w, 1, r - 1);
+    lines_changed(w, r - 1, 0, 1, LineChange::Added);
+    syntax_changed(w, fresh, 1);
+  } else {
+    adjust_for_line_count(w, 1);
+    lines_changed(w, r, split_col, 1, split ? LineChange::Split : LineChange::Added);
+    syntax_changed(w, cur, 2);
+  }
+  redraw_file(w);
+  if (kind == NewLineKind::Add) return 0;
+
+  // Onto the line below, indented.
+  const TextLine* above = w->ll;
+  if (step_down(w) != 0) return -1;
+  int col = 0;
+  if (!is_sentinel(w->ll) && (mode.indent || mode.word_wrap)) col = indent_column(f, above);
+  if (col > 0) {
+    copy_line(w->ll, w, tabs_expanded(f));
+    // As many blanks as fit below the line limit.
+    const int room = MAX_LINE - 1 - state.lb.line_buff_len;
+    const int n = col < room ? col : room;
+    if (n > 0) {
+      buffer_insert(0, n, ' ');
+      chars_changed(w, 0, n);
+      end_edit(w);
+    }
+  }
+  set_column(w, col, w->start_col + col - w->bcol);
+  if (kind == NewLineKind::Split) {
+    if (step_up(w) != 0) return -1;
+    set_column(w, split_col, split_screen_col);
+  }
+  return 0;
+}
+
+int new_line_command(WindowRecord* w) {
+  switch (state.command) {
+    case cmd::AddLine:
+      return insert_new_line(w, NewLineKind::Add);
+    case cmd::SplitLine:
+      return insert_new_line(w, NewLineKind::Split);
+    default:
+      if (w->file_info->crlf == EOL_BINARY) return next_line(w);
+      return insert_new_line(w, NewLineKind::Return);
+  }
+}
+
+int duplicate_line(WindowRecord* w) {
+  TextLine* l = w->ll;
+  if (is_sentinel(l) || write_back(w) != 0) return -1;
+  int err = 0;
+  TextLine* copy = new_line_copy(l->text, l->len, LINE_DIRTY, &err);
+  if (!copy) {
+    complain("cannot duplicate line");
+    return -1;
+  }
+  mark_modified(w);
+  link_line_after(w->file_info, l, copy);
+  adjust_for_line_count(w, 1);
+  lines_changed(w, w->rline, w->rcol, 1, LineChange::Added);
+  syntax_changed(w, copy, 1);
+  redraw_file(w);
+  return 0;
+}
+
+int join_next_line(WindowRecord* w, bool for_word_delete) {
+  TextLine* l = w->ll;
+  if (is_sentinel(l) || is_sentinel(l->next)) return -1;
+  FileRecord* f = w->file_info;
+  TextLine* next = l->next;
+  save_line(f, l->text, l->len);
+
+  const int i = begin_edit(w);
+  LineBuffer& b = state.lb;
+  const char* text = next->text;
+  int n = next->len;
+  if (for_word_delete)
+    while (n > 0 && (*text == ' ' || *text == '\t')) {
+      ++text;
+      --n;
+    }
+  char joined[MAX_LINE + 16];
+  if (f->inflate_tabs == 1) {
+    n = expand_at(text, n, i, f->ptab_size, joined, MAX_LINE);
+  } else if (n < MAX_LINE) {
+    std::memcpy(joined, text, static_cast<size_t>(n));
+  }
+  if (i + n >= MAX_LINE) {
+    complain("cannot combine lines");
+    return -1;
+  }
+
+  mark_modified(w);
+  const int join_col = buffer_column(w, i);
+  b.line_buff_len = static_cast<int16_t>(i < b.line_buff_len ? i : b.line_buff_len);
+  buffer_insert(i, 0, ' ');
+  std::memcpy(b.line_buff + i, joined, static_cast<size_t>(n));
+  b.line_buff_len = static_cast<int16_t>(i + n);
+  // WordDelete keeps what it pulled in as well.
+  if (for_word_delete) save_line(f, b.line_buff + i, n);
+  l->flags |= LINE_DIRTY;
+  if (write_back(w) != 0) return -1;
+  remove_line(w, next, w->rline + 1);
+  lines_changed(w, w->rline + 1, join_col, -1, LineChange::Joined);
+  syntax_changed(w, l, 1);
+  redraw_file(w);
+  return 0;
+}
+
+int join_line(WindowRecord* w) { return join_next_line(w, false); }
+
+int delete_line(WindowRecord* w) {
+  TextLine* l = w->ll;
+  if (is_sentinel(l)) return -1;
+  FileRecord* f = w->file_info;
+  mark_modified(w);
+  int len = 0;
+  const char* text = line_text(l, &len);
+  save_line(f, text, len);
+  // The buffer goes with the line, unwritten.
+  remove_line(w, l, w->rline);
+  lines_changed(w, w->rline, w->rcol, -1, LineChange::Deleted);
+  syntax_changed(w, w->ll, 1);
+  redraw_file(w);
+  return 0;
+}
+
+}  // namespace wyr

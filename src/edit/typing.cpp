@@ -1,0 +1,95 @@
+// Typing a character (the Null command), in insert or overwrite mode, and moving the cursor on
+// by the cursor update direction.
+#include "edit/edit_common.h"
+#include "edit/editing.h"
+#include "edit/placement.h"
+#include "startup/state.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+using namespace editing;
+
+namespace {
+
+constexpr int16_t MOVE_RIGHT = 0;
+constexpr int16_t MOVE_LEFT = 1;
+constexpr int16_t MOVE_DOWN = 2;
+constexpr int16_t MOVE_UP = 3;
+
+// After a character: on by the cursor update direction.
+void move_on(WindowRecord* w, char c) {
+  switch (mode.cursor_update) {
+    case MOVE_LEFT:
+      set_column(w, w->rcol - 1, w->ccol - 1);
+      break;
+    case MOVE_DOWN:
+      // Typing down the last line makes room below it.
+      if (is_sentinel(w->ll->next)) insert_new_line(w, NewLineKind::Add);
+      step_down(w);
+      break;
+    case MOVE_UP:
+      step_up(w);
+      if (w->rline == 0 && insert_new_line(w, NewLineKind::Add) == 0) step_down(w);
+      break;
+    default:
+      set_column(w, w->rcol + 1, w->ccol + 1);
+      if (mode.word_wrap && edit_hooks.wrap_check) {
+        // A line completed while typing is never stretched to the margin.
+        const int16_t justify = mode.right_justify;
+        mode.right_justify = 0;
+        edit_hooks.wrap_check(w, static_cast<unsigned char>(c));
+        mode.right_justify = justify;
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+int type_char(WindowRecord* w) {
+  const int32_t key = state.key_pressed;
+  if (key < 0 || key > 0xFF || !w || is_sentinel(w->ll)) return 0;
+  FileRecord* f = w->file_info;
+  const char c = static_cast<char>(key);
+  if (c == '\t' && f->inflate_tabs) {
+    // Where tabs become spaces a tab key moves to the next plain tab stop.
+    const int16_t smart = mode.smart_tab;
+    mode.smart_tab = 0;
+    const int result = tab_command(w);
+    mode.smart_tab = smart;
+    return result;
+  }
+  if (w->rcol >= MAX_LINE) {
+    complain("cannot insert more characters");
+    return -1;
+  }
+
+  const int i = begin_edit(w);
+  LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  const int fill = i > len ? i - len : 0;
+  // Typing leftwards at column 0 pushes the text right and keeps a blank at column 0 for the
+  // cursor; the character goes to column 1.
+  const bool push_right = mode.cursor_update == MOVE_LEFT && i == 0;
+  int cells = 0;
+  if (push_right)
+    cells = len == 0 ? 2 : 1;
+  else if (mode.insert || i >= len)
+    cells = 1;
+  if (len + fill + cells >= MAX_LINE) {
+    complain("no more room to add");
+    return -1;
+  }
+
+  mark_modified(w);
+  buffer_insert(i, cells, ' ');
+  chars_changed(w, w->rcol, cells);
+  b.line_buff[push_right ? 1 : i] = c;
+  end_edit(w);
+  repaint_edited_line(w);
+  move_on(w, c);
+  return 0;
+}
+
+}  // namespace wyr
