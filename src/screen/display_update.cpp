@@ -88,7 +88,11 @@ void update_screen(WindowRecord* w) {
     // Outwards from the current window in both directions.
     for (WindowRecord* o = w->next; o && o != w; o = o->next) update_other_window(o);
     for (WindowRecord* o = w->prev; o && o != w; o = o->prev) update_other_window(o);
-    if (w->visible) draw_header_flags(w);
+    if (w->visible) {
+      draw_header_flags(w);
+      // Lines added or removed in this window change its own line count too.
+      draw_line_count(w);
+    }
   }
   for (FileRecord* x = state.file_list; x; x = x->next) x->dirty = 0;
   f->dirty = 0;

@@ -35,3 +35,15 @@ TEST(StartupScreen, AnEditorStartedAgainInTheSameProcessStartsFromTheBuiltInKeys
 
 }  // namespace
 }  // namespace wyr
+
+namespace wyr {
+namespace {
+
+TEST(StartupScreen, HeaderLineCountFollowsNewLines) {
+  testing::Editor ed({.files = {{"a.txt", "one\ntwo\n"}}, .args = {"a.txt"}});
+  ed.keys("end enter \"x\"");
+  EXPECT_NE(ed.line(0).find(" lf   3 "), std::string::npos) << ed.line(0);
+}
+
+}  // namespace
+}  // namespace wyr
