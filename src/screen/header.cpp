@@ -1,6 +1,7 @@
 // The header row of a window: file number, window letter, flags, name, and for full-width
 // windows the file's attributes, line-end style and line count; the cursor position at the right.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/files.h"
@@ -45,9 +46,11 @@ std::string base_of(const FileRecord* f) {
 
 // Line, column and left-edge column, right-aligned in the last 12 cells.
 void draw_position_field(const WindowRecord* w) {
-  std::string pos = std::to_string(w->rline) + ":" + std::to_string(w->rcol + 1);
+  char buf[48];
+  int n = std::snprintf(buf, sizeof buf, "%ld:%d", static_cast<long>(w->rline), w->rcol + 1);
   if (w->bcol != 0 && digits(w->rline) + digits(w->rcol + 1) + digits(w->bcol) <= 10)
-    pos += "+" + std::to_string(w->bcol);
+    std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "+%d", w->bcol);
+  const std::string pos = buf;
   put_header(w, fit(pos, 12, true), w->right - 11);
 }
 

@@ -216,7 +216,7 @@ void draw_mode_line() {
 void draw_cwd_line() {
   if (!drawing() || !mode.display_cwd) return;
   std::string dir = current_dir();
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.push_back('.');
   const uint8_t a = colour_of(Colour::CWD);
   fill(' ', disp.ncols, 0, 0, a);
   put_field(shorten_middle(dir, disp.ncols), 0, 0, a);

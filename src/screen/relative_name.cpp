@@ -15,7 +15,10 @@ std::string shorten_middle(std::string_view text, int n) {
   const size_t keep = static_cast<size_t>(n - 3);
   const size_t head = (keep + 1) / 2;
   const size_t tail = keep - head;
-  return std::string(text.substr(0, head)) + "..." + std::string(text.substr(text.size() - tail));
+  std::string out;
+  out.reserve(static_cast<size_t>(n));
+  out.append(text.substr(0, head)).append("...").append(text.substr(text.size() - tail));
+  return out;
 }
 
 std::string relative_path(std::string_view path, std::string_view dir_in, bool header_form) {
