@@ -43,5 +43,25 @@ TEST(SmokeEditor, ShowsAFileAndWaitsForTheSecondKeyOfASequence) {
   EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
 }
 
+TEST(SmokeEditor, EditsSavesAndQuitsInARealTerminal) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("crlf.txt", "first\r\nsecond\r\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' crlf.txt\necho \"rc=$?\"\nexec sleep 600\n");
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("second")) << tmux.capture();
+  tmux.send_keys({"Down", "End"});
+  tmux.send_text(" line");
+  tmux.send_keys({"Enter"});
+  tmux.send_text("third");
+  tmux.send_keys({"F2"});
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("crlf.txt").find("third") != std::string::npos; }))
+      << tmux.capture();
+  tmux.send_keys({"F3"});
+  ASSERT_TRUE(tmux.wait_for("rc=0")) << tmux.capture();
+  EXPECT_EQ(dir.read("crlf.txt"), "first\r\nsecond line\r\nthird\r\n");
+}
+
 }  // namespace
 }  // namespace wyr
