@@ -6,6 +6,7 @@
 #include "startup/dispatch.h"
 #include "startup/main_loop.h"
 #include "text/load_commands.h"
+#include "windows/windows.h"
 
 namespace wyr {
 
@@ -15,6 +16,7 @@ void install_commands() {
   set_handler(Revert, revert_file);
   set_handler(SetDirectory, set_directory);
   set_handler(EditNextFile, [](WindowRecord* w) { return edit_next_file(w) == 0 ? 0 : -1; });
+  register_window_commands();
 }
 
 }  // namespace wyr
