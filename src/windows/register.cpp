@@ -12,6 +12,9 @@ void register_window_commands() {
   for (CommandId c : {SplitHorizontal, SplitHalfHorizontal}) set_handler(c, split_horizontal);
   for (CommandId c : {SplitVertical, SplitHalfVertical}) set_handler(c, split_vertical);
   for (CommandId c : {MakeHorizontal, MakeVertical, MakeHalfHorizontal, MakeHalfVertical}) set_handler(c, make_window);
+  set_handler(BalanceHorizontal, balance_horizontal);
+  set_handler(BalanceVertical, balance_vertical);
+  set_handler(SizeWindow, size_window);
   set_handler(ZoomWindow, zoom_window);
   for (CommandId c : {NextWindow, PreviousWindow, NextHiddenWindow, PrevHiddenWindow}) set_handler(c, next_window);
   set_handler(GotoWindow, goto_window);
