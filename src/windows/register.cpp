@@ -19,6 +19,7 @@ void register_window_commands() {
   for (CommandId c : {NextWindow, PreviousWindow, NextHiddenWindow, PrevHiddenWindow}) set_handler(c, next_window);
   set_handler(GotoWindow, goto_window);
   set_handler(TitleWindow, title_window);
+  set_handler(CloseWindow, close_window_command);
 }
 
 }  // namespace wyr
