@@ -97,6 +97,12 @@ Editor::~Editor() {
 }
 
 Editor& Editor::keys(std::string_view script) {
+  queue(script);
+  run();
+  return *this;
+}
+
+Editor& Editor::queue(std::string_view script) {
   size_t i = 0;
   while (i < script.size()) {
     if (script[i] == ' ' || script[i] == '\t' || script[i] == '\n') {
@@ -128,7 +134,6 @@ Editor& Editor::keys(std::string_view script) {
     console_->push_event(key_event(script.substr(i, end - i)));
     i = end;
   }
-  run();
   return *this;
 }
 
