@@ -606,11 +606,10 @@ bool TerminalConsole::next_key(KeyEvent* ev) {
     if (keys_.next(ev)) return true;
     if (gone_) return false;
     if (check_size() && screen_) {
-      // Resized while waiting: show the last frame again at once, cut to the new size; the
-      // console takes the new size before the next frame.
-      out_.clear();
-      encoder_.repaint(out_, term_rows_, term_cols_);
-      write_out(out_);
+      // Resized while waiting: the console takes the new size and draws the next frame for it.
+      *ev = KeyEvent{};
+      ev->resized = true;
+      return true;
     }
     int wait = -1;
     if (keys_.holding() || keys_.in_paste()) {

@@ -21,6 +21,10 @@ int cur_col = 0, cur_row = 0;
 int shape_ = 0;
 bool opened = false;
 std::chrono::steady_clock::time_point last_flush;
+// The grid took a new size that the screen's layout has not followed yet.
+bool size_changed = false;
+// A read was answered with Esc for a change of size: the next command read lays out again.
+bool relayout_due = false;
 
 bool inside(int col, int row) { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
 Cell& at(int col, int row) { return grid[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)]; }
@@ -62,6 +66,8 @@ BoxArea box_area(int width, int height, int top, int left) {
 }
 
 }  // namespace
+
+bool (*on_resize)();
 
 void ConsoleDevice::redirection(bool* input, bool* output) {
   *input = !isatty(STDIN_FILENO);
@@ -113,7 +119,8 @@ void console_resume(bool wait) {
   device->resume();
   if (wait) {
     KeyEvent ev;
-    device->next_key(&ev);
+    while (device->next_key(&ev) && ev.resized) {
+    }
   }
   device->show_screen(1);
   console_flush();
@@ -229,6 +236,7 @@ void console_flush() {
     disp.ncols = static_cast<int16_t>(cols);
     disp.mode_line = static_cast<int16_t>(rows - 1);
     disp.message_line = static_cast<int16_t>(rows - 2);
+    size_changed = true;
   }
   bool hidden = cur_row < 0 || cur_row >= rows_;
   device->present(grid, rows_, cols_, cur_col, hidden ? -1 : cur_row, shape_);
@@ -281,11 +289,24 @@ uint32_t read_key() {
       return 0;
     }
     console_flush();
+    if (size_changed || (command_read && relayout_due)) {
+      size_changed = false;
+      const bool laid_out = on_resize && on_resize();
+      relayout_due = false;
+      if (laid_out) {
+        if (!command_read) {
+          relayout_due = true;
+          return key::Esc;
+        }
+        continue;  // show it (and take up a further change) before waiting
+      }
+    }
     KeyEvent ev;
     if (!device->next_key(&ev)) {
       state.stop = 1;
       return 0;
     }
+    if (ev.resized) continue;
     if (ev.menu) return KEY_COMMAND | cmd::PullDown;
     // Encoding and the key map; nothing (a sequence's first key, a graphic set chosen, a key out
     // of range) means read again.

@@ -88,6 +88,7 @@ struct KeyEvent {
   bool menu = false;        // the Menu key
   bool encoded = false;     // code holds a finished KeyCode
   KeyCode code = 0;
+  bool resized = false;     // no key: the device changed size while a key was awaited
 };
 
 // What shows the grid and supplies key events.
@@ -164,8 +165,13 @@ void console_flush_throttled();
 // Keyboard operations.
 int key_ready();
 // Waits for a key and returns it encoded. When no key will ever come, sets state.stop and
-// returns 0.
+// returns 0. A change of the screen size is taken up here (see on_resize).
 uint32_t read_key();
+// Called by read_key when the screen changed size (the grid and disp have the new size): lays
+// the screen out afresh and redraws it, and returns true when it did. A key read for anything
+// but a command (a prompt, a dialog, a menu) is then answered with Esc, so that what was drawn
+// for the old size goes; the next read for a command calls it again to redraw what that left.
+extern bool (*on_resize)();
 void flush_keys();
 int caps_lock_on();
 int num_lock_on();

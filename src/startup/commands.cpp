@@ -10,6 +10,7 @@
 #include "startup/main_loop.h"
 #include "text/load_commands.h"
 #include "text/save.h"
+#include "windows/windows.h"
 
 namespace wyr {
 
@@ -24,6 +25,7 @@ void install_commands() {
   register_movement_commands();
   register_editing_commands();
   register_file_commands();
+  register_window_commands();
 }
 
 }  // namespace wyr

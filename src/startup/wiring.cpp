@@ -12,6 +12,7 @@
 #include "startup/startup.h"
 #include "startup/state.h"
 #include "text/load.h"
+#include "windows/windows.h"
 
 namespace wyr {
 
@@ -65,6 +66,7 @@ void install_subsystems() {
   startup_hooks.add_stamp_history = [](const char* format) { history_add(format, history(History::Stamps)); };
 
   keymap_hooks.show_status_word = show_status_word;
+  on_resize = relayout_windows;
 
   load_hooks.redraw_screen = redraw_all;
   load_hooks.redraw_windows = redraw_visible_windows;

@@ -1,16 +1,20 @@
-#include "windows/window_create.h"
+// Making windows, and the geometry every window operation shares.
+#include <algorithm>
 
+#include "edit/placement.h"
+#include "screen/display.h"
 #include "startup/state.h"
 #include "startup/warning.h"
 #include "text/file_records.h"
 #include "text/lines.h"
 #include "text/tabs.h"
+#include "windows/windows.h"
 
 namespace wyr {
 
-namespace {
+WindowHooks window_hooks;
 
-int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+namespace {
 
 // The screen column of byte index i of a line, as the file shows it.
 int shown_column(const FileRecord* f, const TextLine* l, int i) {
@@ -60,7 +64,7 @@ void place_cursor(WindowRecord* w) {
   w->ll = l;
   w->rline = line;
   w->bin_offset = offset;
-  w->rcol = static_cast<int16_t>(clamp(col, 0, MAX_LINE - 1));
+  w->rcol = static_cast<int16_t>(std::clamp(col, 0, MAX_LINE - 1));
   w->cline = w->first_row;
   if (line > 1) {
     int middle = w->first_row + (w->bottom - w->first_row + 1) / 2;
@@ -74,6 +78,13 @@ void place_cursor(WindowRecord* w) {
 
 }  // namespace
 
+int area_top_row() { return mode.display_cwd ? 1 : 0; }
+int area_bottom_row() { return disp.message_line; }
+
+bool fills_area(const WindowRecord* w) {
+  return w->top == area_top_row() && w->bottom == area_bottom_row() && w->left == 0 && w->right == disp.ncols - 1;
+}
+
 void window_geometry(WindowRecord* w) {
   const FileRecord* f = w->file_info;
   w->first_row = static_cast<int16_t>(w->top + w->ruler + 1);
@@ -84,12 +95,59 @@ void window_geometry(WindowRecord* w) {
   w->vertical = !(w->left == 0 && w->right == disp.ncols - 1);
 }
 
-WindowRecord* window_for_loaded_file() {
-  FileRecord* f = state.file;
-  WindowRecord* current = state.window;
+void keep_cursor_inside(WindowRecord* w) {
+  if (w->ll) set_row(w, w->cline);
+  const int width = w->right - w->start_col + 1;
+  if (width <= 0) {
+    w->ccol = w->start_col;
+    return;
+  }
+  if (w->rcol < w->bcol || w->rcol >= w->bcol + width)
+    w->bcol = static_cast<int16_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
+  w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
+}
+
+void set_window_rectangle(WindowRecord* w, int top, int bottom, int left, int right) {
+  w->top = static_cast<int16_t>(top);
+  w->bottom = static_cast<int16_t>(bottom);
+  w->left = static_cast<int16_t>(left);
+  w->right = static_cast<int16_t>(right);
+  w->ruler = mode.ruler && bottom - top > 1;
+  window_geometry(w);
+  keep_cursor_inside(w);
+}
+
+WindowRecord* new_window(int top, int bottom, int left, int right, FileRecord* f) {
   WindowRecord* w = alloc_window_record();
   if (!w) {
     show_warning(WARN_WARNING, disp.message_line, "Out of memory");
+    return nullptr;
+  }
+  w->file_info = f;
+  w->top = static_cast<int16_t>(top);
+  w->bottom = static_cast<int16_t>(bottom);
+  w->left = static_cast<int16_t>(left);
+  w->right = static_cast<int16_t>(right);
+  w->ruler = mode.ruler && bottom - top > 1;
+  window_geometry(w);
+  w->ll = f->line_list->next;
+  w->rline = 1;
+  w->cline = w->first_row;
+  w->ccol = w->start_col;
+  w->visible = 1;
+  w->letter = window_letter(f->next_letter++);
+  ++f->ref_count;
+  ++state.window_count;
+  link_window(w);
+  return w;
+}
+
+WindowRecord* window_for_loaded_file() {
+  FileRecord* f = state.file;
+  WindowRecord* current = state.window;
+  WindowRecord* w = current ? new_window(current->top, current->bottom, current->left, current->right, f)
+                            : new_window(area_top_row(), area_bottom_row(), 0, disp.ncols - 1, f);
+  if (!w) {
     if (f && f->ref_count == 0) {
       free_file_record(f);
       state.file = current ? current->file_info : nullptr;
@@ -97,55 +155,17 @@ WindowRecord* window_for_loaded_file() {
     if (!state.window_list) state.stop = 1;
     return nullptr;
   }
-  w->file_info = f;
   if (current) {
-    w->top = current->top;
-    w->bottom = current->bottom;
-    w->left = current->left;
-    w->right = current->right;
     w->ruler = current->ruler;
-    current->visible = 0;
-  } else {
-    w->top = mode.display_cwd ? 1 : 0;
-    w->bottom = disp.message_line;
-    w->left = 0;
-    w->right = static_cast<int16_t>(disp.ncols - 1);
-    w->ruler = mode.ruler && w->bottom - w->top > 1;
+    window_geometry(w);
+    if (!placing_window()) {
+      current->visible = 0;
+      if (window_hooks.end_diff) window_hooks.end_diff(current);
+    }
   }
-  w->visible = 1;
-  w->letter = window_letter(f->next_letter++);
-  ++f->ref_count;
-  ++state.window_count;
-  link_window(w);
   state.window = w;
-  window_geometry(w);
   place_cursor(w);
   return w;
-}
-
-void make_window_current(WindowRecord* w) {
-  WindowRecord* c = state.window;
-  if (w == c) return;
-  if (c && !w->visible) {
-    const int shift = c->first_row - w->first_row;
-    w->top = c->top;
-    w->bottom = c->bottom;
-    w->left = c->left;
-    w->right = c->right;
-    w->ruler = c->ruler;
-    window_geometry(w);
-    int row = clamp(w->cline + shift, w->first_row, w->bottom);
-    if (row > w->first_row + w->rline) row = w->first_row + w->rline;
-    w->cline = static_cast<int16_t>(row);
-    const int width = w->right - w->start_col + 1;
-    if (w->rcol < w->bcol || w->rcol >= w->bcol + width)
-      w->bcol = static_cast<int16_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
-    w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
-    w->visible = 1;
-    c->visible = 0;
-  }
-  state.window = w;
-  state.file = w->file_info;
 }
 
 }  // namespace wyr

@@ -69,7 +69,7 @@ Editor::Editor(EditorSetup setup) {
   console_ = device.get();
   set_console_device(std::move(device));
 
-  push_keys(setup.keys);
+  queue(setup.keys);
 
   arg_storage_.push_back(setup.program);
   for (const std::string& a : setup.args) arg_storage_.push_back(a);
@@ -99,12 +99,12 @@ Editor::~Editor() {
 }
 
 Editor& Editor::keys(std::string_view script) {
-  push_keys(script);
+  queue(script);
   run();
   return *this;
 }
 
-void Editor::push_keys(std::string_view script) {
+Editor& Editor::queue(std::string_view script) {
   size_t i = 0;
   while (i < script.size()) {
     if (script[i] == ' ' || script[i] == '\t' || script[i] == '\n') {
@@ -136,6 +136,7 @@ void Editor::push_keys(std::string_view script) {
     console_->push_event(key_event(script.substr(i, end - i)));
     i = end;
   }
+  return *this;
 }
 
 Editor& Editor::resize(int rows, int cols) {

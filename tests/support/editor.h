@@ -42,6 +42,10 @@ class Editor {
   // \" and \\ inside). A key asked for after the script is used up ends the wait as if no key
   // will come: prompts give up and the main loop pauses until the next call.
   Editor& keys(std::string_view script);
+  // Queue keys (same notation) without running the editor: they come before whatever is queued
+  // or typed next. ed.queue("c+f11").resize(20, 60).keys("esc") changes the size while the
+  // prompt of c+f11 waits.
+  Editor& queue(std::string_view script);
   // Change the screen size before the next key.
   Editor& resize(int rows, int cols);
 
@@ -72,7 +76,6 @@ class Editor {
 
  private:
   int disp_rows() const;
-  void push_keys(std::string_view script);
   void run();
 
   TempDir dir_;

@@ -57,6 +57,10 @@ void Tmux::send_keys(const std::vector<std::string>& keys) {
 
 void Tmux::send_text(const std::string& text) { run({"send-keys", "-t", "t", "-l", "--", text}); }
 
+void Tmux::resize(int cols, int rows) {
+  run({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
 std::string Tmux::capture() { return run({"capture-pane", "-p", "-t", "t"}); }
 
 std::string Tmux::pane_format(const std::string& format) {

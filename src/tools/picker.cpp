@@ -1,0 +1,275 @@
+// The list picker: a box of names in columns, walked with the cursor keys and searched by typing.
+#include "tools/picker.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "config/keymap.h"
+#include "screen/console.h"
+#include "screen/frame.h"
+#include "startup/chars.h"
+#include "startup/command_ids.h"
+#include "startup/state.h"
+
+namespace wyr {
+
+namespace {
+
+// Keys typed closer together than this extend the search text (ten ticks of the PC clock).
+constexpr auto kSearchPause = std::chrono::milliseconds(550);
+
+// Positions in a line-drawing set.
+constexpr int VERTICAL = 0, BOTTOM_TEE = 2, TOP_TEE = 8;
+
+const uint8_t* fold_map() { return mode.search_case == 2 ? match_case_map : ignore_case_map; }
+
+int compare_folded(const std::string& a, const std::string& b) {
+  const uint8_t* map = fold_map();
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int x = map[static_cast<uint8_t>(a[i])], y = map[static_cast<uint8_t>(b[i])];
+    if (x != y) return x - y;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool begins_folded(const std::string& text, const std::string& prefix) {
+  if (prefix.size() > text.size()) return false;
+  const uint8_t* map = fold_map();
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (map[static_cast<uint8_t>(text[i])] != map[static_cast<uint8_t>(prefix[i])]) return false;
+  return true;
+}
+
+// Shell sort with the gaps 1, 4, 13, 40, ... from the largest not above n / 9.
+template <typename Less>
+void shell_sort(std::vector<PickEntry>& v, Less less) {
+  const size_t n = v.size();
+  size_t gap = 1;
+  while (gap * 3 + 1 <= n / 9) gap = gap * 3 + 1;
+  for (; gap > 0; gap /= 3) {
+    for (size_t i = gap; i < n; ++i) {
+      PickEntry e = std::move(v[i]);
+      size_t j = i;
+      for (; j >= gap && less(e, v[j - gap]); j -= gap) v[j] = std::move(v[j - gap]);
+      v[j] = std::move(e);
+    }
+  }
+}
+
+class Picker {
+ public:
+  Picker(const std::vector<PickEntry>& entries, const PickerLayout& layout, int start)
+      : entries_(entries), l_(layout), n_(static_cast<int>(entries.size())) {
+    cur_ = std::clamp(start, 0, std::max(0, n_ - 1));
+    keep_visible();
+  }
+
+  int run(int* index);
+
+ private:
+  int page() const { return l_.rows * l_.columns; }
+  void keep_visible();
+  void draw_frame_lines() const;
+  void draw_entries() const;
+  void search(char c);
+  bool matches(int i, const std::string& prefix) const;
+
+  const std::vector<PickEntry>& entries_;
+  const PickerLayout& l_;
+  const int n_;
+  int cur_ = 0;
+  int first_ = 0;  // the first entry shown: a multiple of the rows
+  std::string prefix_;
+  std::chrono::steady_clock::time_point last_typed_{};
+};
+
+void Picker::keep_visible() {
+  const int r = std::max(1, l_.rows);
+  if (cur_ < first_) first_ = (cur_ / r) * r;
+  if (cur_ >= first_ + page()) first_ = std::max(0, (cur_ / r - l_.columns + 1) * r);
+}
+
+void Picker::draw_frame_lines() const {
+  draw_frame(l_.box_width, l_.box_height, {}, l_.box_col, l_.box_row);
+  int style = disp.cursor_shape[5];
+  if (style < 0 || style > 3) style = 3;
+  const uint8_t* own = graphic_sets[style];
+  const uint8_t* ends = style == 3 ? graphic_sets[2] : own;
+  const uint8_t attr = colour_of(Colour::Dialog);
+  const int first_list_row = l_.box_row + 1 + l_.header_rows;
+  const int last_row = l_.box_row + l_.box_height - 1;
+  for (int c = 1; c < l_.columns; ++c) {
+    const int x = l_.box_col + c * (l_.width + 3);
+    put_char(l_.header_rows ? own[TOP_TEE] : ends[TOP_TEE], x, first_list_row - 1, attr);
+    for (int y = first_list_row; y < last_row; ++y) put_char(own[VERTICAL], x, y, attr);
+    put_char(ends[BOTTOM_TEE], x, last_row, attr);
+  }
+}
+
+void Picker::draw_entries() const {
+  for (int s = 0; s < page(); ++s) {
+    const int i = first_ + s;
+    const int x = l_.box_col + 2 + (s / l_.rows) * (l_.width + 3);
+    const int y = l_.box_row + 1 + l_.header_rows + s % l_.rows;
+    std::string text;
+    uint8_t attr = colour_of(Colour::Dialog);
+    if (i < n_) {
+      const PickEntry& e = entries_[static_cast<size_t>(i)];
+      text = e.name;
+      if (static_cast<int>(text.size()) > l_.width)
+        text = l_.width > 3 ? text.substr(0, static_cast<size_t>(l_.width - 3)) + "..." : text.substr(0, static_cast<size_t>(l_.width));
+      attr = colour_of(i == cur_ ? Colour::HilitedFile : e.colour);
+    }
+    text.resize(static_cast<size_t>(l_.width), ' ');
+    put_string(" " + text + " ", y, x - 1, attr);
+  }
+}
+
+bool Picker::matches(int i, const std::string& prefix) const {
+  const PickEntry& e = entries_[static_cast<size_t>(i)];
+  if (e.keys.empty()) return begins_folded(e.name, prefix);
+  for (const std::string& k : e.keys)
+    if (begins_folded(k, prefix)) return true;
+  return false;
+}
+
+void Picker::search(char c) {
+  const auto now = std::chrono::steady_clock::now();
+  const bool quick = !prefix_.empty() && now - last_typed_ < kSearchPause;
+  const bool digit = c >= '0' && c <= '9' && l_.list == PickList::Windows;
+  last_typed_ = now;
+  if ((quick || digit) && !prefix_.empty() && !(prefix_.size() == 1 && prefix_[0] == c && !digit))
+    prefix_ += c;
+  else
+    prefix_.assign(1, c);
+  if (n_ == 0) return;
+  // With one character on an entry that has it, step to the next entry with it.
+  const int from = prefix_.size() == 1 && matches(cur_, prefix_) ? cur_ + 1 : cur_;
+  for (int k = 0; k < n_; ++k) {
+    const int i = (from + k) % n_;
+    if (matches(i, prefix_)) {
+      cur_ = i;
+      keep_visible();
+      return;
+    }
+  }
+}
+
+int Picker::run(int* index) {
+  set_cursor(-1, -1);
+  draw_frame_lines();
+  for (;;) {
+    draw_entries();
+    const Stroke key = static_cast<Stroke>(read_key());
+    if (key == 0 || key == key::Esc) return -1;
+    if (key == key::Enter || key == key::PadEnter) {
+      if (n_ == 0) return -1;
+      *index = cur_;
+      return 0;
+    }
+    if (is_character(key) && key > ' ') {
+      search(static_cast<char>(key));
+      continue;
+    }
+    const int r = std::max(1, l_.rows);
+    switch (lookup_key(key)) {
+      case cmd::Rturn:
+      case cmd::NextLine:
+      case cmd::BegNextLine:
+        if (n_ == 0) return -1;
+        *index = cur_;
+        return 0;
+      case cmd::AbortCommand:
+        return -1;
+      case cmd::Tab:
+        if (l_.list == PickList::Directory) return 1;
+        break;
+      case cmd::LineDown:
+        if (cur_ + 1 < n_) ++cur_;
+        break;
+      case cmd::LineUp:
+        if (cur_ > 0) --cur_;
+        break;
+      case cmd::CharRight:
+      case cmd::StreamCharRight:
+        if (cur_ / r < (n_ - 1) / r) cur_ = std::min(cur_ + r, n_ - 1);
+        break;
+      case cmd::CharLeft:
+      case cmd::StreamCharLeft:
+        if (cur_ >= r) cur_ -= r;
+        break;
+      case cmd::ScreenDown:
+        if (first_ + page() < n_) {
+          first_ += page();
+          cur_ = std::min(cur_ + page(), n_ - 1);
+        } else {
+          cur_ = n_ - 1;
+        }
+        break;
+      case cmd::ScreenUp:
+        first_ = std::max(0, first_ - page());
+        cur_ = std::max(0, cur_ - page());
+        break;
+      case cmd::TopOfFile:
+        cur_ = 0;
+        break;
+      case cmd::EndOfFile:
+        cur_ = std::max(0, n_ - 1);
+        break;
+      case cmd::BegOfLine:
+        cur_ = std::min(first_, std::max(0, n_ - 1));
+        break;
+      case cmd::EndOfLine:
+        cur_ = std::max(0, std::min(first_ + page(), n_) - 1);
+        break;
+      default:
+        break;
+    }
+    keep_visible();
+  }
+}
+
+}  // namespace
+
+PickerLayout window_list_layout(const std::vector<PickEntry>& entries) {
+  PickerLayout l;
+  l.list = PickList::Windows;
+  const int n = std::max(1, static_cast<int>(entries.size()));
+  int longest = 1;
+  for (const PickEntry& e : entries) longest = std::max(longest, static_cast<int>(e.name.size()));
+  const int rows = std::max(1, std::min(disp.nlines * 2 / 3, n));
+  int columns = (n + rows - 1) / rows;
+  columns = std::max(1, std::min(columns, (disp.ncols - 5) / (longest + 3)));
+  l.columns = columns;
+  l.rows = std::max(1, std::min((n + columns - 1) / columns, disp.nlines - 6));
+  l.width = longest;
+  l.box_width = columns * (longest + 3) + 1;
+  l.box_height = l.rows + 2;
+  l.header_rows = 0;
+  l.box_col = std::max(0, (disp.ncols - l.box_width) / 2);
+  l.box_row = std::max(0, (disp.mode_line - l.box_height) / 2);
+  return l;
+}
+
+void sort_entries(std::vector<PickEntry>& entries, PickList list) {
+  if (list == PickList::Windows) {
+    auto slashes = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
+    shell_sort(entries, [&](const PickEntry& a, const PickEntry& b) {
+      const auto da = slashes(a.path), db = slashes(b.path);
+      if (da != db) return da < db;
+      const int by_path = compare_folded(a.path, b.path);
+      if (by_path != 0) return by_path < 0;
+      return compare_folded(a.name, b.name) < 0;
+    });
+  } else {
+    shell_sort(entries, [](const PickEntry& a, const PickEntry& b) { return compare_folded(a.name, b.name) < 0; });
+  }
+}
+
+int run_picker(const std::vector<PickEntry>& entries, const char*, const PickerLayout& layout, int* index) {
+  Picker picker(entries, layout, *index);
+  return picker.run(index);
+}
+
+}  // namespace wyr
