@@ -12,6 +12,8 @@
 #include "startup/startup.h"
 #include "startup/state.h"
 #include "text/load.h"
+#include "text/save.h"
+#include "windows/windows.h"
 #include "windows/windows.h"
 
 namespace wyr {
@@ -80,6 +82,8 @@ void install_subsystems() {
   load_hooks.add_language_history = [](const char* name) { history_add(name, history(History::Languages)); };
   load_hooks.show_message = [](const char* text) { show_message(text, disp.message_line); };
   command_line_hooks.add_position_history = [](const char* text) { history_add(text, history(History::Positions)); };
+
+  save_hooks.close_window = [](WindowRecord* w) { return close_window(w, true); };
 
   install_commands();
 }

@@ -1,6 +1,7 @@
 // CloseWindow, and closing a window for Quit and File: another window takes its place, and a
 // window that goes for good takes its file with it when it was the file's last.
 #include "screen/display.h"
+#include "screen/prompt.h"
 #include "startup/command_line.h"
 #include "startup/state.h"
 #include "startup/warning.h"
@@ -199,6 +200,16 @@ int close_window(WindowRecord* w, bool quitting) {
   return 0;
 }
 
-int close_window_command(WindowRecord* w) { return close_window(w, false); }
+int close_window_command(WindowRecord* w) {
+  // A window that fills the area (or is the last one) is removed, not hidden; when it is the
+  // last window of a changed file the changes would go with it, so ask first, as Quit does.
+  FileRecord* f = w->file_info;
+  const bool removed = (!w->prev && !w->next) || fills_area(w);
+  if (removed && f->ref_count <= 1 && f->modified && !f->scratch) {
+    static constexpr Choice yes_no[] = {{'Y', 1}, {'N', 2}};
+    if (ask_choice("Abandon changes?", w->bottom, CHOICE_LIST | CHOICE_ESC, yes_no) != 1) return -1;
+  }
+  return close_window(w, false);
+}
 
 }  // namespace wyr

@@ -69,6 +69,17 @@ TEST(CloseWindow, TheLastWindowOfAllEndsTheEditor) {
   EXPECT_TRUE(ed.ended());
 }
 
+TEST(CloseWindow, ChangesAreNotDroppedWithoutAsking) {
+  Editor ed({.files = {{"a.txt", numbered(3)}}, .args = {"a.txt"}});
+  ed.keys("\"x\" s+c+f3 n");
+  EXPECT_FALSE(ed.ended());
+  ed.keys("s+c+f3 esc");
+  EXPECT_FALSE(ed.ended());
+  ed.keys("s+c+f3 y");
+  EXPECT_TRUE(ed.ended());
+  EXPECT_EQ(ed.file("a.txt"), numbered(3));
+}
+
 TEST(CloseWindow, TheLastWindowLoadsAFileStillWaitingOnTheCommandLine) {
   Editor ed({.files = {{"a.txt", "first\n"}, {"b.txt", "second\n"}}, .args = {"a.txt", "b.txt"}});
   ed.keys("s+c+f3");
