@@ -13,6 +13,7 @@
 #include "startup/command_line.h"
 #include "config/keymap.h"
 #include "screen/console.h"
+#include "screen/dialog.h"
 #include "screen/history.h"
 #include "startup/main_loop.h"
 #include "startup/memory.h"
@@ -195,6 +196,7 @@ void terminate() {
   // Everything else that lives in the allocator's arenas goes before them.
   reset_key_map();
   history_clear_all();
+  release_dialog_values();
   free_file_list(state.pending_files);  // names of a pattern never loaded
   state.pending_files = nullptr;
   if (startup_hooks.free_regex) startup_hooks.free_regex();

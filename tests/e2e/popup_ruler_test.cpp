@@ -15,7 +15,7 @@ using testing::Editor;
 TEST(PopupRulerCommand, MeasuresFromTheCursorAndLeavesTheWindowAsItWas) {
   Editor ed({.files = {{"a.txt", "first\nsecond\nthird\nfourth\n"}}, .args = {"-3:3", "a.txt"}});
   const int row = ed.cursor_row();
-  const std::string before = ed.screen();
+  const std::string before = ed.window_area();
   // The screen as it is when each key is read.
   std::vector<std::string> seen;
   ed.console().before_key = [&] { seen.push_back(ed.screen()); };
@@ -39,7 +39,7 @@ TEST(PopupRulerCommand, MeasuresFromTheCursorAndLeavesTheWindowAsItWas) {
   EXPECT_TRUE(starts(line(seen[3], row), "th\u2502123")) << seen[3];
   EXPECT_TRUE(starts(line(seen[3], row + 1), "fo\u2502rth")) << seen[3];
   // Afterwards the window is as it was.
-  EXPECT_EQ(ed.screen(), before);
+  EXPECT_EQ(ed.window_area(), before);
   EXPECT_EQ(state.window->rline, 3);
   EXPECT_EQ(state.window->rcol, 2);
 }

@@ -180,6 +180,12 @@ std::string Editor::screen() const {
   return s;
 }
 
+std::string Editor::window_area() const {
+  std::string s;
+  for (int r = 0; r < disp.nlines - 1; ++r) s += line(r) + "\n";
+  return s;
+}
+
 std::string Editor::exit_message() const { return state.exit_message ? state.exit_message : ""; }
 
 bool Editor::exists(const std::string& name) const {

@@ -59,6 +59,9 @@ class Editor {
   int cursor_row() const;
   // The whole screen, one line per row (trailing blanks dropped): for failure messages.
   std::string screen() const;
+  // The same without the mode line, whose free-memory field changes on its own: for comparing
+  // screens taken at different times.
+  std::string window_area() const;
 
   // The editor ended itself (a quit command), rather than waiting for more keys.
   bool ended() const { return ended_; }

@@ -49,7 +49,7 @@ TEST(Resize, SmallerAndBackAgain) {
   const Rects start = visible_rects();
   ASSERT_EQ(start, (Rects{"0-11 0-79", "12-23 0-29", "12-23 31-79"}));
   const std::vector<Place> before = places();
-  const std::string screen = ed.screen();
+  const std::string screen = ed.window_area();
 
   ed.resize(15, 60).keys("");
   EXPECT_EQ(disp.nlines, 15);
@@ -75,7 +75,7 @@ TEST(Resize, SmallerAndBackAgain) {
   EXPECT_EQ(places(), before);
   EXPECT_TRUE(tiles_the_area()) << ed.screen();
   // Each window shows its text as it did.
-  EXPECT_EQ(ed.screen(), screen) << ed.screen();
+  EXPECT_EQ(ed.window_area(), screen) << ed.screen();
 }
 
 TEST(Resize, WindowsThatCannotFitAreHiddenNotLost) {
