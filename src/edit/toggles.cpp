@@ -3,6 +3,7 @@
 #include "config/keymap.h"
 #include "edit/edit_common.h"
 #include "edit/placement.h"
+#include "edit/tab_settings.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
 #include "startup/command_ids.h"
@@ -145,7 +146,7 @@ int toggle_ruler(WindowRecord*) {
 
 int toggle_tab_inflate(WindowRecord* w) {
   FileRecord* f = w->file_info;
-  if (state.lb.copied && state.window == w) editing::write_back(w);  // stored as it was edited
+  store_edited_line(f);
   f->inflate_tabs = static_cast<int16_t>((f->inflate_tabs + 1) % 3);
   f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
   draw_tabs_field();
@@ -294,6 +295,9 @@ void register_toggle_commands() {
   set_handler(ToggleQuickEdit, [](WindowRecord*) { return 0; });
   set_handler(ToggleUndoGroup, toggle_undo_group);
   set_handler(ToggleUndoMove, toggle_undo_move);
+  set_handler(SetTabs, set_tabs_command);
+  set_handler(DynamicTabSize, dynamic_tab_size);
+  set_handler(SetMargins, set_margins_command);
 
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
   // F keys that choose a set while one is on show the set on the mode line.
