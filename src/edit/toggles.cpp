@@ -1,5 +1,6 @@
 #include "edit/toggles.h"
 
+#include "block/block_tabs.h"
 #include "config/keymap.h"
 #include "edit/edit_common.h"
 #include "edit/placement.h"
@@ -298,6 +299,9 @@ void register_toggle_commands() {
   set_handler(SetTabs, set_tabs_command);
   set_handler(DynamicTabSize, dynamic_tab_size);
   set_handler(SetMargins, set_margins_command);
+  set_handler(BlockExpandTabs, block_expand_tabs);
+  set_handler(BlockCompressTabs, block_compress_tabs);
+  set_handler(BlockIndentTabs, block_indent_tabs);
 
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
   // F keys that choose a set while one is on show the set on the mode line.

@@ -8,8 +8,8 @@
 
 namespace wyr {
 
-// Register the toggles and the tab and margin settings (tab_settings.h), and the key map's and
-// display's graphic-set hooks.
+// Register the toggles, the tab and margin settings (tab_settings.h) and the block tab commands
+// (block/block_tabs.h), and the key map's and display's graphic-set hooks.
 void register_toggle_commands();
 
 // Calls into later steps; each stays null until its subsystem sets it.
