@@ -4,6 +4,7 @@
 
 #include "edit/editing.h"
 #include "edit/movement.h"
+#include "edit/toggles.h"
 #include "screen/popup_ruler_command.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
@@ -26,6 +27,7 @@ void install_commands() {
   register_editing_commands();
   register_file_commands();
   register_window_commands();
+  register_toggle_commands();
 }
 
 }  // namespace wyr

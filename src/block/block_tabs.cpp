@@ -1,0 +1,101 @@
+#include "block/block_tabs.h"
+
+#include <cstring>
+
+#include "edit/edit_common.h"
+#include "startup/memory.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/lines.h"
+#include "text/tabs.h"
+
+namespace wyr {
+
+namespace {
+
+enum class TabWork { Expand, Compress, Indent };
+
+// A window on f (every open file has one).
+WindowRecord* window_on(const FileRecord* f) {
+  for (WindowRecord* o = state.window_list; o; o = o->next)
+    if (o->file_info == f) return o;
+  return nullptr;
+}
+
+// Give line l, number n of f, new text. The other windows below it keep their byte offsets right.
+int replace_text(FileRecord* f, TextLine* l, int32_t n, const char* text, int len) {
+  int err = 0;
+  char* copy = len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(len), &err)) : nullptr;
+  if (err) {
+    show_warning(WARN_WARNING, disp.message_line, "Out of memory");
+    return -1;
+  }
+  if (len > 0) std::memcpy(copy, text, static_cast<size_t>(len));
+  const int old_len = l->len;
+  mem::free(l->text);
+  l->text = copy;
+  l->len = static_cast<int16_t>(len);
+  l->flags |= LINE_DIRTY;
+  for (WindowRecord* o = state.window_list; o; o = o->next)
+    if (o->file_info == f && o->rline > n) o->bin_offset += len - old_len;
+  return 0;
+}
+
+constexpr int OUT_MAX = 2 * MAX_LINE;
+
+// The new text of a line, in out (OUT_MAX bytes); false when the line stays as it is.
+bool rework(TabWork work, const TextLine* l, int tab, char* out, int* out_len) {
+  if (l->len <= 0 || l->len > OUT_MAX) return false;
+  if (work != TabWork::Expand) {
+    // A line whose blanks already stand as they would be written is left alone.
+    return compress_tabs(l->text, l->len, tab, work == TabWork::Indent, out, out_len) &&
+           (*out_len != l->len || std::memcmp(out, l->text, static_cast<size_t>(l->len)) != 0);
+  }
+  if (!std::memchr(l->text, '\t', static_cast<size_t>(l->len))) return false;
+  // A line that would grow past the limit keeps its tabs rather than lose its end.
+  if (index_to_column(l->text, l->len, l->len, tab) >= MAX_LINE) return false;
+  *out_len = expand_tabs(l->text, l->len, tab, out, MAX_LINE);
+  return true;
+}
+
+int block_tabs(WindowRecord* w, TabWork work) {
+  FileRecord* f = state.marked_file;
+  if (!state.marked || !f || f->block_type <= BLOCK_NONE || f->read_only) return -1;
+  if (f->block_type != BLOCK_LINE) {
+    editing::complain(work == TabWork::Expand ? "can only expand tabs in line blocks"
+                                              : "can only compress tabs in line blocks");
+    return -1;
+  }
+  if (editing::write_back(w) != 0) return -1;
+
+  // The block as it stands: its end within the file, its begin in it.
+  if (f->block_er > f->length) f->block_er = f->length;
+  WindowRecord* on = window_on(f);
+  if (f->block_br < 1 || f->block_br > f->length || !on) {
+    f->block_type = static_cast<int16_t>(-f->block_type);
+    state.marked = 0;
+    return -1;
+  }
+
+  const int tab = f->ptab_size;
+  bool changed = false;
+  TextLine* l = line_at(f, f->block_br, nullptr);
+  for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l); ++n, l = l->next) {
+    char out[OUT_MAX];
+    int len = 0;
+    if (!rework(work, l, tab, out, &len)) continue;
+    if (!changed) editing::mark_modified(on);  // a backup first keeps the text before the change
+    changed = true;
+    if (replace_text(f, l, n, out, len) != 0) break;
+  }
+  if (changed) f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+  return 0;
+}
+
+}  // namespace
+
+int block_expand_tabs(WindowRecord* w) { return block_tabs(w, TabWork::Expand); }
+int block_compress_tabs(WindowRecord* w) { return block_tabs(w, TabWork::Compress); }
+int block_indent_tabs(WindowRecord* w) { return block_tabs(w, TabWork::Indent); }
+
+}  // namespace wyr
