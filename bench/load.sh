@@ -4,41 +4,12 @@
 # the peak resident memory of each, and the memory per line.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$here/build/bench}
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWYR_BENCH=ON -DWYR_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target load_bench measure >/dev/null
+. "$here/bench/common.sh"
+build_bench load_bench measure
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 file=$tmp/big.txt
-# About 1,800,000 lines of 20 to 90 bytes (with the line feed), 100 MB in all.
-awk 'BEGIN {
-  srand(7)
-  s = ""
-  for (i = 0; i < 10; i++) s = s "the quick brown fox jumps over a lazy dog 0123456789 "
-  total = 0
-  while (total < 100000000) {
-    n = 19 + int(rand() * 71)
-    start = 1 + int(rand() * 400)
-    print substr(s, start, n)
-    total += n + 1
-  }
-}' > "$file"
+make_text_file "$file" 7 90  # about 1,800,000 lines
 lines=$(wc -l < "$file")
-cat "$file" > /dev/null  # into the page cache
-
-# Best-of-three "SECONDS KIB" of a command. The measure wrapper reads the same figures as
-# /usr/bin/time (wait4's rusage) but keeps the wall time to the millisecond, which the 20 ms of
-# `wc -l` needs.
-measure() {
-  local best="" t kib
-  for _ in 1 2 3; do
-    "$build/bench/measure" "$tmp/m" "$@" > /dev/null 2>&1 < /dev/null
-    read -r t kib < "$tmp/m"
-    if [ -z "$best" ] || awk -v a="$t" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then best="$t $kib"; fi
-  done
-  echo "$best"
-}
 
 printf '%s: %d bytes, %d lines\n' "$file" "$(stat -c %s "$file")" "$lines"
 printf '%-28s %9s %9s %11s %11s\n' "" "wall s" "x wc -l" "peak MiB" "bytes/line"
@@ -48,7 +19,7 @@ row() {
   shift
   read -r t kib <<< "$(measure "$@")"
   [ -n "$floor" ] || floor=$t
-  printf '%-28s %9.3f %9.1f %11.1f %11.1f\n' "$name" "$t" "$(awk -v a="$t" -v b="$floor" 'BEGIN { print (b > 0 ? a / b : 0) }')" \
+  printf '%-28s %9.3f %9.1f %11.1f %11.1f\n' "$name" "$t" "$(ratio "$t" "$floor")" \
     "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')" "$(awk -v k="$kib" -v n="$lines" 'BEGIN { print k * 1024 / n }')"
 }
 row "wc -l" wc -l "$file"

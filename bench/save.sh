@@ -5,42 +5,13 @@
 # writing it. Prints the best wall time of three runs and the peak resident memory of each.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$here/build/bench}
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/wyr-save-bench-XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWYR_BENCH=ON -DWYR_TESTS=OFF &&
-       cmake --build "$build" -j2 --target save_bench measure; } > "$tmp/build.log" 2>&1; then
-  cat "$tmp/build.log" >&2
-  exit 1
-fi
+. "$here/bench/common.sh"
+build_bench save_bench measure
+
 file=$tmp/big.txt
-# About 2,000,000 lines of 20 to 80 bytes (with the line feed), 100 MB in all.
-awk 'BEGIN {
-  srand(11)
-  s = ""
-  for (i = 0; i < 10; i++) s = s "the quick brown fox jumps over a lazy dog 0123456789 "
-  total = 0
-  while (total < 100000000) {
-    n = 19 + int(rand() * 61)
-    start = 1 + int(rand() * 400)
-    print substr(s, start, n)
-    total += n + 1
-  }
-}' > "$file"
+make_text_file "$file" 11 80  # about 2,000,000 lines
 lines=$(wc -l < "$file")
 sum=$(md5sum < "$file")
-cat "$file" > /dev/null  # into the page cache
-
-# Best-of-three "SECONDS KIB" of a command.
-measure() {
-  local best="" t kib
-  for _ in 1 2 3; do
-    "$build/bench/measure" "$tmp/m" "$@" > /dev/null 2>&1 < /dev/null
-    read -r t kib < "$tmp/m"
-    if [ -z "$best" ] || awk -v a="$t" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then best="$t $kib"; fi
-  done
-  echo "$best"
-}
 
 printf '%s: %d bytes, %d lines\n' "$file" "$(stat -c %s "$file")" "$lines"
 printf '%-36s %9s %9s %11s\n' "" "wall s" "x cp" "peak MiB"
@@ -50,7 +21,7 @@ row() {
   shift
   read -r t kib <<< "$(measure "$@")"
   [ -n "$floor" ] || floor=$t
-  printf '%-36s %9.3f %9.1f %11.1f\n' "$name" "$t" "$(awk -v a="$t" -v b="$floor" 'BEGIN { print (b > 0 ? a / b : 0) }')" \
+  printf '%-36s %9.3f %9.1f %11.1f\n' "$name" "$t" "$(ratio "$t" "$floor")" \
     "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
 }
 row "cp" cp "$file" "$tmp/copy.txt"
@@ -71,6 +42,6 @@ for how in "" nosync; do
   echo "  $out"
   t=$(awk '{ for (i = 1; i < NF; i++) if ($i == "save") print $(i + 1) }' <<< "$out")
   printf '  save%s: %.3f s = %.1f x cp (%.3f s)\n' "${how:+ without fsync}" "$t" \
-    "$(awk -v a="$t" -v b="$cp_best" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$cp_best"
+    "$(ratio "$t" "$cp_best")" "$cp_best"
 done
 [ "$(md5sum < "$file")" = "$sum" ] || { echo "the saved file differs from the original" >&2; exit 1; }

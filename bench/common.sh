@@ -1,0 +1,49 @@
+# Shared by the benchmark scripts: building the bench programs, making a large text file of
+# short lines, and measuring a command. Source it after setting `here` (the project's root).
+
+build=${BUILD_DIR:-$here/build/bench}
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/wyr-bench-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+# Build the named bench targets in Release; show the build log only when it fails.
+build_bench() {
+  if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWYR_BENCH=ON -DWYR_TESTS=OFF &&
+         cmake --build "$build" -j2 --target "$@"; } > "$tmp/build.log" 2>&1; then
+    cat "$tmp/build.log" >&2
+    exit 1
+  fi
+}
+
+# make_text_file FILE SEED LONGEST: about 100 MB of lines of 20 to LONGEST bytes (with the line
+# feed), the same for the same seed; then read once, into the page cache.
+make_text_file() {
+  awk -v seed="$2" -v longest="$3" 'BEGIN {
+    srand(seed)
+    s = ""
+    for (i = 0; i < 10; i++) s = s "the quick brown fox jumps over a lazy dog 0123456789 "
+    total = 0
+    while (total < 100000000) {
+      n = 19 + int(rand() * (longest - 19))
+      start = 1 + int(rand() * 400)
+      print substr(s, start, n)
+      total += n + 1
+    }
+  }' > "$1"
+  cat "$1" > /dev/null
+}
+
+# Best-of-three "SECONDS KIB" of a command. The measure wrapper reads the same figures as
+# /usr/bin/time (wait4's rusage) but keeps the wall time to the millisecond, which a 20 ms
+# command needs.
+measure() {
+  local best="" t kib
+  for _ in 1 2 3; do
+    "$build/bench/measure" "$tmp/m" "$@" > /dev/null 2>&1 < /dev/null
+    read -r t kib < "$tmp/m"
+    if [ -z "$best" ] || awk -v a="$t" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then best="$t $kib"; fi
+  done
+  echo "$best"
+}
+
+# a / b, or 0 when b is 0.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > 0 ? a / b : 0) }'; }
