@@ -15,6 +15,7 @@
 #include "screen/prompt_complete.h"
 #include "startup/chars.h"
 #include "startup/command_ids.h"
+#include "startup/dispatch.h"
 #include "startup/state.h"
 #include "startup/warning.h"
 
@@ -257,8 +258,13 @@ Outcome LineEditor::command(int id) {
       draw_insert_field();
       break;
     case cmd::ToggleSearchCase:
-      mode.search_case = mode.search_case == 2 ? 1 : 2;
-      draw_case_field();
+      // The command itself, so that the search pattern is prepared again too.
+      if (CommandHandler h = handler_of(cmd::ToggleSearchCase)) {
+        h(state.window);
+      } else {
+        mode.search_case = mode.search_case == 2 ? 1 : 2;
+        draw_case_field();
+      }
       break;
     case cmd::SetDirectory:
       if (prompt_hooks.set_directory) {
