@@ -207,7 +207,7 @@ int join_next_line(WindowRecord* w, bool for_word_delete) {
   char joined[MAX_LINE + 16];
   if (f->inflate_tabs == 1) {
     n = expand_at(text, n, i, f->ptab_size, joined, MAX_LINE);
-  } else if (n < MAX_LINE) {
+  } else if (n > 0 && n < MAX_LINE) {  // an empty line has no text at all
     std::memcpy(joined, text, static_cast<size_t>(n));
   }
   if (i + n >= MAX_LINE) {
