@@ -34,6 +34,8 @@ TEST(Monkey, RandomKeysNeverBreakTheEditor) {
     int steps = 0;
     for (int step = 0; step < 1500 && !ed.ended(); ++step, ++steps) {
       const std::string& k = kKeys[rng() % kKeys.size()];
+      // Now and then the terminal changes size too, down to the smallest supported.
+      if (step % 97 == 96) ed.resize(10 + static_cast<int>(rng() % 20), 40 + static_cast<int>(rng() % 60));
       ed.keys(k);
       if (ed.ended()) break;
       const WindowRecord* w = state.window;
