@@ -79,7 +79,6 @@ void restore_under(DialogRun& d, const std::vector<Cell>& under) {
 }  // namespace
 
 int run_dialog(DialogItem* items, DialogCallback callback) {
-  remember_dialog(items);
   DialogRun d{};
   d.items = items;
   d.callback = callback;

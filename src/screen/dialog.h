@@ -61,7 +61,6 @@ int set_dialog_text(DialogItem* items, int index, const char* text);
 
 // Free the texts of every edit field.
 void free_dialog_values(DialogItem* items);
-// Free the field texts of every dialog description (at the end, before the allocator goes).
-void release_dialog_values();
+
 
 }  // namespace wyr

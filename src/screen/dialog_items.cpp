@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "config/colours.h"
 #include "screen/console.h"
@@ -89,27 +88,7 @@ long dialog_number(const DialogItem* items, int index) {
   return v ? std::strtol(v, nullptr, 10) : 0;
 }
 
-namespace {
-// Every dialog description that holds field texts: static descriptions keep them from one use
-// to the next, and they live in the allocator's arenas, so they are released with them.
-std::vector<DialogItem*>& dialogs_with_values() {
-  static std::vector<DialogItem*> dialogs;
-  return dialogs;
-}
-}  // namespace
-
-void release_dialog_values() {
-  for (DialogItem* items : dialogs_with_values()) free_dialog_values(items);
-  dialogs_with_values().clear();
-}
-
-void remember_dialog(DialogItem* items) {
-  auto& known = dialogs_with_values();
-  if (std::find(known.begin(), known.end(), items) == known.end()) known.push_back(items);
-}
-
 int set_dialog_text(DialogItem* items, int index, const char* text) {
-  remember_dialog(items);
   DialogItem& item = items[index];
   char* copy = nullptr;
   if (text && *text) {

@@ -40,7 +40,4 @@ int field_label(const DialogRun& d, int field);
 int edit_field(int col, int row, int width, uint8_t attr, char fill, char* buffer, int size, PromptHistory* h,
                DialogRun* dialog);
 
-// Note a description whose field texts must be released at the end.
-void remember_dialog(DialogItem* items);
-
 }  // namespace wyr

@@ -13,7 +13,6 @@
 #include "startup/command_line.h"
 #include "config/keymap.h"
 #include "screen/console.h"
-#include "screen/dialog.h"
 #include "screen/history.h"
 #include "startup/main_loop.h"
 #include "startup/memory.h"
@@ -196,7 +195,6 @@ void terminate() {
   // Everything else that lives in the allocator's arenas goes before them.
   reset_key_map();
   history_clear_all();
-  release_dialog_values();
   free_file_list(state.pending_files);  // names of a pattern never loaded
   state.pending_files = nullptr;
   if (startup_hooks.free_regex) startup_hooks.free_regex();
@@ -211,7 +209,10 @@ StartResult start_editor(int argc, char** argv) {
   if (answer_help_request(argc, argv)) return StartResult::Answered;
   use_terminal_console();  // unless a console device was chosen already
   install_subsystems();
+  // Everything starts as it does in a fresh process, so that the editor can also be started
+  // again in one (tests do).
   reset_state();
+  reset_load_options();
   state.argc = argc;
   state.argv = argv;
   state.arg_index = 1;

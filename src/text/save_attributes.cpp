@@ -72,7 +72,11 @@ int file_attributes_command(WindowRecord* w) {
     box.kind = (f->file_attrib & ATTRIBUTE_BITS[i]) ? ITEM_CHECKED : ITEM_UNCHECKED;
     box.disabled = false;
   }
-  set_dialog_text(attribute_dialog, FIELD, nullptr);
+  // The field's text lives in the allocator; it is freed after each use so that the static
+  // description never holds memory past the end of a run.
+  struct FreeField {
+    ~FreeField() { free_dialog_values(attribute_dialog); }
+  } free_field;
   const int result = run_dialog(attribute_dialog, attribute_callback);
   if (result < 0) return result;
 
