@@ -262,5 +262,20 @@ TEST(UndoJournal, RevertEmptiesTheJournal) {
   EXPECT_EQ(journal().size(), 1u);
 }
 
+// A file closed, or left open at the end, with records in its journal: the sanitizer build
+// reports any record that is not freed with its file.
+TEST(UndoJournal, FilesTakeTheirJournalsWithThem) {
+  Editor ed({.files = {{"a.txt", file_text(five)}, {"b.txt", "b\n"}}, .args = {"a.txt", "b.txt"}});
+  FileRecord* a = state.window->file_info;
+  place(1, 0);
+  ed.keys("s+a+y down right down");
+  ASSERT_EQ(a->undo_count, 3);
+  ed.keys("f3");
+  for (FileRecord* f = state.file_list; f; f = f->next) ASSERT_NE(f, a) << ed.screen();
+  place(1, 0);
+  ed.keys("right down");
+  EXPECT_EQ(state.window->file_info->undo_count, 2);
+}
+
 }  // namespace
 }  // namespace wyr
