@@ -5,6 +5,7 @@
 #include "edit/editing.h"
 #include "edit/movement.h"
 #include "edit/toggles.h"
+#include "edit/undo.h"
 #include "screen/popup_ruler_command.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
@@ -28,6 +29,7 @@ void install_commands() {
   register_file_commands();
   register_window_commands();
   register_toggle_commands();
+  register_undo_commands();
 }
 
 }  // namespace wyr

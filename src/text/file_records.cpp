@@ -4,6 +4,7 @@
 
 #include "startup/state.h"
 #include "text/lines.h"
+#include "text/load.h"
 
 namespace wyr {
 
@@ -47,6 +48,7 @@ void free_file_record(FileRecord* f) {
     state.marked = 0;
   }
   free_file_lines(f);
+  if (load_hooks.free_undo) load_hooks.free_undo(f);
   std::free(f);
 }
 

@@ -89,8 +89,8 @@ void free_chain(TextLine* l) {
 }  // namespace
 
 void free_file_lines(FileRecord* f) {
-  if (state.lb.copied && state.lb.buff_node) {
-    // The buffer must never refer to a freed line.
+  if (state.lb.buff_node) {
+    // The buffer must never refer to a freed line (nor keep set-aside edits for one).
     for (TextLine* l = f->line_list; l; l = l->next)
       if (l == state.lb.buff_node) {
         state.lb.copied = 0;

@@ -35,7 +35,7 @@ bool wants_list(const std::string& name) {
 
 // The line buffer must not outlive the lines of a file that is read again.
 void drop_line_buffer(const FileRecord* f) {
-  if (!state.lb.copied) return;
+  if (!state.lb.buff_node) return;
   for (const TextLine* l = f->line_list; l; l = l->next)
     if (l == state.lb.buff_node) {
       state.lb.copied = 0;

@@ -1,0 +1,44 @@
+// Giving back earlier text and positions: restoring the cursor line to its text on arrival,
+// retrieving lines from the line history, and the undo journal of cursor moves.
+#pragma once
+
+#include <cstdint>
+
+#include "text/records.h"
+
+namespace wyr {
+
+// One entry of a file's undo journal: where the cursor was before a move, and the command that
+// would move it back (0 for a jump). Consecutive moves of the same kind share one record.
+struct UndoRecord {
+  int32_t line;      // the cursor's line number before the move
+  int16_t column;    // the cursor's column before the move
+  int16_t kind;      // the command that moves back; 0 for a jump
+  int16_t count;     // moves merged into this record
+  int16_t repeated;  // 1 when a command repeating the one just before started the record
+  UndoRecord* older;
+  UndoRecord* newer;
+};
+
+// Register RestoreLine, RetrieveLine, Undo and Redo, and the movement and loader hooks of the
+// journal.
+void register_undo_commands();
+
+// RestoreLine: while the line buffer holds the cursor line, switch between its text on arrival
+// and its edited text (the DIRTY bit, the file's modified flag and the cursor column follow).
+// Nothing otherwise. Always 0.
+int restore_line(WindowRecord* w);
+// RetrieveLine: the newest line of the history goes back into the file above the cursor line
+// and becomes the cursor line. Nothing with an empty history or on the top-of-file line; -1 only
+// when the line buffer could not be written back.
+int retrieve_line(WindowRecord* w);
+// Undo and Redo: accepted, nothing changes.
+int undo_command(WindowRecord* w);
+
+// Note a move of w in its file's journal just before it happens (nothing while moves are not
+// recorded). kind: the command that moves back, 0 for a jump.
+void journal_note_move(WindowRecord* w, int kind);
+// Free every record of the file's journal and leave it empty.
+void free_undo_journal(FileRecord* f);
+
+}  // namespace wyr
