@@ -12,6 +12,11 @@ void register_block_commands() {
   for (CommandId c : {MarkBox, MarkLine, MarkStream, MarkBegin, MarkEnd}) set_handler(c, mark_block);
   set_handler(UnMarkBlock, unmark_block);
   set_handler(MoveMark, move_mark);
+  for (CommandId c : {CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock})
+    set_handler(c, block_operation);
+  // The clipboard commands exchange nothing: they leave the text and the block as they are.
+  for (CommandId c : {CopyToClipboard, KopyToClipboard, CutToClipboard, PasteFromClipboard})
+    set_handler(c, [](WindowRecord*) { return 0; });
   edit_hooks.block_lines = block_adjust_lines;
   edit_hooks.block_chars = block_adjust_chars;
   save_hooks.prepare_block = prepare_block;
