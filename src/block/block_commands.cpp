@@ -12,7 +12,7 @@ void register_block_commands() {
   for (CommandId c : {MarkBox, MarkLine, MarkStream, MarkBegin, MarkEnd}) set_handler(c, mark_block);
   set_handler(UnMarkBlock, unmark_block);
   set_handler(MoveMark, move_mark);
-  for (CommandId c : {CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock})
+  for (CommandId c : {CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock, SwapBlock})
     set_handler(c, block_operation);
   // The clipboard commands exchange nothing: they leave the text and the block as they are.
   for (CommandId c : {CopyToClipboard, KopyToClipboard, CutToClipboard, PasteFromClipboard})

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "block/block.h"
+#include "block/block_swap.h"
 #include "block/block_text.h"
 #include "edit/edit_common.h"
 #include "edit/line_history.h"
@@ -432,15 +433,17 @@ int block_operation(WindowRecord* w) {
     editing::complain("cannot swap stream blocks");
     return -1;
   }
-  if (command == cmd::SwapBlock) return -1;  // not offered yet
-
   // A destination inside the block.
   if (op.same && needs_dest) {
     const Spot at = op.at;
     if (kind == BLOCK_BOX && command == cmd::MoveBlock && at.line == s->block_br && at.col >= s->block_bc &&
         at.col <= s->block_ec + 1)
       return -1;
-    if (kind == BLOCK_LINE && command == cmd::MoveBlock && at.line >= s->block_br && at.line <= s->block_er)
+    if (kind == BLOCK_BOX && command == cmd::SwapBlock && at.line >= s->block_br && at.line <= s->block_er &&
+        at.col >= s->block_bc && at.col <= s->block_ec)
+      return -1;
+    if (kind == BLOCK_LINE && (command == cmd::MoveBlock || command == cmd::SwapBlock) && at.line >= s->block_br &&
+        at.line <= s->block_er)
       return -1;
     if (kind == BLOCK_STREAM && inside_stream(s, at)) {
       if (command == cmd::MoveBlock) return -1;
@@ -450,7 +453,9 @@ int block_operation(WindowRecord* w) {
 
   const bool one_line_stream = kind == BLOCK_STREAM && s->block_br == s->block_er && s->block_ec != -1;
   int result;
-  if (kind == BLOCK_LINE)
+  if (command == cmd::SwapBlock)
+    result = swap_block(w, s, op.src_window);
+  else if (kind == BLOCK_LINE)
     result = line_block(op);
   else if (kind == BLOCK_BOX || one_line_stream)
     result = box_block(op, kind);
@@ -460,6 +465,7 @@ int block_operation(WindowRecord* w) {
   if (result == 0) {
     if (command == cmd::MoveBlock || command == cmd::DeleteBlock || command == cmd::CopyBlock) hide_block(s);
   }
+  if (command == cmd::SwapBlock && result != 0) return result;  // cancelled: nothing changed
   const bool src_changed = changes_src || op.same;
   if (src_changed) settle(s);
   if (needs_dest && !op.same) settle(op.dst);

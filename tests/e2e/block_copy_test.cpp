@@ -259,5 +259,42 @@ TEST(BlockCopy, TheClipboardCommandsChangeNothing) {
   }
 }
 
+TEST(BlockSwap, ExchangesTheBlockWithTheChosenTarget) {
+  const Lines numbers8 = {"1", "2", "3", "4", "5", "6", "7", "8"};
+  const Case cases[] = {
+      {"line ranges of different sizes", numbers8, {BLOCK_LINE, 2, 0, 3, 0}, 5, 0, "s+a+s down down enter",
+       {"1", "5", "6", "7", "4", "2", "3", "8"}, {-BLOCK_LINE, 6, 0, 7, 0}},
+      {"a target above the block", numbers8, {BLOCK_LINE, 6, 0, 6, 0}, 2, 0, "s+a+s down up enter",
+       {"1", "6", "3", "4", "5", "2", "7", "8"}, {-BLOCK_LINE, 2, 0, 2, 0}},
+      {"adjacent ranges", numbers8, {BLOCK_LINE, 2, 0, 3, 0}, 4, 0, "s+a+s enter",
+       {"1", "4", "2", "3", "5", "6", "7", "8"}, {-BLOCK_LINE, 3, 0, 4, 0}},
+      {"grown to the block's height", numbers8, {BLOCK_LINE, 1, 0, 3, 0}, 6, 0, "s+a+s c+down enter",
+       {"6", "7", "8", "4", "5", "1", "2", "3"}, {-BLOCK_LINE, 6, 0, 8, 0}},
+      {"the target stays outside the block", numbers8, {BLOCK_LINE, 3, 0, 4, 0}, 5, 0, "s+a+s up up enter",
+       {"1", "2", "5", "3", "4", "6", "7", "8"}, {-BLOCK_LINE, 4, 0, 5, 0}},
+      {"cancelled", numbers8, {BLOCK_LINE, 2, 0, 3, 0}, 5, 0, "s+a+s down esc", numbers8, {BLOCK_LINE, 2, 0, 3, 0}},
+      {"inside the block", numbers8, {BLOCK_LINE, 2, 0, 3, 0}, 3, 0, "s+a+s", numbers8, {BLOCK_LINE, 2, 0, 3, 0}},
+      {"boxes of the same width", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 1, 3, "s+a+s c+right enter",
+       {"decabf", "jkighl", "mnopqr", "st"}, {-BLOCK_BOX, 1, 3, 2, 4}},
+      {"a narrower target", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 2, 4, "s+a+s enter",
+       {"kcdef", "qijabl", "mnopghr", "st"}, {-BLOCK_BOX, 2, 4, 3, 5}},
+      {"a box target below the end of the file", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 4, 0, "s+a+s", kLetters,
+       {BLOCK_BOX, 1, 0, 2, 1}},
+      {"a box with the cursor inside", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 2, 1, "s+a+s", kLetters,
+       {BLOCK_BOX, 1, 0, 2, 1}},
+  };
+  for (const Case& k : cases) run(k);
+}
+
+TEST(BlockSwap, NotForStreams) {
+  Editor ed({.files = {{"a.txt", file_text(kRows)}}, .args = {"a.txt"}});
+  set_marks(state.window->file_info, {BLOCK_STREAM, 2, 2, 4, 3});
+  place(5, 0);
+  last_warning.clear();
+  ed.keys("s+a+s esc");
+  EXPECT_EQ(last_warning, "cannot swap stream blocks");
+  EXPECT_EQ(current_lines(), kRows);
+}
+
 }  // namespace
 }  // namespace wyr
