@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "block/block.h"
 #include "edit/edit_common.h"
 #include "startup/memory.h"
 #include "startup/state.h"
@@ -14,13 +15,6 @@ namespace wyr {
 namespace {
 
 enum class TabWork { Expand, Compress, Indent };
-
-// A window on f (every open file has one).
-WindowRecord* window_on(const FileRecord* f) {
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->file_info == f) return o;
-  return nullptr;
-}
 
 // Give line l, number n of f, new text. The other windows below it keep their byte offsets right.
 int replace_text(FileRecord* f, TextLine* l, int32_t n, const char* text, int len) {
@@ -68,14 +62,8 @@ int block_tabs(WindowRecord* w, TabWork work) {
   }
   if (editing::write_back(w) != 0) return -1;
 
-  // The block as it stands: its end within the file, its begin in it.
-  if (f->block_er > f->length) f->block_er = f->length;
-  WindowRecord* on = window_on(f);
-  if (f->block_br < 1 || f->block_br > f->length || !on) {
-    f->block_type = static_cast<int16_t>(-f->block_type);
-    state.marked = 0;
-    return -1;
-  }
+  if (prepare_block(w) != 0) return -1;
+  WindowRecord* on = block_window();
 
   const int tab = f->ptab_size;
   bool changed = false;

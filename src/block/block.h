@@ -1,0 +1,45 @@
+// The marked block: the commands that mark, extend, hide and move it, the preparation every block
+// operation starts with, the way the marks follow edits, and copy, move, delete, overlay and swap.
+//
+// The block lives in the fields of the file that holds it (FileRecord::block_*); state.marked
+// and state.marked_file tell whether and where it is marked. The line numbers are what is kept
+// up to date; the line pointers are looked up by prepare_block.
+#pragma once
+
+#include <cstdint>
+
+#include "edit/editing.h"
+#include "text/records.h"
+
+namespace wyr {
+
+// Register the marking and block commands, and fill the editing and saving hooks with the
+// routines below.
+void register_block_commands();
+
+// Make the marked block ready for an operation: its end line within its file (a stream that
+// then ends with the whole last line becomes a line block), its begin and end lines looked up,
+// a window on its file found. 0, or -1 when nothing is marked, or when the begin line lies beyond
+// the file (the block is then unmarked).
+int prepare_block(WindowRecord* w);
+// The window on the block's file found by the last prepare_block (w itself when it shows it).
+WindowRecord* block_window();
+
+// Hide the block of f (its kind negated); the marked flag goes when it was marked there.
+void hide_block(FileRecord* f);
+
+// The marks follow lines that came (change +1) or went (change -1) at `line` of the window's
+// file; `col` is the split column or the join column.
+void block_adjust_lines(WindowRecord* w, int32_t line, int col, int change, LineChange why);
+// The marks follow columns inserted at col (count > 0) or columns col .. col - count - 1 removed
+// (count < 0) on one line of f.
+void block_adjust_chars(FileRecord* f, int32_t line, int col, int count);
+
+// Command handlers: 0, or -1 when refused.
+int mark_block(WindowRecord* w);   // MarkBox, MarkLine, MarkStream, MarkBegin, MarkEnd
+int unmark_block(WindowRecord* w); // UnMarkBlock
+int move_mark(WindowRecord* w);    // MoveMark
+// CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock, SwapBlock, by state.command.
+int block_operation(WindowRecord* w);
+
+}  // namespace wyr

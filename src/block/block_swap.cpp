@@ -1,0 +1,307 @@
+#include "block/block_swap.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "block/block.h"
+#include "block/block_text.h"
+#include "config/keymap.h"
+#include "edit/edit_common.h"
+#include "edit/line_history.h"
+#include "edit/placement.h"
+#include "screen/console.h"
+#include "screen/display.h"
+#include "screen/prompt.h"
+#include "startup/command_ids.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+namespace {
+
+// The command a key stands for while the target is chosen.
+int next_choice() {
+  const Stroke key = next_prompt_key();
+  if (is_no_key(key) || key == key::Esc) return cmd::AbortCommand;
+  if (key == key::Enter || key == key::PadEnter) return cmd::Rturn;
+  return lookup_key(key);
+}
+
+void show_choice(WindowRecord* w, const char* help) {
+  w->file_info->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
+  update_screen(w);
+  show_message(help, disp.message_line);
+}
+
+void go_line(WindowRecord* w, int32_t n) {
+  WindowRecord p;
+  copy_window(&p, w);
+  if (go_to_line(&p, n, false)) apply_moved_position(w, &p);
+}
+
+void go_column(WindowRecord* w, int c) { set_column(w, c, w->start_col + c - w->bcol); }
+
+// The target lines first..last, chosen with the cursor. False when cancelled.
+bool choose_lines(WindowRecord* w, const FileRecord* src, int32_t* first, int32_t* last) {
+  const FileRecord* f = w->file_info;
+  const bool same = f == src;
+  const int32_t height = src->block_er - src->block_br + 1;
+  auto allowed = [&](int32_t n) {
+    return n >= 1 && n <= f->length && !(same && n >= src->block_br && n <= src->block_er);
+  };
+  int32_t t1 = w->rline, t2 = w->rline;
+  for (;;) {
+    set_swap_range(f, t1, t2);
+    show_choice(w, "Select swap lines with Ctrl+Up/Down, Up/Down, Home/End, Enter/Esc.");
+    switch (next_choice()) {
+      case cmd::LineUp:
+        if (w->rline == t1) {
+          if (allowed(t1 - 1)) go_line(w, --t1);
+        } else {
+          go_line(w, --t2);
+        }
+        break;
+      case cmd::LineDown:
+        if (w->rline == t2) {
+          if (allowed(t2 + 1)) go_line(w, ++t2);
+        } else {
+          go_line(w, ++t1);
+        }
+        break;
+      case cmd::BegOfLine:
+        go_line(w, t1);
+        break;
+      case cmd::EndOfLine:
+        go_line(w, t2);
+        break;
+      case cmd::ScrollUpLine:
+        while (t1 == w->rline && t2 - t1 + 1 < height && allowed(t1 - 1)) --t1;
+        break;
+      case cmd::ScrollDnLine:
+        while (t2 - t1 + 1 < height && allowed(t2 + 1)) ++t2;
+        break;
+      case cmd::Rturn:
+        *first = t1;
+        *last = t2;
+        return true;
+      case cmd::AbortCommand:
+        return false;
+      default:
+        break;
+    }
+  }
+}
+
+// The target columns first..last on the block's height of lines from the cursor line. False when
+// cancelled.
+bool choose_columns(WindowRecord* w, const FileRecord* src, int* first, int* last) {
+  const FileRecord* f = w->file_info;
+  const int32_t height = src->block_er - src->block_br + 1;
+  const int width = src->block_ec - src->block_bc + 1;
+  const bool beside = f == src && w->rline <= src->block_er && w->rline + height - 1 >= src->block_br;
+  auto allowed = [&](int c) {
+    return c >= 0 && c < MAX_LINE - 1 && !(beside && c >= src->block_bc && c <= src->block_ec);
+  };
+  int c1 = w->rcol, c2 = w->rcol;
+  for (;;) {
+    set_swap_range(f, w->rline, w->rline + height - 1, c1, c2);
+    show_choice(w, "Select swap box with Ctrl+Left/Right, Left/Right, Home/End, Enter/Esc.");
+    switch (next_choice()) {
+      case cmd::CharLeft:
+        if (w->rcol == c1) {
+          if (allowed(c1 - 1)) go_column(w, --c1);
+        } else {
+          go_column(w, --c2);
+        }
+        break;
+      case cmd::CharRight:
+        if (w->rcol == c2) {
+          if (allowed(c2 + 1)) go_column(w, ++c2);
+        } else {
+          go_column(w, ++c1);
+        }
+        break;
+      case cmd::BegOfLine:
+        go_column(w, c1);
+        break;
+      case cmd::EndOfLine:
+        go_column(w, c2);
+        break;
+      case cmd::WordLeft:
+        while (c1 == w->rcol && c2 - c1 + 1 < width && allowed(c1 - 1)) --c1;
+        break;
+      case cmd::WordRight:
+        while (c2 - c1 + 1 < width && allowed(c2 + 1)) ++c2;
+        break;
+      case cmd::Rturn:
+        *first = c1;
+        *last = c2;
+        return true;
+      case cmd::AbortCommand:
+        return false;
+      default:
+        break;
+    }
+  }
+}
+
+// The lines first..last of f, in order.
+std::vector<TextLine*> lines_of(const FileRecord* f, int32_t first, int32_t last) {
+  std::vector<TextLine*> out;
+  TextLine* l = line_at(f, first, nullptr);
+  for (int32_t n = first; n <= last && !is_sentinel(l); ++n, l = l->next) out.push_back(l);
+  return out;
+}
+
+// Put the lines, unlinked, after p in f.
+void link_after(FileRecord* f, TextLine* p, const std::vector<TextLine*>& lines) {
+  for (TextLine* l : lines) {
+    link_line_after(f, p, l);
+    l->flags |= LINE_DIRTY;
+    p = l;
+  }
+}
+
+void unlink_all(FileRecord* f, const std::vector<TextLine*>& lines) {
+  for (TextLine* l : lines) {
+    if (state.lb.buff_node == l) {
+      state.lb.copied = 0;
+      state.lb.buff_node = nullptr;
+    }
+    unlink_line(f, l);
+  }
+}
+
+// Exchange the block's lines and lines t1..t2 of the window's file by relinking them. The first
+// line number the block's text has afterwards.
+int32_t exchange_lines(FileRecord* src, FileRecord* dst, int32_t t1, int32_t t2) {
+  const int32_t br = src->block_br, er = src->block_er;
+  std::vector<TextLine*> a = lines_of(src, br, er);
+  std::vector<TextLine*> b = lines_of(dst, t1, t2);
+  const auto ha = static_cast<int32_t>(a.size()), hb = static_cast<int32_t>(b.size());
+  if (src != dst) {
+    TextLine* pa = a.front()->prev;
+    TextLine* pb = b.front()->prev;
+    unlink_all(src, a);
+    unlink_all(dst, b);
+    link_after(src, pa, b);
+    link_after(dst, pb, a);
+    return t1;
+  }
+  // One file: the earlier range's place is taken first.
+  const bool block_first = br < t1;
+  const std::vector<TextLine*>& x = block_first ? a : b;
+  const std::vector<TextLine*>& y = block_first ? b : a;
+  TextLine* px = x.front()->prev;
+  TextLine* py = y.front()->prev;
+  const bool adjacent = py == x.back();
+  unlink_all(src, x);
+  unlink_all(src, y);
+  link_after(src, px, y);
+  link_after(src, adjacent ? y.back() : py, x);
+  return block_first ? t1 + hb - ha : t1;
+}
+
+struct Replacement {
+  FileRecord* f;
+  TextLine* l;
+  int col;
+  int width;
+  std::string text;
+};
+
+}  // namespace
+
+int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
+  FileRecord* dst = w->file_info;
+  const int kind = src->block_type;
+  const int32_t height = src->block_er - src->block_br + 1;
+  bool chosen;
+  int32_t t1 = w->rline, t2 = w->rline;
+  int c1 = 0, c2 = 0;
+  display.choosing_swap = true;
+  if (kind == BLOCK_LINE) {
+    chosen = choose_lines(w, src, &t1, &t2);
+  } else {
+    t2 = t1 + height - 1;
+    chosen = t2 <= dst->length && choose_columns(w, src, &c1, &c2);
+  }
+  display.choosing_swap = false;
+  clear_swap_range();
+  draw_mode_line();
+  block_text::redraw(dst);
+  if (!chosen) return -1;
+
+  if (kind == BLOCK_LINE) {
+    editing::mark_modified(src_window);
+    if (dst != src) editing::mark_modified(w);
+    const int32_t at = exchange_lines(src, dst, t1, t2);
+    hide_block(src);
+    dst->block_type = -BLOCK_LINE;
+    dst->block_br = at;
+    dst->block_er = at + height - 1;
+    return 0;
+  }
+
+  // Boxes: every slice is read before any line changes; a line that holds both a block slice
+  // and a target slice gets both, the right one first.
+  const int bc = src->block_bc, ec = src->block_ec;
+  const int wa = ec - bc + 1, wb = c2 - c1 + 1;
+  std::vector<TextLine*> a = lines_of(src, src->block_br, src->block_er);
+  std::vector<TextLine*> b = lines_of(dst, t1, t2);
+  std::vector<Replacement> work;
+  auto slice = [](FileRecord* f, TextLine* l, int col, int width) {
+    char t[block_text::SHOWN_MAX];
+    std::string s(t, static_cast<size_t>(block_text::shown(f, l, t)));
+    s = s.size() > static_cast<size_t>(col) ? s.substr(static_cast<size_t>(col), static_cast<size_t>(width)) : "";
+    s.append(static_cast<size_t>(width) - s.size(), ' ');
+    return s;
+  };
+  for (int32_t i = 0; i < height; ++i) {
+    work.push_back({src, a[static_cast<size_t>(i)], bc, wa, slice(dst, b[static_cast<size_t>(i)], c1, wb)});
+    work.push_back({dst, b[static_cast<size_t>(i)], c1, wb, slice(src, a[static_cast<size_t>(i)], bc, wa)});
+  }
+  std::stable_sort(work.begin(), work.end(), [](const Replacement& x, const Replacement& y) {
+    return x.l != y.l ? x.l < y.l : x.col > y.col;
+  });
+  // The new text of every line, checked against the limit before any is stored.
+  std::vector<std::pair<Replacement*, std::string>> results;
+  for (size_t i = 0; i < work.size();) {
+    Replacement& r = work[i];
+    char t[block_text::SHOWN_MAX];
+    std::string s(t, static_cast<size_t>(block_text::shown(r.f, r.l, t)));
+    for (; i < work.size() && work[i].l == r.l; ++i) {
+      const Replacement& x = work[i];
+      if (s.size() < static_cast<size_t>(x.col + x.width)) s.append(static_cast<size_t>(x.col + x.width) - s.size(), ' ');
+      s.replace(static_cast<size_t>(x.col), static_cast<size_t>(x.width), x.text);
+    }
+    if (mode.trailing)
+      while (!s.empty() && s.back() == ' ') s.pop_back();
+    if (s.size() >= static_cast<size_t>(MAX_LINE)) {
+      show_warning(WARN_ERROR, disp.message_line, "Error: line would be too long");
+      return -1;
+    }
+    results.emplace_back(&r, std::move(s));
+  }
+  editing::mark_modified(src_window);
+  if (dst != src) editing::mark_modified(w);
+  for (auto& [r, s] : results) {
+    int len = 0;
+    const char* text = line_text(r->l, &len);
+    save_line(r->f, text, len);
+    if (block_text::store(r->f, r->l, s.data(), static_cast<int>(s.size())) != 0) return -1;
+  }
+  const int at = dst == src && t1 == src->block_br && c1 > ec ? c1 + wb - wa : c1;
+  hide_block(src);
+  dst->block_type = -BLOCK_BOX;
+  dst->block_br = t1;
+  dst->block_er = t2;
+  dst->block_bc = static_cast<int16_t>(at);
+  dst->block_ec = static_cast<int16_t>(at + wa - 1);
+  return 0;
+}
+
+}  // namespace wyr
