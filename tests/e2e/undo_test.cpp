@@ -271,7 +271,8 @@ TEST(UndoJournal, FilesTakeTheirJournalsWithThem) {
   ed.keys("s+a+y down right down");
   ASSERT_EQ(a->undo_count, 3);
   ed.keys("f3");
-  for (FileRecord* f = state.file_list; f; f = f->next) ASSERT_NE(f, a) << ed.screen();
+  // (By name: the next file's record may well take the freed one's address.)
+  for (FileRecord* f = state.file_list; f; f = f->next) ASSERT_STRNE(f->base_name, "a.txt") << ed.screen();
   place(1, 0);
   ed.keys("right down");
   EXPECT_EQ(state.window->file_info->undo_count, 2);
