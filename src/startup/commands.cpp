@@ -2,6 +2,7 @@
 // the dispatcher without side effects.
 #include <initializer_list>
 
+#include "config/config.h"
 #include "edit/editing.h"
 #include "edit/movement.h"
 #include "edit/toggles.h"
@@ -30,6 +31,7 @@ void install_commands() {
   register_window_commands();
   register_toggle_commands();
   register_undo_commands();
+  register_config_commands();
 }
 
 }  // namespace wyr
