@@ -151,8 +151,7 @@ int read_lines(const char* path) {
   std::fclose(f);
   if (reader.in_macro) {
     reader.in_macro = false;
-    --reader.line;
-    error("Unexpected end of file");
+    error("Unexpected end of file");  // numbered one past the last line
     if (config_hooks.macro_end_of_file) config_hooks.macro_end_of_file();
   }
   // The companion help file: the same name with "hlp" for "cfg".

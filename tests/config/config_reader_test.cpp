@@ -259,7 +259,7 @@ TEST_F(ConfigTest, MacroBodiesAreSkippedUntilTheirEnd) {
   EXPECT_EQ(mode.indent, 1);
   EXPECT_EQ(mode.smart_tab, 0);
   EXPECT_EQ(mode.ruler, 1);
-  EXPECT_EQ(warnings, std::vector<std::string>{"Unexpected end of file.  line:  8"});
+  EXPECT_EQ(warnings, std::vector<std::string>{"Unexpected end of file.  line:  9"});
 }
 
 TEST_F(ConfigTest, MacroAndMenuLinesGoToTheirHooks) {
