@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "block/block.h"
+#include "config/config.h"
 #include "edit/editing.h"
 #include "edit/movement.h"
 #include "edit/toggles.h"
@@ -32,6 +33,7 @@ void install_commands() {
   register_toggle_commands();
   register_undo_commands();
   register_block_commands();
+  register_config_commands();
 }
 
 }  // namespace wyr

@@ -1,6 +1,7 @@
 #include "startup/wiring.h"
 
 #include "config/colours.h"
+#include "config/config.h"
 #include "config/keymap.h"
 #include "config/keymap_defaults.h"
 #include "screen/console.h"
@@ -62,6 +63,7 @@ int ask_yes_no(const char* question, int row) {
 }  // namespace
 
 void install_subsystems() {
+  startup_hooks.read_config = read_startup_config;
   startup_hooks.add_two_key_bindings = [] { add_default_two_key_bindings(); };
   startup_hooks.clear_screen = start_display;
   startup_hooks.set_cursor_shape = set_cursor_for_mode;

@@ -1,0 +1,68 @@
+// The configuration reader: "wyr.cfg" files of one statement per line that set the editing and
+// display settings, bind keys and two-key sequences, set colours and redefine the character
+// tables. Errors are shown as warnings with the line number, and reading goes on.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/keymap_stroke.h"
+#include "text/records.h"
+
+namespace wyr {
+
+struct KeyContext;
+
+// One token of a statement: quoted strings lose their quotes and have "" undoubled.
+struct ConfigToken {
+  std::string text;
+  bool quoted;
+};
+
+// What a macro definition is for.
+struct MacroTarget {
+  Stroke key;            // a named key, a two-key sequence or a pseudo-macro pair
+  KeyContext* context;   // where sequences and pairs are bound
+  bool pseudo;           // key is a pseudo-macro pair
+};
+
+// Calls into parts that the reader does not own. Each may be left null.
+struct ConfigHooks {
+  // One line of a macro body: `tokens[first..]` on the line that starts the definition
+  // (first_line), the whole line after that. Returns true while the definition goes on to the
+  // following lines. Without it bodies are skipped: a definition that adds nothing on its first
+  // line goes on until a line holding RecordMacro or Macro.
+  bool (*macro_body)(const MacroTarget& target, const std::vector<ConfigToken>& tokens, size_t first,
+                     bool first_line);
+  // The file ended inside a macro definition (the reader has shown "Unexpected end of file").
+  void (*macro_end_of_file)();
+  // A Menu or UserMenu statement (tokens[0] is the keyword). Without it they are ignored.
+  void (*menu_line)(const std::vector<ConfigToken>& tokens);
+  // After a whole reading: the menu clean-up.
+  void (*menus_finished)();
+  // Read the companion help file of a configuration file (it exists).
+  void (*read_help_file)(const char* path);
+};
+extern ConfigHooks config_hooks;
+
+// The longest line the reader takes; a longer one is reported and cut there.
+constexpr size_t CONFIG_LINE_MAX = 4096;
+
+// One file of the start-up reading (the home directory's, the current directory's, the named
+// one, in that order: the home directory's starts a new reading). A missing file is skipped.
+void read_startup_config(const char* path);
+
+// A whole reading of one file in the running editor (or at start-up when w is null): read it,
+// then choose the colour set again, rebuild the ruler and redraw. 0, or -1 when the file does
+// not exist or cannot be opened (the latter is reported).
+int read_config_file(const char* path, WindowRecord* w);
+
+// Interpret one statement (the syntax file feeds its configuration lines here).
+void read_config_line(std::string_view text, WindowRecord* w);
+
+// The ReadConfig command.
+int read_config_command(WindowRecord* w);
+void register_config_commands();
+
+}  // namespace wyr

@@ -1,0 +1,234 @@
+// Reading configuration files: lines, tokens, the statement kinds, and what follows a reading.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "config/colours.h"
+#include "config/config.h"
+#include "config/config_reader.h"
+#include "config/keymap.h"
+#include "edit/toggles.h"
+#include "screen/display.h"
+#include "screen/history.h"
+#include "screen/prompt.h"
+#include "startup/dispatch.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/load.h"
+#include "text/patterns.h"
+
+namespace wyr {
+
+ConfigHooks config_hooks;
+
+namespace config {
+
+Reader reader;
+
+void error(std::string_view text) {
+  std::string shown(text);
+  shown += ".  line:  ";
+  shown += std::to_string(reader.line);
+  show_warning(WARN_WARNING, disp.message_line, shown);
+}
+
+bool tokenize(std::string_view line, std::vector<ConfigToken>* tokens) {
+  tokens->clear();
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size() || line[i] == ';') return true;
+    ConfigToken token{{}, false};
+    if (line[i] == '"') {
+      token.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            token.text += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        token.text += line[i++];
+      }
+      if (!closed) {
+        error("Unterminated quote");
+        return false;
+      }
+    } else {
+      size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+      token.text = line.substr(start, i - start);
+    }
+    tokens->push_back(std::move(token));
+  }
+}
+
+namespace {
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool is_pair_word(std::string_view word) {
+  return word.size() == 5 && compare_keywords(word.substr(0, 4), "Pair") == 0 && word[4] >= '1' &&
+         word[4] <= '8';
+}
+
+void statement(const std::vector<ConfigToken>& tokens) {
+  if (tokens.empty()) return;
+  const std::string& first = tokens[0].text;
+  int key = tokens[0].quoted ? -1 : parse_key_name(first);
+  bool known = key >= 0 || compare_keywords(first, "PseudoMacro") == 0 || is_colour_line(first) ||
+               is_pair_word(first) || is_setting(first);
+  if (!known) {
+    error("Unrecognized editor setting");
+    return;
+  }
+  if (tokens.size() < 2) {
+    error("Setting without value");
+    return;
+  }
+  if (key >= 0)
+    key_line(key, tokens);
+  else if (compare_keywords(first, "PseudoMacro") == 0)
+    pseudo_macro_line(tokens);
+  else if (is_colour_line(first))
+    colour_line(tokens);
+  else if (!is_pair_word(first))
+    setting_line(tokens);
+}
+
+void interpret(std::string_view text) {
+  std::vector<ConfigToken> tokens;
+  if (!tokenize(text, &tokens)) return;
+  if (reader.in_macro)
+    macro_line(tokens);
+  else
+    statement(tokens);
+}
+
+// Reads the file line by line. 0, 1 when it does not exist, -1 when it cannot be opened.
+int read_lines(const char* path) {
+  if (!exists(path)) return 1;
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    show_warning(WARN_WARNING, disp.message_line,
+                 std::string("File '") + path + "' not found or error loading file");
+    return -1;
+  }
+  reader.line = 1;
+  reader.in_macro = false;
+  std::string line;
+  bool too_long = false;
+  int c;
+  auto finish_line = [&] {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (too_long) error("Line too long");
+    interpret(line);
+    line.clear();
+    too_long = false;
+    ++reader.line;
+  };
+  bool pending = false;
+  while (!state.control_break && (c = std::getc(f)) != EOF) {
+    if (c == '\n') {
+      finish_line();
+      pending = false;
+      continue;
+    }
+    pending = true;
+    if (line.size() < CONFIG_LINE_MAX)
+      line += static_cast<char>(c);
+    else
+      too_long = true;
+  }
+  if (pending && !state.control_break) finish_line();
+  std::fclose(f);
+  if (reader.in_macro) {
+    reader.in_macro = false;
+    error("Unexpected end of file");  // numbered one past the last line
+    if (config_hooks.macro_end_of_file) config_hooks.macro_end_of_file();
+  }
+  // The companion help file: the same name with "hlp" for "cfg".
+  std::string name = path;
+  if (config_hooks.read_help_file && name.size() >= 3 &&
+      compare_keywords(std::string_view(name).substr(name.size() - 3), "cfg") == 0) {
+    name.replace(name.size() - 3, 3, "hlp");
+    if (exists(name)) config_hooks.read_help_file(name.c_str());
+  }
+  return 0;
+}
+
+void begin_reading(WindowRecord* w) {
+  reader = Reader{};
+  reader.window = w;
+}
+
+// After a reading: the colour set, the ruler, the settings kept for the end, the redraw.
+void finish_reading() {
+  if (reader.colours_changed) select_colour_set();
+  build_ruler();
+  WindowRecord* w = reader.window;
+  if (w) {
+    if (reader.line_numbers >= 0 && reader.line_numbers != mode.line_numbers) toggle_line_numbers(w);
+    if (reader.display_cwd >= 0 && reader.display_cwd != mode.display_cwd) toggle_cwd(w);
+    redraw_all();
+  }
+  reader.line_numbers = reader.display_cwd = -1;
+  reader.colours_changed = reader.redraw_all = reader.mode_line = reader.margins = false;
+  if (config_hooks.menus_finished) config_hooks.menus_finished();
+}
+
+}  // namespace
+}  // namespace config
+
+using namespace config;
+
+void read_config_line(std::string_view text, WindowRecord* w) {
+  WindowRecord* saved = reader.window;
+  reader.window = w;
+  interpret(text);
+  reader.window = saved;
+}
+
+void read_startup_config(const char* path) {
+  // The home directory's file is always the first of the start-up reading.
+  if (std::string(state.home_dir) + "wyr.cfg" == path) begin_reading(nullptr);
+  read_lines(path);
+  finish_reading();
+}
+
+int read_config_file(const char* path, WindowRecord* w) {
+  begin_reading(w);
+  int r = read_lines(path);
+  finish_reading();
+  return r == 0 ? 0 : -1;
+}
+
+int read_config_command(WindowRecord* w) {
+  char buffer[PATH_LEN + 1] = "wyr.cfg";
+  int n = prompt_line("Search path or file name for config file : ", disp.message_line, buffer, sizeof buffer,
+                      history(History::Files));
+  if (n <= 0) return -1;
+  std::string name = buffer;
+  if (needs_expansion(name.c_str())) {
+    std::string picked;
+    if (!load_hooks.pick_file || load_hooks.pick_file(name.c_str(), &picked) != 0) return -1;
+    name = picked;
+  }
+  if (!exists(name)) {
+    show_warning(WARN_WARNING, disp.message_line,
+                 std::string("File '") + name + "' not found or error loading file");
+    return -1;
+  }
+  return read_config_file(name.c_str(), w);
+}
+
+void register_config_commands() { set_handler(cmd::ReadConfig, read_config_command); }
+
+}  // namespace wyr

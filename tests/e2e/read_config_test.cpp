@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "config/colours.h"
+#include "startup/state.h"
+#include "support/editor.h"
+
+namespace wyr {
+namespace {
+
+using testing::Editor;
+
+// Rows of a window at the top of the screen: header, ruler, then the text.
+constexpr int TEXT_ROW = 2;
+
+TEST(ConfigStartup, HomeThenCurrentDirectoryThenNamedFile) {
+  const std::string home = "InsertMode Off\nLTabSize 4\nco80_Text White On Blue\n";
+  const std::string here = "LTabSize 5\nIndentMode Off\n";
+  {
+    Editor ed({.files = {{"a.txt", "one\ntwo\n"}, {"wyr.cfg", here}, {"other.cfg", "LTabSize 6\n"}},
+               .args = {"-i", "other.cfg", "a.txt"},
+               .config = home});
+    EXPECT_EQ(mode.insert, 0);
+    EXPECT_EQ(mode.indent, 0);
+    EXPECT_EQ(mode.ltab_size, 6);
+    // The colour set was chosen again after reading.
+    EXPECT_EQ(ed.attr(0, TEXT_ROW + 1), 0x1F) << ed.screen();
+  }
+  {
+    Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", here}}, .args = {"a.txt"}, .config = home});
+    EXPECT_EQ(mode.ltab_size, 5);
+  }
+}
+
+TEST(ConfigStartup, ErrorsAreShownAndStartUpGoesOn) {
+  Editor ed({.files = {{"a.txt", "one\n"}},
+             .args = {"a.txt"},
+             .config = "InsertMode maybe\nRightMargin 40\n",
+             .keys = "esc"});
+  EXPECT_EQ(mode.right_margin, 39);
+  EXPECT_EQ(mode.insert, 1);
+  EXPECT_EQ(ed.line(TEXT_ROW), "one");
+}
+
+TEST(ReadConfig, ReadsTheNamedFileAndRedraws) {
+  Editor ed({.files = {{"a.txt", "one\ntwo\n"}, {"more.cfg", "co80_Text Black On Green\nRightMargin 30\nLineNumbers On\n"}},
+             .args = {"a.txt"},
+             .config = "c+f12 ReadConfig\n"});
+  const uint8_t before = ed.attr(0, TEXT_ROW + 1);
+  ed.keys("c+f12 c+y \"more.cfg\" enter");
+  EXPECT_NE(before, 0x20);
+  EXPECT_EQ(mode.right_margin, 29);
+  EXPECT_EQ(mode.line_numbers, 1);
+  EXPECT_EQ(co80_colours[Colour::Text], 0x20);
+  // Line numbers take the left of the text rows now; the text is drawn in the new colour.
+  EXPECT_NE(ed.line(TEXT_ROW + 1), "two") << ed.screen();
+  bool found = false;
+  for (int c = 0; c < 10; ++c) found = found || (ed.ch(c, TEXT_ROW + 1) == 't' && ed.attr(c, TEXT_ROW + 1) == 0x20);
+  EXPECT_TRUE(found) << ed.screen();
+}
+
+TEST(ReadConfig, AnEmptyOrCancelledAnswerReadsNothing) {
+  Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", ""}}, .args = {"a.txt"}, .config = "c+f12 ReadConfig\n"});
+  ed.keys("c+f12 esc");
+  ed.keys("c+f12 c+y enter");
+  EXPECT_EQ(mode.insert, 1);
+  EXPECT_EQ(ed.line(TEXT_ROW), "one");
+}
+
+}  // namespace
+}  // namespace wyr
