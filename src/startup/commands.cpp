@@ -7,6 +7,7 @@
 #include "edit/toggles.h"
 #include "edit/undo.h"
 #include "screen/popup_ruler_command.h"
+#include "search/search.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/main_loop.h"
@@ -30,6 +31,7 @@ void install_commands() {
   register_window_commands();
   register_toggle_commands();
   register_undo_commands();
+  register_search_commands();
 }
 
 }  // namespace wyr
