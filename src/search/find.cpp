@@ -35,7 +35,9 @@ void edge_start(const FileRecord* f, bool backward, TextLine** l, int32_t* n, in
   *col = backward ? MAX_LINE : 0;
 }
 
-// A window showing f, made current: a visible one first, else a hidden one, else a new one.
+}  // namespace
+
+// A visible window first, else a hidden one, else a new one.
 WindowRecord* window_on(FileRecord* f) {
   WindowRecord* hidden = nullptr;
   for (WindowRecord* v = state.window_list; v; v = v->next)
@@ -53,6 +55,8 @@ WindowRecord* window_on(FileRecord* f) {
   state.file = f;
   return window_for_loaded_file();
 }
+
+namespace {
 
 // The pattern as the messages show it.
 std::string pattern_text(bool regx) {
@@ -84,16 +88,16 @@ void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int 
   w->file_info->dirty |= DIRTY_CURRENT;
 }
 
-namespace {
-
-int wrap_answer() {
+bool wrap_answer() {
   const MacroRecord* m = prompt_hooks.playing_macro ? prompt_hooks.playing_macro() : nullptr;
-  if (m && (m->flags & MACRO_WRAP)) return 1;
-  if (m && (m->flags & MACRO_NO_WRAP)) return 0;
+  if (m && (m->flags & MACRO_WRAP)) return true;
+  if (m && (m->flags & MACRO_NO_WRAP)) return false;
   static constexpr Choice continue_or_quit[] = {{'C', 1}, {'Q', 0}};
   return ask_choice("Search has wrapped.  Continue or quit?", disp.message_line, CHOICE_MACRO | CHOICE_ESC,
                     continue_or_quit) == 1;
 }
+
+namespace {
 
 bool pattern_ready(bool regx) {
   if (regx) {
@@ -108,6 +112,8 @@ bool pattern_ready(bool regx) {
   show_warning(WARN_WARNING, disp.message_line, "find pattern not defined");
   return false;
 }
+
+}  // namespace
 
 TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t start_no, int start_col,
                     int32_t* n, int* col, int* len, int16_t* wrapped, FileRecord** in_file) {
@@ -156,8 +162,6 @@ TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t sta
   *wrapped = 1;
   return found;
 }
-
-}  // namespace
 
 int search(WindowRecord* w, int flags) {
   const bool regx = flags & SEARCH_REGX;
@@ -231,6 +235,12 @@ void register_search_commands() {
   using namespace cmd;
   for (CommandId c : {FindForward, FindBackward, RepeatFindForward, RepeatFindBackward}) set_handler(c, find_command);
   for (CommandId c : {RegXForward, RegXBackward, RepeatRegXForward, RepeatRegXBackward}) set_handler(c, regex_command);
+  set_handler(ReplaceString, replace_string);
+  // As a fresh process has them (the editor can be started again in one process).
+  find_pattern = SearchPattern{};
+  grep_pattern = SearchPattern{};
+  match = MatchState{};
+  reset_replace_dialog();
   toggle_hooks.prepare_search = prepare_search_patterns;
 }
 

@@ -83,12 +83,14 @@ extern RegexHooks regex_hooks;
 extern const char* const REGEX_MISSING;
 
 // Register FindForward, FindBackward, the repeat finds, ReplaceString, and fill the search-case
-// toggle's hook.
+// toggle's hook. The patterns and the dialog start afresh.
 void register_search_commands();
 
 // Pieces the commands share.
 int find_command(WindowRecord* w);
 int replace_string(WindowRecord* w);
+// The replace dialog's fields emptied and its check boxes unticked.
+void reset_replace_dialog();
 // The byte index of the window's cursor in its line, and putting the cursor on a match.
 int cursor_index(const WindowRecord* w);
 void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len);
@@ -99,6 +101,15 @@ void begin_scope(const FileRecord* f, int flags);
 void set_pass_lines(int32_t first, int32_t last);
 int32_t scope_first();
 int32_t scope_last();
+// The next match from a position (the start column as the driver means it: forward the first
+// column a match may start at, backward the last), with the options' edges, other files and
+// wrap-around; *wrapped and *in_file tell where it was found. Asks nothing.
+TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t start_no, int start_col,
+                    int32_t* n, int* col, int* len, int16_t* wrapped, FileRecord** in_file);
+// Whether a wrapped search goes on: a playing macro's wrap flags decide, else the user.
+bool wrap_answer();
+// A window showing the file, made current (made when there is none); null when none could be.
+WindowRecord* window_on(FileRecord* f);
 // Find from a position with the active pattern (text or expression); *len gets the length.
 TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx);
 

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/edit_support.h"
+#include "search/search.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "support/editor.h"
+
+namespace wyr {
+namespace {
+
+using testing::current_lines;
+using testing::Editor;
+using testing::file_text;
+using testing::place;
+
+// The replace dialog's check boxes are toggled by F1..F6: RegX, Backward, Beginning, Block,
+// All files, No prompt. They keep their state from one use to the next in a run of the editor.
+struct Replacing {
+  Replacing(const std::vector<std::string>& lines, int32_t line, int col)
+      : ed({.files = {{"a.txt", file_text(lines)}}, .args = {"a.txt"}}) {
+    last_warning.clear();
+    place(line, col);
+    ed.keys("");
+  }
+  // Opens the dialog, types the two fields and ticks the boxes (their F-keys), accepts.
+  void replace(const std::string& pattern, const std::string& with, const std::string& boxes,
+               const std::string& answers) {
+    ed.keys("s+f8 \"" + pattern + "\" tabkey \"" + with + "\" " + boxes + " enter " + answers);
+  }
+  Editor ed;
+};
+
+TEST(Replace, AnswersAtEachMatch) {
+  struct Case {
+    const char* answers;
+    std::vector<std::string> result;
+    int32_t line;
+  };
+  const std::vector<std::string> text = {"cat dog cat", "cat"};
+  const Case cases[] = {
+      {"r r r", {"lion dog lion", "lion"}, 2},
+      {"s r r", {"cat dog lion", "lion"}, 2},
+      {"r e", {"lion dog cat", "cat"}, 1},
+      {"r esc", {"lion dog cat", "cat"}, 1},
+      {"x s s r", {"cat dog cat", "lion"}, 2},  // other keys are no answer
+  };
+  for (const Case& c : cases) {
+    Replacing r(text, 1, 0);
+    r.replace("cat", "lion", "", c.answers);
+    EXPECT_EQ(current_lines(), c.result) << c.answers;
+    EXPECT_EQ(state.window->rline, c.line) << c.answers;
+    EXPECT_EQ(last_warning, "") << c.answers;
+  }
+}
+
+TEST(Replace, ShowsTheQuestionAboveTheMatch) {
+  Replacing r({"one", "two", "three cat"}, 1, 0);
+  r.ed.queue("s+f8 \"cat\" tabkey \"dog\" enter");
+  r.ed.keys("x");
+  // The question is asked while the match is highlighted; it goes when keys run out (as Exit).
+  EXPECT_EQ(current_lines(), (std::vector<std::string>{"one", "two", "three cat"}));
+  EXPECT_EQ(state.window->rline, 3);
+  EXPECT_EQ(state.window->rcol, 6);
+}
+
+TEST(Replace, WithoutPromptingReplacesEveryMatchOnce) {
+  Replacing r({"a b a", "aa", "b"}, 2, 0);
+  r.replace("a", "aa", "f6", "c");
+  // The replacement contains the pattern: one pass over the file, wrapping back to the start.
+  EXPECT_EQ(current_lines(), (std::vector<std::string>{"aa b aa", "aaaa", "b"}));
+  EXPECT_EQ(last_warning, "");
+  EXPECT_TRUE(state.window->file_info->modified);
+  place(3, 0);
+  // The dialog keeps its boxes and fields: f6 is still ticked, the replacement is still "aa" (an
+  // empty answer keeps the field), and the pattern typed replaces the one shown.
+  r.replace("b", "", "", "c");
+  EXPECT_EQ(current_lines(), (std::vector<std::string>{"aa aa aa", "aaaa", "aa"}));
+}
+
+TEST(Replace, BackwardAndFromTheBeginning) {
+  {
+    Replacing r({"x1 x2", "x3"}, 2, 1);
+    r.replace("x", "y", "f2 f6", "");
+    EXPECT_EQ(current_lines(), (std::vector<std::string>{"y1 y2", "y3"}));
+  }
+  {
+    Replacing r({"x1 x2", "x3"}, 2, 1);
+    r.replace("x", "y", "f3", "r e");
+    EXPECT_EQ(current_lines(), (std::vector<std::string>{"y1 x2", "x3"}));
+  }
+}
+
+TEST(Replace, NothingToReplace) {
+  Replacing r({"one"}, 1, 0);
+  r.replace("two", "three", "", "");
+  EXPECT_EQ(last_warning, "string not found");
+  EXPECT_EQ(current_lines(), (std::vector<std::string>{"one"}));
+}
+
+TEST(Replace, RefusesALineThatWouldBeTooLong) {
+  Replacing r({"ab", "ab"}, 1, 0);
+  testing::set_line(1, std::string(1030, 'x') + "ab");
+  const std::string longer(20, 'y');
+  r.replace("ab", longer, "f6", "");
+  EXPECT_EQ(last_warning, "line would be too long");
+  EXPECT_EQ(current_lines()[0], std::string(1030, 'x') + "ab");
+}
+
+TEST(Replace, RegularExpressionsNeedTheEngine) {
+  Replacing r({"one"}, 1, 0);
+  r.replace("o", "0", "f1", "esc");
+  EXPECT_EQ(last_warning, REGEX_MISSING);
+  EXPECT_EQ(current_lines(), (std::vector<std::string>{"one"}));
+}
+
+}  // namespace
+}  // namespace wyr
