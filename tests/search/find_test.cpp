@@ -8,6 +8,7 @@
 #include "search/search.h"
 #include "startup/state.h"
 #include "startup/warning.h"
+#include "search/screens.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -16,6 +17,7 @@ namespace {
 using testing::Editor;
 using testing::file_text;
 using testing::place;
+using testing::Screens;
 
 // An editor on one file with the cursor placed, and the search state of a fresh run.
 struct Searching {
@@ -126,7 +128,11 @@ TEST(Find, EmptyOrCancelledAnswerDoesNothing) {
 TEST(Find, WrapAsksAndSaysWrapped) {
   {
     Searching s({"needle", "hay", "hay", "hay"}, 3, 0);
+    Screens screens(s.ed);
     s.ed.keys("s+f5 \"needle\" enter x c");  // x is no answer: the question stays
+    ASSERT_GE(screens.shown.size(), 2u);
+    EXPECT_NE(screens.shown.back().find("Search has wrapped.  Continue or quit?"), std::string::npos);
+    EXPECT_EQ(s.ed.screen().find("Search has wrapped."), std::string::npos);
     EXPECT_EQ(s.line(), 1);
     EXPECT_EQ(s.col(), 0);
     EXPECT_NE(s.ed.mode_line().find("wrapped..."), std::string::npos) << s.ed.mode_line();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "search/search.h"
 #include "startup/state.h"
 #include "startup/warning.h"
+#include "search/screens.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -16,6 +18,7 @@ using testing::current_lines;
 using testing::Editor;
 using testing::file_text;
 using testing::place;
+using testing::Screens;
 
 // The replace dialog's check boxes are toggled by F1..F6: RegX, Backward, Beginning, Block,
 // All files, No prompt. They keep their state from one use to the next in a run of the editor.
@@ -57,14 +60,26 @@ TEST(Replace, AnswersAtEachMatch) {
   }
 }
 
-TEST(Replace, ShowsTheQuestionAboveTheMatch) {
-  Replacing r({"one", "two", "three cat"}, 1, 0);
-  r.ed.queue("s+f8 \"cat\" tabkey \"dog\" enter");
-  r.ed.keys("x");
-  // The question is asked while the match is highlighted; it goes when keys run out (as Exit).
-  EXPECT_EQ(current_lines(), (std::vector<std::string>{"one", "two", "three cat"}));
-  EXPECT_EQ(state.window->rline, 3);
-  EXPECT_EQ(state.window->rcol, 6);
+TEST(Replace, AsksAboveTheMatchCentredOnIt) {
+  Replacing r({"one", "two", std::string(40, ' ') + "cat"}, 1, 0);
+  Screens screens(r.ed);
+  r.ed.keys("s+f8 \"cat\" tabkey \"dog\" enter s");
+  ASSERT_FALSE(screens.shown.empty());
+  const std::string& asking = screens.shown.back();  // before the answer
+  const WindowRecord* w = state.window;
+  EXPECT_EQ(w->rline, 3);
+  EXPECT_EQ(w->rcol, 40);
+  const std::string question = "(R)eplace  (S)kip  (E)xit";
+  const size_t at = asking.find(question);
+  ASSERT_NE(at, std::string::npos) << asking;
+  // One row above the cursor, centred on its column. (The screen text is UTF-8: find the row by
+  // counting line ends, the column by the row's own text.)
+  const int row = static_cast<int>(std::count(asking.begin(), asking.begin() + static_cast<long>(at), '\n'));
+  EXPECT_EQ(row, w->cline - 1);
+  EXPECT_EQ(r.ed.row(row).find(question), std::string::npos);  // gone after the answer
+  const size_t row_start = asking.rfind('\n', at) + 1;
+  EXPECT_EQ(static_cast<int>(at - row_start), w->ccol - static_cast<int>(question.size()) / 2);
+  EXPECT_EQ(last_warning, "");
 }
 
 TEST(Replace, WithoutPromptingReplacesEveryMatchOnce) {
