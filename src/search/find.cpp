@@ -236,11 +236,13 @@ void register_search_commands() {
   for (CommandId c : {FindForward, FindBackward, RepeatFindForward, RepeatFindBackward}) set_handler(c, find_command);
   for (CommandId c : {RegXForward, RegXBackward, RepeatRegXForward, RepeatRegXBackward}) set_handler(c, regex_command);
   set_handler(ReplaceString, replace_string);
+  for (CommandId c : {DefineSearch, RepeatSearch}) set_handler(c, search_dialog_command);
   // As a fresh process has them (the editor can be started again in one process).
   find_pattern = SearchPattern{};
   grep_pattern = SearchPattern{};
   match = MatchState{};
   reset_replace_dialog();
+  reset_search_dialog();
   toggle_hooks.prepare_search = prepare_search_patterns;
 }
 

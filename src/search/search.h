@@ -89,8 +89,11 @@ void register_search_commands();
 // Pieces the commands share.
 int find_command(WindowRecord* w);
 int replace_string(WindowRecord* w);
-// The replace dialog's fields emptied and its check boxes unticked.
+// DefineSearch and RepeatSearch (by state.command).
+int search_dialog_command(WindowRecord* w);
+// The dialogs' fields emptied and their check boxes unticked; no options saved.
 void reset_replace_dialog();
+void reset_search_dialog();
 // The byte index of the window's cursor in its line, and putting the cursor on a match.
 int cursor_index(const WindowRecord* w);
 void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len);
