@@ -149,13 +149,15 @@ TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t sta
   }
 
   if ((flags & SEARCH_BEGINNING) || outside || start_no < 1 || start_no > f->length) return nullptr;
+  // The wrapped pass ends at the starting line; a search for the results window has been
+  // through that line already.
+  const int32_t end = (flags & SEARCH_RESULTS) ? (backward ? start_no + 1 : start_no - 1) : start_no;
   if (backward)
-    set_pass_lines(start_no, scope_last());
+    set_pass_lines(end, scope_last());
   else
-    set_pass_lines(scope_first(), start_no);
+    set_pass_lines(scope_first(), end);
   edge_start(f, backward, &l, n, col);
-  if (backward && *n < start_no) return nullptr;
-  if (!backward && *n > start_no) return nullptr;
+  if (backward ? *n < end : *n > end) return nullptr;
   TextLine* found = find_from(l, n, col, len, backward, regx);
   if (!found) return nullptr;
   if (*n == start_no && (backward ? *col <= start_col : *col >= start_col)) return nullptr;
@@ -171,6 +173,11 @@ int search(WindowRecord* w, int flags) {
   const int here = cursor_index(w);
   int start_col = backward ? here - 1 : here + 1;
   if ((flags & SEARCH_INCREMENTAL) && !backward) start_col = here;
+  if (flags & SEARCH_RESULTS) {
+    // The cursor's own line is included.
+    if (w->rline == 1) flags |= SEARCH_BEGINNING;
+    start_col = backward ? MAX_LINE : 0;
+  }
   int32_t n = 0;
   int col = 0, len = 0;
   int16_t wrapped = 0;
@@ -182,6 +189,10 @@ int search(WindowRecord* w, int flags) {
   }
   if (!found) {
     show_status_word(STATUS_NONE);
+    if ((flags & SEARCH_RESULTS) && !state.control_break && results_file()) {
+      show_results();
+      return 0;
+    }
     if (state.control_break) {
       state.control_break = 0;
       show_warning(WARN_WARNING, disp.message_line, "Control-Break pressed");

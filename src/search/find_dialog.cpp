@@ -92,6 +92,10 @@ int define_search(WindowRecord* w) {
   }
   const bool all_results = (options & SEARCH_ALL_FILES) && (options & SEARCH_RESULTS);
   saved_options = all_results ? options : options & ~SEARCH_BEGINNING;
+  if (options & SEARCH_RESULTS) {
+    forget_results();  // a new one is made
+    set_results_pattern(dialog_text(search_dialog, PATTERN));
+  }
   return search(w, options);
 }
 
@@ -101,6 +105,7 @@ int search_dialog_command(WindowRecord* w) {
   if (leave_line(w) != 0) return -1;
   if (state.command == cmd::DefineSearch) return define_search(w);
   if ((saved_options & SEARCH_ALL_FILES) && (saved_options & SEARCH_RESULTS)) return define_search(w);
+  if ((saved_options & SEARCH_RESULTS) && start_results_entry(w) != 0) return -1;
   return search(w, saved_options);
 }
 
@@ -112,6 +117,7 @@ void reset_search_dialog() {
   }
   saved_options = 0;
   beginning_before = false;
+  forget_results();
 }
 
 }  // namespace wyr

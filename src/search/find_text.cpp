@@ -16,6 +16,7 @@ namespace {
 struct Scope {
   const FileRecord* file = nullptr;
   bool block = false;
+  bool results = false;                   // matching lines go to the results window
   int32_t first = 1, last = 0;            // the lines a search may visit
   int32_t pass_first = 1, pass_last = 0;  // the lines this pass visits
 } scope;
@@ -81,6 +82,7 @@ int scan_backward(const uint8_t* t, int start, int lo, int hi, const SearchPatte
 
 void begin_scope(const FileRecord* f, int flags) {
   scope.file = f;
+  scope.results = flags & SEARCH_RESULTS;
   scope.block = (flags & SEARCH_BLOCK) && state.marked && state.marked_file == f && f->block_type > 0;
   scope.first = 1;
   scope.last = f->length;
@@ -123,7 +125,9 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
     int lo = 0, hi = 0;
     line_limits(l, n, len, &lo, &hi);
     const int j = scan_forward(t, std::max(start, lo), hi, p, map);
-    if (j >= 0) {
+    if (j >= 0 && scope.results) {
+      if (add_result(scope.file, l, n, j) != 0) return nullptr;
+    } else if (j >= 0) {
       *line_no = n;
       *col = j;
       return l;
@@ -155,7 +159,9 @@ TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
     int lo = 0, hi = 0;
     line_limits(l, n, len, &lo, &hi);
     const int j = scan_backward(t, start, lo, hi, p, map);
-    if (j >= 0) {
+    if (j >= 0 && scope.results) {
+      if (add_result(scope.file, l, n, j) != 0) return nullptr;
+    } else if (j >= 0) {
       *line_no = n;
       *col = j;
       return l;

@@ -89,6 +89,17 @@ void register_search_commands();
 // Pieces the commands share.
 int find_command(WindowRecord* w);
 int replace_string(WindowRecord* w);
+// The results window. add_result appends the line of a match (making the window at the first
+// one, named after the pattern set last); start_results_entry puts the results window's cursor
+// on a new empty line at its end before a repeated search adds to it (refused when w is that
+// window); show_results makes it current.
+void set_results_pattern(const char* pattern);
+int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col);
+FileRecord* results_file();
+void forget_results();
+int start_results_entry(WindowRecord* w);
+void show_results();
+
 // DefineSearch and RepeatSearch (by state.command).
 int search_dialog_command(WindowRecord* w);
 // The dialogs' fields emptied and their check boxes unticked; no options saved.

@@ -8,6 +8,7 @@
 #include "startup/state.h"
 #include "startup/warning.h"
 #include "support/editor.h"
+#include "windows/windows.h"
 
 namespace wyr {
 namespace {
@@ -89,6 +90,45 @@ TEST(SearchDialog, BlockAndAllFilesExcludeEachOther) {
   EXPECT_EQ(state.window->rline, 4);
   state.marked = 0;
   a->block_type = BLOCK_NONE;
+}
+
+}  // namespace
+}  // namespace wyr
+
+namespace wyr {
+namespace {
+
+std::vector<std::string> lines_of(const FileRecord* f) {
+  std::vector<std::string> out;
+  for (const TextLine* l = f->line_list->next; l != f->line_list_end; l = l->next)
+    out.emplace_back(l->text ? l->text : "", static_cast<size_t>(l->len));
+  return out;
+}
+
+TEST(SearchDialog, ResultsCollectTheMatchingLines) {
+  std::vector<std::string> text(12, "dog");
+  text[0] = "cat one";
+  text[10] = "cat two cat";
+  Editor ed({.files = {{"a.txt", file_text(text)}}, .args = {"a.txt"}});
+  WindowRecord* from = state.window;
+  place(2, 3);
+  last_warning.clear();
+  ed.keys("s+c+f5 \"cat\" f6 enter");  // from the cursor's line, round to it
+  const FileRecord* r = state.window->file_info;
+  ASSERT_NE(r, from->file_info);
+  EXPECT_STREQ(shown_name(r), "=cat");
+  EXPECT_EQ(lines_of(r), (std::vector<std::string>{"a.txt:11: 1: cat two cat", "a.txt: 1: 1: cat one"}));
+  EXPECT_EQ(last_warning, "");
+  // Not into itself.
+  ed.keys("s+c+f6");
+  EXPECT_EQ(last_warning, "Results window cannot append to itself");
+  // Again from the file: an empty line, then the matches.
+  switch_to_window(from);
+  place(1, 0);
+  ed.keys("s+c+f6");
+  EXPECT_EQ(state.window->file_info, r);
+  EXPECT_EQ(lines_of(r), (std::vector<std::string>{"a.txt:11: 1: cat two cat", "a.txt: 1: 1: cat one", "",
+                                                   "a.txt: 1: 1: cat one", "a.txt:11: 1: cat two cat"}));
 }
 
 }  // namespace
