@@ -6,6 +6,7 @@
 #include "search/search.h"
 #include "startup/chars.h"
 #include "startup/command_ids.h"
+#include "screen/console.h"
 #include "startup/state.h"
 #include "text/lines.h"
 
@@ -119,6 +120,7 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
     start = 0;
   }
   for (; !is_sentinel(l) && n <= scope.pass_last; l = l->next, ++n, start = 0) {
+    if ((n & 0xFF) == 0) key_ready();  // lets a waiting Control-Break through
     if (state.control_break) return nullptr;
     int len = 0;
     const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));
@@ -153,6 +155,7 @@ TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
     start = MAX_LINE;
   }
   for (; !is_sentinel(l) && n >= scope.pass_first; l = l->prev, --n, start = MAX_LINE) {
+    if ((n & 0xFF) == 0) key_ready();
     if (state.control_break) return nullptr;
     int len = 0;
     const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));

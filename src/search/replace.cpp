@@ -132,6 +132,7 @@ int replace_match(WindowRecord* w, int col, int len, const char* typed, bool reg
   f->modified = 1;
   f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
   shift_block(f, w->rline, col, col + len, rlen - len);
+  if (f->syntax && display_sources.update_states_from) display_sources.update_states_from(l, f->syntax);
   return rlen;
 }
 

@@ -19,6 +19,7 @@ using testing::Editor;
 using testing::file_text;
 using testing::place;
 using testing::Screens;
+using testing::current_lines;
 
 // The replace dialog's check boxes are toggled by F1..F6: RegX, Backward, Beginning, Block,
 // All files, No prompt. They keep their state from one use to the next in a run of the editor.
@@ -130,6 +131,29 @@ TEST(Replace, RegularExpressionsNeedTheEngine) {
   r.replace("o", "0", "f1", "esc");
   EXPECT_EQ(last_warning, REGEX_MISSING);
   EXPECT_EQ(current_lines(), (std::vector<std::string>{"one"}));
+}
+
+}  // namespace
+}  // namespace wyr
+
+namespace wyr {
+namespace {
+
+TEST(Replace, ControlBreakStopsTheLoop) {
+  Replacing r({"cat", "cat", "cat"}, 1, 0);
+  bool pressed = false;
+  Screens::device()->before_key = [&] {
+    // While the first match is asked about.
+    if (!pressed && r.ed.screen().find("(R)eplace") != std::string::npos) {
+      pressed = true;
+      state.control_break = 1;
+    }
+  };
+  r.replace("cat", "dog", "", "r r r");
+  Screens::device()->before_key = nullptr;
+  EXPECT_EQ(last_warning, "Control-Break pressed");
+  EXPECT_EQ(current_lines(), (std::vector<std::string>{"dog", "cat", "cat"}));
+  EXPECT_EQ(state.control_break, 0);
 }
 
 }  // namespace
