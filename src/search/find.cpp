@@ -71,14 +71,13 @@ int cursor_index(const WindowRecord* w) {
   return shown_column_to_index(w->file_info, w->ll, w->rcol);
 }
 
-void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len) {
+void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len, bool to_end) {
   const FileRecord* f = w->file_info;
-  save_previous_position(w);
   WindowRecord p = *w;
   go_to_line(&p, line_no, false);
   const int first = index_to_shown_column(f, line, col);
   const int end = index_to_shown_column(f, line, col + len);
-  p.rcol = static_cast<int16_t>(first);
+  p.rcol = static_cast<int16_t>(to_end ? end : first);
   apply_moved_position(w, &p);
   match.line = line;
   match.line_no = line_no;
@@ -169,6 +168,7 @@ int search(WindowRecord* w, int flags) {
   const bool regx = flags & SEARCH_REGX;
   const bool backward = flags & SEARCH_BACKWARD;
   if (!pattern_ready(regx)) return -1;
+  state.search_flags = static_cast<int16_t>(flags);
   show_status_word(STATUS_SEARCHING);
   const int here = cursor_index(w);
   int start_col = backward ? here - 1 : here + 1;
@@ -206,11 +206,8 @@ int search(WindowRecord* w, int flags) {
     if (!w) return -1;
   }
   match.wrapped = wrapped;
-  const bool to_end = (flags & SEARCH_INCREMENTAL) && !backward;
-  go_to_match(w, found, n, to_end ? col + len : col, to_end ? 0 : len);
-  if (to_end) set_match_highlight(found, index_to_shown_column(w->file_info, found, col),
-                                  index_to_shown_column(w->file_info, found, col + len) -
-                                      index_to_shown_column(w->file_info, found, col));
+  save_previous_position(w);
+  go_to_match(w, found, n, col, len, (flags & SEARCH_INCREMENTAL) && !backward);
   // The word belongs to the line the cursor arrived on.
   display.status_file = w->file_info;
   display.status_line = w->rline;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/colours.h"
+#include "edit/markers.h"
 #include "edit/movement.h"
 #include "edit/placement.h"
 #include "screen/console.h"
@@ -191,6 +192,7 @@ int replace_string(WindowRecord* w) {
   int first_col = col;
   bool passed_end = false;  // the loop has wrapped or gone through other files
   bool first = true;
+  save_previous_position(w);
   flags &= ~SEARCH_BEGINNING;
   int result = 0;
   for (;; first = false) {

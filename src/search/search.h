@@ -105,9 +105,10 @@ int search_dialog_command(WindowRecord* w);
 // The dialogs' fields emptied and their check boxes unticked; no options saved.
 void reset_replace_dialog();
 void reset_search_dialog();
-// The byte index of the window's cursor in its line, and putting the cursor on a match.
+// The byte index of the window's cursor in its line.
 int cursor_index(const WindowRecord* w);
-void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len);
+// Put the cursor on a match (after it with to_end) and highlight it; the match state follows.
+void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len, bool to_end = false);
 // The search's limits for one pass, and the start it needs; used by the driver and the replace
 // loop. begin_scope sets the lines a search may visit (the block's lines with the block option,
 // else the whole file); set_pass_lines narrows one pass (a wrapped pass ends at its start line).
