@@ -9,6 +9,7 @@
 #include "edit/toggles.h"
 #include "edit/undo.h"
 #include "screen/popup_ruler_command.h"
+#include "search/search.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
 #include "startup/main_loop.h"
@@ -34,6 +35,7 @@ void install_commands() {
   register_undo_commands();
   register_block_commands();
   register_config_commands();
+  register_search_commands();
 }
 
 }  // namespace wyr

@@ -1,0 +1,124 @@
+// The results window of a search with the results option: every matching line is copied into
+// an unnamed file, one line per match, as "name:line:col: text".
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "edit/placement.h"
+#include "screen/display.h"
+#include "search/search.h"
+#include "startup/command_ids.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/lines.h"
+#include "text/load.h"
+#include "windows/windows.h"
+
+namespace wyr {
+
+namespace {
+
+FileRecord* results = nullptr;
+bool untouched = false;    // the results file still holds only the empty line it was made with
+std::string results_name;  // the pattern the window is named after
+
+// The results file when it is still open.
+FileRecord* open_results() {
+  for (FileRecord* f = state.file_list; f; f = f->next)
+    if (f == results) return f;
+  results = nullptr;
+  return nullptr;
+}
+
+// A new unnamed file named "=" and the pattern, in a window of its own (made the way a scratch
+// window is made, then renamed). The window it was made from stays current.
+FileRecord* make_results() {
+  WindowRecord* from = state.window;
+  const int16_t command = state.command;
+  state.command = cmd::ScratchWindow;
+  const int loaded = load_into_window("", LOAD_REDRAW);
+  state.command = command;
+  if (loaded != 0) return nullptr;
+  FileRecord* f = state.file;
+  --state.scratch_count;
+  f->scratch = -1;
+  std::snprintf(f->file_name + 1, sizeof f->file_name - 1, "=%s", results_name.c_str());
+  if (from) switch_to_window(from);
+  results = f;
+  untouched = true;
+  return f;
+}
+
+// Append one line at the end of the results file; windows whose cursor is on the end-of-file
+// line stay on it.
+int append_line(FileRecord* f, const char* text, int len) {
+  int err = 0;
+  TextLine* l = new_line_copy(text, len, 0, &err);
+  if (err) return -1;
+  TextLine* last = f->line_list_end->prev;
+  link_line_after(f, last, l);
+  if (untouched && f->length == 2 && last->len == 0) {
+    // The first entry takes the place of the empty line a new file starts with.
+    unlink_line(f, last);
+    for (WindowRecord* w = state.window_list; w; w = w->next)
+      if (w->file_info == f && w->ll == last) w->ll = l;
+    free_line(last);
+  } else {
+    for (WindowRecord* w = state.window_list; w; w = w->next)
+      if (w->file_info == f && w->ll == f->line_list_end) ++w->rline;
+  }
+  untouched = false;
+  f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
+  for (WindowRecord* w = state.window_list; w; w = w->next)
+    if (w->file_info == f && w->visible) request_redraw(w);
+  return 0;
+}
+
+}  // namespace
+
+void set_results_pattern(const char* pattern) { results_name = pattern; }
+
+int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col) {
+  FileRecord* r = open_results();
+  if (!r && !(r = make_results())) return -1;
+  char head[64];
+  std::snprintf(head, sizeof head, ":%*ld:%2d: ", digits(f->length), static_cast<long>(line_no), col + 1);
+  std::string entry = relative_name(f, false) + head;
+  int len = 0;
+  const char* text = line_text(l, &len);
+  entry.append(text ? text : "", static_cast<size_t>(len));
+  if (entry.size() > MAX_LINE - 1) entry.resize(MAX_LINE - 1);
+  return append_line(r, entry.data(), static_cast<int>(entry.size()));
+}
+
+FileRecord* results_file() { return open_results(); }
+
+void forget_results() {
+  results = nullptr;
+  untouched = false;
+}
+
+int start_results_entry(WindowRecord* w) {
+  FileRecord* r = open_results();
+  if (!r) return 0;
+  if (w->file_info == r) {
+    show_warning(WARN_WARNING, disp.message_line, "Results window cannot append to itself");
+    return -1;
+  }
+  if (append_line(r, "", 0) != 0) return -1;
+  for (WindowRecord* v = state.window_list; v; v = v->next)
+    if (v->file_info == r) {
+      v->ll = r->line_list_end->prev;
+      v->rline = r->length;
+      line_at(r, v->rline, &v->bin_offset);
+      v->rcol = 0;
+    }
+  return 0;
+}
+
+void show_results() {
+  FileRecord* r = open_results();
+  if (r) window_on(r);
+}
+
+}  // namespace wyr

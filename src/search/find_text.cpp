@@ -1,0 +1,185 @@
+// The plain line searches: a tuned Boyer-Moore scan of one line after another, inside the limits
+// of the search in progress.
+#include <algorithm>
+
+#include "edit/movement.h"
+#include "search/search.h"
+#include "startup/chars.h"
+#include "startup/command_ids.h"
+#include "screen/console.h"
+#include "startup/state.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+namespace {
+
+struct Scope {
+  const FileRecord* file = nullptr;
+  bool block = false;
+  bool results = false;                   // matching lines go to the results window
+  int32_t first = 1, last = 0;            // the lines a search may visit
+  int32_t pass_first = 1, pass_last = 0;  // the lines this pass visits
+} scope;
+
+const uint8_t* compare_map() { return mode.search_case == 1 ? ignore_case_map : match_case_map; }
+
+const SearchPattern& active_pattern() {
+  return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep ? grep_pattern : find_pattern;
+}
+
+// The byte range [lo, hi) of the line that may hold a match.
+void line_limits(const TextLine* l, int32_t n, int len, int* lo, int* hi) {
+  *lo = 0;
+  *hi = len;
+  const FileRecord* f = scope.file;
+  if (!scope.block || !f) return;
+  const int kind = f->block_type;
+  if (kind == BLOCK_BOX || (kind == BLOCK_STREAM && n == f->block_br))
+    *lo = shown_column_to_index(f, l, f->block_bc);
+  if (kind == BLOCK_BOX || (kind == BLOCK_STREAM && n == f->block_er))
+    *hi = std::min(len, shown_column_to_index(f, l, f->block_ec + 1));
+}
+
+bool same_at(const uint8_t* t, const SearchPattern& p, const uint8_t* map) {
+  const auto* s = reinterpret_cast<const uint8_t*>(p.text);
+  if (map[t[0]] != map[s[0]]) return false;
+  for (int q = 1; q < p.length; ++q)
+    if (map[t[q]] != map[s[q]]) return false;
+  return true;
+}
+
+int scan_forward(const uint8_t* t, int start, int hi, const SearchPattern& p, const uint8_t* map) {
+  const int m = p.length;
+  int i = start + m - 1;
+  while (i < hi) {
+    const int k = p.skip[t[i]];
+    if (k != 0) {
+      i += k;
+      continue;
+    }
+    const int j = i - m + 1;
+    if (same_at(t + j, p, map)) return j;
+    i += p.shift;
+  }
+  return -1;
+}
+
+int scan_backward(const uint8_t* t, int start, int lo, int hi, const SearchPattern& p, const uint8_t* map) {
+  int i = std::min(start, hi - p.length);
+  while (i >= lo) {
+    const int k = p.back_skip[t[i]];
+    if (k != 0) {
+      i += k;
+      continue;
+    }
+    if (same_at(t + i, p, map)) return i;
+    i += p.back_shift;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void begin_scope(const FileRecord* f, int flags) {
+  scope.file = f;
+  scope.results = flags & SEARCH_RESULTS;
+  scope.block = (flags & SEARCH_BLOCK) && state.marked && state.marked_file == f && f->block_type > 0;
+  scope.first = 1;
+  scope.last = f->length;
+  if (scope.block) {
+    scope.first = f->block_br;
+    scope.last = f->block_er;
+  }
+  scope.pass_first = scope.first;
+  scope.pass_last = scope.last;
+}
+
+void set_pass_lines(int32_t first, int32_t last) {
+  scope.pass_first = std::max(first, scope.first);
+  scope.pass_last = std::min(last, scope.last);
+}
+
+int32_t scope_first() { return scope.first; }
+int32_t scope_last() { return scope.last; }
+
+TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
+  const SearchPattern& p = active_pattern();
+  const uint8_t* map = compare_map();
+  if (p.length <= 0) return nullptr;
+  int32_t n = *line_no;
+  int start = *col;
+  if (l->prev == nullptr) {  // the top-of-file line
+    l = l->next;
+    n = 1;
+    start = 0;
+  }
+  while (!is_sentinel(l) && n < scope.pass_first) {
+    l = l->next;
+    ++n;
+    start = 0;
+  }
+  for (; !is_sentinel(l) && n <= scope.pass_last; l = l->next, ++n, start = 0) {
+    if ((n & 0xFF) == 0) key_ready();  // lets a waiting Control-Break through
+    if (state.control_break) return nullptr;
+    int len = 0;
+    const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));
+    int lo = 0, hi = 0;
+    line_limits(l, n, len, &lo, &hi);
+    const int j = scan_forward(t, std::max(start, lo), hi, p, map);
+    if (j >= 0 && scope.results) {
+      if (add_result(scope.file, l, n, j) != 0) return nullptr;
+    } else if (j >= 0) {
+      *line_no = n;
+      *col = j;
+      return l;
+    }
+  }
+  return nullptr;
+}
+
+TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
+  const SearchPattern& p = active_pattern();
+  const uint8_t* map = compare_map();
+  if (p.length <= 0) return nullptr;
+  int32_t n = *line_no;
+  int start = *col;
+  if (l->next == nullptr) {  // the end-of-file line
+    l = l->prev;
+    --n;
+    start = MAX_LINE;
+  }
+  while (!is_sentinel(l) && n > scope.pass_last) {
+    l = l->prev;
+    --n;
+    start = MAX_LINE;
+  }
+  for (; !is_sentinel(l) && n >= scope.pass_first; l = l->prev, --n, start = MAX_LINE) {
+    if ((n & 0xFF) == 0) key_ready();
+    if (state.control_break) return nullptr;
+    int len = 0;
+    const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));
+    int lo = 0, hi = 0;
+    line_limits(l, n, len, &lo, &hi);
+    const int j = scan_backward(t, start, lo, hi, p, map);
+    if (j >= 0 && scope.results) {
+      if (add_result(scope.file, l, n, j) != 0) return nullptr;
+    } else if (j >= 0) {
+      *line_no = n;
+      *col = j;
+      return l;
+    }
+  }
+  return nullptr;
+}
+
+TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx) {
+  if (regx) {
+    auto find = backward ? regex_hooks.find_backward : regex_hooks.find_forward;
+    return find ? find(line, line_no, col, len) : nullptr;
+  }
+  *len = active_pattern().length;
+  return backward ? find_text_backward(line, line_no, col) : find_text_forward(line, line_no, col);
+}
+
+}  // namespace wyr

@@ -1,0 +1,131 @@
+// Finding and replacing text: the plain search pattern with its Boyer-Moore tables, the line
+// searches forwards and backwards, the search driver (options, wrap-around, other files, moving
+// to the match) and the find, repeat-find and replace commands.
+#pragma once
+
+#include <cstdint>
+
+#include "text/records.h"
+
+namespace wyr {
+
+// Longest search pattern.
+constexpr int PATTERN_MAX = 159;
+
+struct SearchPattern {
+  char text[PATTERN_MAX + 1];
+  int16_t length;
+  bool undefined = true;      // no pattern has been given yet
+  uint8_t skip[256];          // forward: distance from a character to the pattern's last place
+  int16_t shift;              // forward step after a mismatch
+  int16_t back_skip[256];     // backward: (negative) distance to the pattern's first place
+  int16_t back_shift;         // backward step after a mismatch (negative)
+};
+extern SearchPattern find_pattern;
+extern SearchPattern grep_pattern;
+
+// Search options.
+constexpr int SEARCH_REGX = 0x01;
+constexpr int SEARCH_BACKWARD = 0x02;
+constexpr int SEARCH_BLOCK = 0x04;
+constexpr int SEARCH_BEGINNING = 0x08;
+constexpr int SEARCH_INCREMENTAL = 0x10;
+constexpr int SEARCH_ALL_FILES = 0x20;
+constexpr int SEARCH_RESULTS = 0x40;
+
+// Store a pattern and build its tables for the current case mode.
+void set_find_pattern(const char* text, int len);
+// Build the tables again (after the case mode changed).
+void prepare_pattern(SearchPattern* p);
+void prepare_search_patterns();
+
+// The last match: its line, line number, column (a byte index) and length; the wrapped state
+// (0 none, 1 wrapped within the file, -1 moved to another file).
+struct MatchState {
+  TextLine* line;
+  int32_t line_no;
+  int16_t col;
+  int16_t len;
+  int16_t wrapped;
+  FileRecord* file;  // the file being searched
+};
+extern MatchState match;
+
+// Search the current text pattern from (line, *line_no, *col) towards the end of the file (or
+// the beginning), one line at a time, within the limits the search in progress set (the block,
+// the end line of a wrapped pass). The line of the match with *line_no and *col set, or null.
+TextLine* find_text_forward(TextLine* line, int32_t* line_no, int* col);
+TextLine* find_text_backward(TextLine* line, int32_t* line_no, int* col);
+
+// The search driver: find the next match with the given options from the window's cursor and
+// go there. 0 found, -1 not found (the user was told) or refused.
+int search(WindowRecord* w, int flags);
+
+// Regular expressions plug in here; while a hook is null the regular expression searches refuse.
+struct RegexHooks {
+  // A compiled expression is ready.
+  bool (*defined)() = nullptr;
+  // Compile text as the search expression: 0, or -1 after telling the user.
+  int (*compile)(const char* text) = nullptr;
+  // The expression's text, for messages.
+  const char* (*text)() = nullptr;
+  // Search a line range like find_text_forward and find_text_backward; *len gets the length.
+  TextLine* (*find_forward)(TextLine* line, int32_t* line_no, int* col, int* len) = nullptr;
+  TextLine* (*find_backward)(TextLine* line, int32_t* line_no, int* col, int* len) = nullptr;
+  // The replacement for the last match, with its escapes worked out: the length written to out
+  // (room bytes), or -1.
+  int (*build_replacement)(const char* typed, char* out, int room) = nullptr;
+  // RegXForward, RegXBackward and their repeats.
+  int (*command)(WindowRecord* w) = nullptr;
+};
+extern RegexHooks regex_hooks;
+// The message the regular expression searches give while there is no engine.
+extern const char* const REGEX_MISSING;
+
+// Register FindForward, FindBackward, the repeat finds, ReplaceString, and fill the search-case
+// toggle's hook. The patterns and the dialog start afresh.
+void register_search_commands();
+
+// Pieces the commands share.
+int find_command(WindowRecord* w);
+int replace_string(WindowRecord* w);
+// The results window. add_result appends the line of a match (making the window at the first
+// one, named after the pattern set last); start_results_entry puts the results window's cursor
+// on a new empty line at its end before a repeated search adds to it (refused when w is that
+// window); show_results makes it current.
+void set_results_pattern(const char* pattern);
+int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col);
+FileRecord* results_file();
+void forget_results();
+int start_results_entry(WindowRecord* w);
+void show_results();
+
+// DefineSearch and RepeatSearch (by state.command).
+int search_dialog_command(WindowRecord* w);
+// The dialogs' fields emptied and their check boxes unticked; no options saved.
+void reset_replace_dialog();
+void reset_search_dialog();
+// The byte index of the window's cursor in its line.
+int cursor_index(const WindowRecord* w);
+// Put the cursor on a match (after it with to_end) and highlight it; the match state follows.
+void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len, bool to_end = false);
+// The search's limits for one pass, and the start it needs; used by the driver and the replace
+// loop. begin_scope sets the lines a search may visit (the block's lines with the block option,
+// else the whole file); set_pass_lines narrows one pass (a wrapped pass ends at its start line).
+void begin_scope(const FileRecord* f, int flags);
+void set_pass_lines(int32_t first, int32_t last);
+int32_t scope_first();
+int32_t scope_last();
+// The next match from a position (the start column as the driver means it: forward the first
+// column a match may start at, backward the last), with the options' edges, other files and
+// wrap-around; *wrapped and *in_file tell where it was found. Asks nothing.
+TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t start_no, int start_col,
+                    int32_t* n, int* col, int* len, int16_t* wrapped, FileRecord** in_file);
+// Whether a wrapped search goes on: a playing macro's wrap flags decide, else the user.
+bool wrap_answer();
+// A window showing the file, made current (made when there is none); null when none could be.
+WindowRecord* window_on(FileRecord* f);
+// Find from a position with the active pattern (text or expression); *len gets the length.
+TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx);
+
+}  // namespace wyr

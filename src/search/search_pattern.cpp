@@ -1,0 +1,72 @@
+// The plain search pattern and its Boyer-Moore tables. Characters are compared through the
+// comparison table of the case mode, so the tables are built on the compared values: every
+// character that compares equal to a pattern character gets its entry.
+#include <cstring>
+
+#include "edit/toggles.h"
+#include "search/search.h"
+#include "startup/chars.h"
+#include "startup/state.h"
+
+namespace wyr {
+
+SearchPattern find_pattern;
+SearchPattern grep_pattern;
+RegexHooks regex_hooks;
+const char* const REGEX_MISSING = "regular expressions are not available";
+
+namespace {
+
+const uint8_t* compare_map() { return mode.search_case == 1 ? ignore_case_map : match_case_map; }
+
+}  // namespace
+
+void prepare_pattern(SearchPattern* p) {
+  const uint8_t* map = compare_map();
+  const int m = p->length;
+  const auto* s = reinterpret_cast<const uint8_t*>(p->text);
+  int forward[256];
+  int backward[256];
+  for (int v = 0; v < 256; ++v) {
+    forward[v] = m;
+    backward[v] = -m;
+  }
+  for (int k = 0; k < m; ++k) forward[map[s[k]]] = m - 1 - k;
+  for (int k = m - 1; k >= 0; --k) backward[map[s[k]]] = -k;
+  for (int c = 0; c < 256; ++c) {
+    p->skip[c] = static_cast<uint8_t>(forward[map[c]]);
+    p->back_skip[c] = static_cast<int16_t>(backward[map[c]]);
+  }
+  p->shift = static_cast<int16_t>(m < 2 ? 1 : m);
+  p->back_shift = static_cast<int16_t>(m < 2 ? -1 : -m);
+  if (m >= 2) {
+    for (int k = m - 2; k >= 0; --k)
+      if (map[s[k]] == map[s[m - 1]]) {
+        p->shift = static_cast<int16_t>(m - 1 - k);
+        break;
+      }
+    for (int k = 1; k < m; ++k)
+      if (map[s[k]] == map[s[0]]) {
+        p->back_shift = static_cast<int16_t>(-k);
+        break;
+      }
+  }
+}
+
+void set_find_pattern(const char* text, int len) {
+  if (len > PATTERN_MAX) len = PATTERN_MAX;
+  if (len < 0) len = 0;
+  std::memcpy(find_pattern.text, text, static_cast<size_t>(len));
+  find_pattern.text[len] = '\0';
+  find_pattern.length = static_cast<int16_t>(len);
+  find_pattern.undefined = false;
+  prepare_pattern(&find_pattern);
+}
+
+void prepare_search_patterns() {
+  if (!find_pattern.undefined) prepare_pattern(&find_pattern);
+  if (!grep_pattern.undefined) prepare_pattern(&grep_pattern);
+  // The expression keeps its own case rules; compiling it again is the engine's business.
+}
+
+}  // namespace wyr
