@@ -238,8 +238,10 @@ int stream_block(Op& op) {
   // What the stream holds: the begin line's part, the lines between, the end line's part.
   std::string first = begin.size() > static_cast<size_t>(bc) ? begin.substr(static_cast<size_t>(bc)) : "";
   std::vector<std::string> middle;
-  for (TextLine* l = s->block_begin->next; l != s->block_end; l = l->next) middle.push_back(shown_line(s, l));
-  if (whole_end) middle.push_back(end);
+  // Lines strictly between the two (none when the stream begins and ends on one line).
+  if (br < er)
+    for (TextLine* l = s->block_begin->next; l != s->block_end; l = l->next) middle.push_back(shown_line(s, l));
+  if (whole_end && br < er) middle.push_back(end);  // on one line, `first` already holds it
   std::string last;
   if (!whole_end) {
     last = end.substr(0, std::min(end.size(), static_cast<size_t>(ec) + 1));

@@ -298,3 +298,34 @@ TEST(BlockSwap, NotForStreams) {
 
 }  // namespace
 }  // namespace wyr
+
+namespace wyr {
+namespace {
+
+// A stream that begins and ends on one line and takes that line's break with it: a copy holds
+// the line's text from the begin column once (not the line again after it).
+TEST(BlockCopyStream, OneLineStreamWithItsLineBreak) {
+  testing::Editor ed({.files = {{"a.txt", "one\ntwo\nthree\nfour\n"}}, .args = {"a.txt"}});
+  FileRecord* f = state.file;
+  state.marked = 1;
+  state.marked_file = f;
+  f->block_type = BLOCK_STREAM;
+  f->block_br = f->block_er = 2;
+  f->block_bc = 1;
+  f->block_ec = -1;
+  ed.keys("down down down a+c f2");
+  EXPECT_EQ(ed.file("a.txt"), "one\ntwo\nthree\nwo\nfour\n");
+  // Deleting it leaves the text before the begin column, and the next line stays a line of its
+  // own (as for every stream that ends with its line break).
+  f->block_type = BLOCK_STREAM;
+  state.marked = 1;
+  state.marked_file = f;
+  f->block_br = f->block_er = 2;
+  f->block_bc = 1;
+  f->block_ec = -1;
+  ed.keys("a+g f2");
+  EXPECT_EQ(ed.file("a.txt"), "one\nt\nthree\nwo\nfour\n");
+}
+
+}  // namespace
+}  // namespace wyr
