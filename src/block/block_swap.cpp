@@ -44,55 +44,72 @@ void go_line(WindowRecord* w, int32_t n) {
 
 void go_column(WindowRecord* w, int c) { set_column(w, c, w->start_col + c - w->bcol); }
 
+// The commands that choose a range along one axis (lines or columns).
+struct RangeKeys {
+  int back, forward;             // the cursor one step; at the range's edge the range grows
+  int to_first, to_last;         // the cursor to an end of the range
+  int grow_back, grow_forward;   // the range grows towards the block's size
+};
+
+// Let the user choose a range first..last along one axis, starting at the cursor: `at` is the
+// cursor's place on the axis, `go` moves it there, `allowed` says whether a place may join the
+// range, `show` shows the range. False when cancelled.
+template <class At, class Go, class Allowed, class Show>
+bool choose_range(const RangeKeys& k, int64_t size, At at, Go go, Allowed allowed, Show show, int64_t* first,
+                  int64_t* last) {
+  int64_t a = at(), b = at();
+  for (;;) {
+    show(a, b);
+    const int c = next_choice();
+    if (c == k.back) {
+      if (at() == a) {
+        if (allowed(a - 1)) go(--a);
+      } else {
+        go(--b);
+      }
+    } else if (c == k.forward) {
+      if (at() == b) {
+        if (allowed(b + 1)) go(++b);
+      } else {
+        go(++a);
+      }
+    } else if (c == k.to_first) {
+      go(a);
+    } else if (c == k.to_last) {
+      go(b);
+    } else if (c == k.grow_back) {
+      while (a == at() && b - a + 1 < size && allowed(a - 1)) --a;
+    } else if (c == k.grow_forward) {
+      while (b - a + 1 < size && allowed(b + 1)) ++b;
+    } else if (c == cmd::Rturn) {
+      *first = a;
+      *last = b;
+      return true;
+    } else if (c == cmd::AbortCommand) {
+      return false;
+    }
+  }
+}
+
 // The target lines first..last, chosen with the cursor. False when cancelled.
 bool choose_lines(WindowRecord* w, const FileRecord* src, int32_t* first, int32_t* last) {
   const FileRecord* f = w->file_info;
   const bool same = f == src;
   const int32_t height = src->block_er - src->block_br + 1;
-  auto allowed = [&](int32_t n) {
-    return n >= 1 && n <= f->length && !(same && n >= src->block_br && n <= src->block_er);
-  };
-  int32_t t1 = w->rline, t2 = w->rline;
-  for (;;) {
-    set_swap_range(f, t1, t2);
-    show_choice(w, "Select swap lines with Ctrl+Up/Down, Up/Down, Home/End, Enter/Esc.");
-    switch (next_choice()) {
-      case cmd::LineUp:
-        if (w->rline == t1) {
-          if (allowed(t1 - 1)) go_line(w, --t1);
-        } else {
-          go_line(w, --t2);
-        }
-        break;
-      case cmd::LineDown:
-        if (w->rline == t2) {
-          if (allowed(t2 + 1)) go_line(w, ++t2);
-        } else {
-          go_line(w, ++t1);
-        }
-        break;
-      case cmd::BegOfLine:
-        go_line(w, t1);
-        break;
-      case cmd::EndOfLine:
-        go_line(w, t2);
-        break;
-      case cmd::ScrollUpLine:
-        while (t1 == w->rline && t2 - t1 + 1 < height && allowed(t1 - 1)) --t1;
-        break;
-      case cmd::ScrollDnLine:
-        while (t2 - t1 + 1 < height && allowed(t2 + 1)) ++t2;
-        break;
-      case cmd::Rturn:
-        *first = t1;
-        *last = t2;
-        return true;
-      case cmd::AbortCommand:
-        return false;
-      default:
-        break;
-    }
-  }
+  const RangeKeys keys{cmd::LineUp, cmd::LineDown, cmd::BegOfLine, cmd::EndOfLine, cmd::ScrollUpLine,
+                       cmd::ScrollDnLine};
+  int64_t a = 0, b = 0;
+  const bool chosen = choose_range(
+      keys, height, [&] { return int64_t{w->rline}; }, [&](int64_t n) { go_line(w, static_cast<int32_t>(n)); },
+      [&](int64_t n) { return n >= 1 && n <= f->length && !(same && n >= src->block_br && n <= src->block_er); },
+      [&](int64_t lo, int64_t hi) {
+        set_swap_range(f, static_cast<int32_t>(lo), static_cast<int32_t>(hi));
+        show_choice(w, "Select swap lines with Ctrl+Up/Down, Up/Down, Home/End, Enter/Esc.");
+      },
+      &a, &b);
+  *first = static_cast<int32_t>(a);
+  *last = static_cast<int32_t>(b);
+  return chosen;
 }
 
 // The target columns first..last on the block's height of lines from the cursor line. False when
@@ -102,50 +119,19 @@ bool choose_columns(WindowRecord* w, const FileRecord* src, int* first, int* las
   const int32_t height = src->block_er - src->block_br + 1;
   const int width = src->block_ec - src->block_bc + 1;
   const bool beside = f == src && w->rline <= src->block_er && w->rline + height - 1 >= src->block_br;
-  auto allowed = [&](int c) {
-    return c >= 0 && c < MAX_LINE - 1 && !(beside && c >= src->block_bc && c <= src->block_ec);
-  };
-  int c1 = w->rcol, c2 = w->rcol;
-  for (;;) {
-    set_swap_range(f, w->rline, w->rline + height - 1, c1, c2);
-    show_choice(w, "Select swap box with Ctrl+Left/Right, Left/Right, Home/End, Enter/Esc.");
-    switch (next_choice()) {
-      case cmd::CharLeft:
-        if (w->rcol == c1) {
-          if (allowed(c1 - 1)) go_column(w, --c1);
-        } else {
-          go_column(w, --c2);
-        }
-        break;
-      case cmd::CharRight:
-        if (w->rcol == c2) {
-          if (allowed(c2 + 1)) go_column(w, ++c2);
-        } else {
-          go_column(w, ++c1);
-        }
-        break;
-      case cmd::BegOfLine:
-        go_column(w, c1);
-        break;
-      case cmd::EndOfLine:
-        go_column(w, c2);
-        break;
-      case cmd::WordLeft:
-        while (c1 == w->rcol && c2 - c1 + 1 < width && allowed(c1 - 1)) --c1;
-        break;
-      case cmd::WordRight:
-        while (c2 - c1 + 1 < width && allowed(c2 + 1)) ++c2;
-        break;
-      case cmd::Rturn:
-        *first = c1;
-        *last = c2;
-        return true;
-      case cmd::AbortCommand:
-        return false;
-      default:
-        break;
-    }
-  }
+  const RangeKeys keys{cmd::CharLeft, cmd::CharRight, cmd::BegOfLine, cmd::EndOfLine, cmd::WordLeft, cmd::WordRight};
+  int64_t a = 0, b = 0;
+  const bool chosen = choose_range(
+      keys, width, [&] { return int64_t{w->rcol}; }, [&](int64_t c) { go_column(w, static_cast<int>(c)); },
+      [&](int64_t c) { return c >= 0 && c < MAX_LINE - 1 && !(beside && c >= src->block_bc && c <= src->block_ec); },
+      [&](int64_t lo, int64_t hi) {
+        set_swap_range(f, w->rline, w->rline + height - 1, static_cast<int>(lo), static_cast<int>(hi));
+        show_choice(w, "Select swap box with Ctrl+Left/Right, Left/Right, Home/End, Enter/Esc.");
+      },
+      &a, &b);
+  *first = static_cast<int>(a);
+  *last = static_cast<int>(b);
+  return chosen;
 }
 
 // The lines first..last of f, in order.
