@@ -1,0 +1,689 @@
+// The regular expression compiler (recursive descent into a node graph) and the backtracking
+// matcher.
+#include "search/regex.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "startup/chars.h"
+
+namespace wyr {
+
+namespace {
+
+enum Kind : uint8_t {
+  // Tests that consume one character.
+  K_CHAR,         // arg exactly
+  K_CHAR_NOCASE,  // arg, the character taken in lower case
+  K_ANY,
+  K_SET,          // in the set (flag: not in it)
+  K_BLANK,        // a blank or a tab
+  K_CLASS,        // has one of the class bits in arg (flag: has none)
+  // Assertions.
+  K_LINE_BEGIN,
+  K_LINE_END,
+  K_WORD_BEGIN,
+  K_WORD_END,
+  K_STRING_BEGIN,
+  K_STRING_END,
+  K_OPEN,         // records the start of group arg
+  K_CLOSE,        // records the end of group arg
+  K_BACKREF,      // the text group arg matched, again
+  // Branches.
+  K_LINK,         // goes on to next
+  K_ALT,          // alt first, then next
+  K_LOOP,         // alt (the body) then next (the exit); flag lazy swaps them
+  K_CHOICE,       // alt (the optional piece) then next; flag lazy swaps them
+  K_AHEAD,        // alt must match here; then next
+  K_NOT_AHEAD,    // alt must not match here; then next
+  K_ACCEPT,       // the whole expression matched
+  K_AHEAD_END,    // the inner expression of a look-ahead matched
+};
+
+bool consumes_one(uint8_t kind) { return kind <= K_CLASS; }
+
+struct Frag {
+  int start;
+  int end;  // the node whose next is still open
+};
+
+// Thrown no further than the compiler's entry point.
+struct CompileError {
+  const char* message;
+};
+
+const char* const E_OPEN_PAREN = "unmatched open paren";
+const char* const E_CLOSE_PAREN = "unmatched close paren";
+const char* const E_AFTER_QUESTION = "unrecognized character after (?";
+const char* const E_ASSERTION = "assertion must be last";
+const char* const E_TWO_OPERATORS = "can't parse two operators in a row";
+const char* const E_OPERATOR = "operator *, +, or ? error";
+const char* const E_OPEN_BRACKET = "unmatched open bracket";
+const char* const E_CLOSE_BRACKET = "unmatched close bracket";
+const char* const E_CLASS = "class is not defined properly";
+const char* const E_RANGE = "incomplete range in character class";
+const char* const E_BACKSLASH = "char '\\' at end of string is not escaped";
+const char* const E_BACKREF = "backreference not yet defined";
+const char* const E_TOO_LONG = "expression is too long";
+const char* const E_EMPTY = "expression ends where more is expected";
+
+uint8_t escape_value(uint8_t c) {
+  switch (c) {
+    case '0': return 0;
+    case 'a': return 7;
+    case 'b': return 8;
+    case 'e': return 27;
+    case 'f': return 12;
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    case 'v': return 11;
+    default: return c;
+  }
+}
+
+// The class bits a \: letter names, 0 when the letter names none.
+uint8_t class_bits(uint8_t c) {
+  switch (c | 0x20) {
+    case 'a': return CC_UPPER | CC_LOWER | CC_DIGIT;
+    case 'b': return CC_SPACE;
+    case 'c': return CC_UPPER | CC_LOWER;
+    case 'd': return CC_DIGIT;
+    case 'h': return CC_HEX;
+    case 'l': return CC_LOWER;
+    case 'u': return CC_UPPER;
+    default: return 0;
+  }
+}
+
+bool is_upper_ascii(uint8_t c) { return c >= 'A' && c <= 'Z'; }
+
+class Compiler {
+ public:
+  Compiler(RegexProgram& p, const uint8_t* s, int n, bool ignore_case)
+      : prog_(p), s_(s), n_(n), ignore_case_(ignore_case) {}
+
+  void run() {
+    if (n_ == 0) throw CompileError{E_EMPTY};
+    Frag f = alternation();
+    if (i_ < n_) throw CompileError{s_[i_] == ')' ? E_CLOSE_PAREN : E_OPEN_PAREN};
+    const int accept = add(K_ACCEPT);
+    prog_.nodes[f.end].next = static_cast<int16_t>(accept);
+    prog_.entry = f.start;
+    prog_.anchored = prog_.nodes[f.start].kind == K_LINE_BEGIN;
+    prog_.groups = next_group_ - 1;
+  }
+
+ private:
+  RegexProgram& prog_;
+  const uint8_t* s_;
+  int n_;
+  int i_ = 0;
+  bool ignore_case_;
+  int next_group_ = 1;
+
+  int peek() const { return i_ < n_ ? s_[i_] : -1; }
+
+  int add(uint8_t kind, uint8_t arg = 0) {
+    if (prog_.count >= REGEX_NODES) throw CompileError{E_TOO_LONG};
+    RegexNode& nd = prog_.nodes[prog_.count];
+    nd = RegexNode{};
+    nd.kind = kind;
+    nd.arg = arg;
+    return prog_.count++;
+  }
+  RegexNode& at(int k) { return prog_.nodes[k]; }
+  void link(int from, int to) { at(from).next = static_cast<int16_t>(to); }
+
+  static bool is_operator(int c) { return c == '*' || c == '+' || c == '?'; }
+
+  Frag alternation() {
+    Frag left = concatenation();
+    if (peek() != '|') return left;
+    ++i_;
+    Frag right = alternation();
+    const int a = add(K_ALT);
+    const int j = add(K_LINK);
+    at(a).alt = static_cast<int16_t>(left.start);
+    at(a).next = static_cast<int16_t>(right.start);
+    link(left.end, j);
+    link(right.end, j);
+    return {a, j};
+  }
+
+  Frag concatenation() {
+    Frag f = piece();
+    for (;;) {
+      const int c = peek();
+      if (c < 0 || c == ')' || c == '|') return f;
+      if (is_operator(c)) throw CompileError{E_TWO_OPERATORS};
+      Frag g = piece();
+      link(f.end, g.start);
+      f.end = g.end;
+    }
+  }
+
+  // An atom: its fragment, the group it captures (0 for none), and whether an operator may
+  // follow it.
+  struct Atom {
+    Frag f;
+    int group = 0;
+    bool repeatable = true;
+    bool assertion = false;  // a look-ahead: only the end of its sequence may follow
+  };
+
+  Frag piece() {
+    Atom a = atom();
+    Frag f = a.f;
+    const int c = peek();
+    if (a.assertion) {
+      if (c >= 0 && c != ')' && c != '|') throw CompileError{E_ASSERTION};
+    } else if (is_operator(c)) {
+      if (!a.repeatable) throw CompileError{E_OPERATOR};
+      ++i_;
+      bool lazy = false;
+      if (peek() == '?') {
+        lazy = true;
+        ++i_;
+      }
+      if (c == '?') {
+        const int choice = add(K_CHOICE);
+        const int j = add(K_LINK);
+        at(choice).alt = static_cast<int16_t>(f.start);
+        at(choice).next = static_cast<int16_t>(j);
+        at(choice).flag = lazy;
+        link(f.end, j);
+        f = {choice, j};
+      } else {
+        const int loop = add(K_LOOP);
+        RegexNode& body = at(f.start);
+        at(loop).alt = static_cast<int16_t>(f.start);
+        at(loop).flag = lazy;
+        // A body of one consuming test is run as a counted stretch rather than by recursion.
+        if (f.start == f.end && consumes_one(body.kind)) at(loop).arg = 1;
+        link(f.end, loop);
+        f = {c == '*' ? loop : f.start, loop};
+      }
+    }
+    if (a.group > 0) {
+      const uint8_t g = static_cast<uint8_t>(std::min(a.group, 255));
+      const int open = add(K_OPEN, g);
+      const int close = add(K_CLOSE, g);
+      link(open, f.start);
+      link(f.end, close);
+      f = {open, close};
+    }
+    return f;
+  }
+
+  Atom single(uint8_t kind, uint8_t arg = 0, bool repeatable = true) {
+    const int k = add(kind, arg);
+    Atom a{{k, k}};
+    a.repeatable = repeatable;
+    return a;
+  }
+
+  Atom literal(uint8_t c) {
+    if (ignore_case_) return single(K_CHAR_NOCASE, to_lower(c));
+    return single(K_CHAR, c);
+  }
+
+  Atom atom() {
+    const int c = peek();
+    if (c < 0) throw CompileError{E_EMPTY};
+    ++i_;
+    switch (c) {
+      case '(': return group();
+      case '[': return set();
+      case '\\': return escape();
+      case '.': return single(K_ANY);
+      case ',': return single(K_BLANK);
+      case '^': return single(K_LINE_BEGIN, 0, false);
+      case '$': return single(K_LINE_END, 0, false);
+      case '<':
+        if (peek() == '<') {
+          ++i_;
+          return single(K_STRING_BEGIN, 0, false);
+        }
+        return single(K_WORD_BEGIN, 0, false);
+      case '>':
+        if (peek() == '>') {
+          ++i_;
+          return single(K_STRING_END, 0, false);
+        }
+        return single(K_WORD_END, 0, false);
+      case ']': throw CompileError{E_CLOSE_BRACKET};
+      case ')': throw CompileError{E_CLOSE_PAREN};
+      case '|': throw CompileError{E_OPEN_PAREN};
+      case '*':
+      case '+':
+      case '?': throw CompileError{E_OPERATOR};
+      default: return literal(static_cast<uint8_t>(c));
+    }
+  }
+
+  Atom group() {
+    int look = -1;  // K_AHEAD or K_NOT_AHEAD
+    bool capture = true;
+    if (peek() == '?') {
+      ++i_;
+      const int c = peek();
+      if (c == ':') {
+        capture = false;
+      } else if (c == '=') {
+        look = K_AHEAD;
+      } else if (c == '!') {
+        look = K_NOT_AHEAD;
+      } else {
+        throw CompileError{E_AFTER_QUESTION};
+      }
+      ++i_;
+    }
+    const int number = capture && look < 0 ? next_group_++ : 0;
+    Frag inner = alternation();
+    if (peek() != ')') throw CompileError{E_OPEN_PAREN};
+    ++i_;
+    if (look >= 0) {
+      const int node = add(static_cast<uint8_t>(look));
+      const int end = add(K_AHEAD_END);
+      at(node).alt = static_cast<int16_t>(inner.start);
+      link(inner.end, end);
+      Atom a{{node, node}};
+      a.repeatable = false;
+      a.assertion = true;
+      return a;
+    }
+    Atom a{inner};
+    a.group = number;
+    return a;
+  }
+
+  Atom escape() {
+    const int c = peek();
+    if (c < 0) throw CompileError{E_BACKSLASH};
+    ++i_;
+    if (c >= '1' && c <= '9') {
+      if (c - '0' >= next_group_) throw CompileError{E_BACKREF};
+      return single(K_BACKREF, static_cast<uint8_t>(c - '0'));
+    }
+    if (c == ':') {
+      const int d = peek();
+      if (d < 0) return literal(':');
+      ++i_;
+      const uint8_t bits = class_bits(static_cast<uint8_t>(d));
+      if (bits == 0) return literal(':');  // the unknown letter goes with it
+      Atom a = single(K_CLASS, bits);
+      at(a.f.start).flag = is_upper_ascii(static_cast<uint8_t>(d));
+      return a;
+    }
+    return literal(escape_value(static_cast<uint8_t>(c)));
+  }
+
+  static void put(std::array<uint32_t, 8>& bits, uint8_t c) { bits[c >> 5] |= 1u << (c & 31); }
+
+  void put_member(std::array<uint32_t, 8>& bits, uint8_t c) const {
+    put(bits, c);
+    if (ignore_case_) {
+      put(bits, to_lower(c));
+      put(bits, to_upper(c));
+    }
+  }
+
+  // One member character of a set (after an escape is worked out); false for a \: class,
+  // which has been added to the set already.
+  bool set_char(std::array<uint32_t, 8>& bits, uint8_t* out) {
+    if (i_ >= n_) throw CompileError{E_CLASS};
+    uint8_t c = s_[i_++];
+    if (c != '\\') {
+      *out = c;
+      return true;
+    }
+    if (i_ >= n_) throw CompileError{E_BACKSLASH};
+    c = s_[i_++];
+    if (c == ':' && i_ < n_) {
+      const uint8_t d = s_[i_++];
+      const uint8_t want = class_bits(d);
+      if (want == 0) {
+        *out = ':';
+        return true;
+      }
+      const bool negated = is_upper_ascii(d);
+      for (int x = 0; x < 256; ++x)
+        if (((char_class[x] & want) != 0) != negated) put(bits, static_cast<uint8_t>(x));
+      return false;
+    }
+    *out = escape_value(c);
+    return true;
+  }
+
+  Atom set() {
+    if (i_ >= n_) throw CompileError{E_OPEN_BRACKET};
+    bool negated = false;
+    if (peek() == '^') {
+      negated = true;
+      ++i_;
+    }
+    std::array<uint32_t, 8> bits{};
+    bool first = true;
+    for (;;) {
+      if (i_ >= n_) throw CompileError{E_CLASS};
+      if (s_[i_] == ']' && !first) {
+        ++i_;
+        break;
+      }
+      first = false;
+      uint8_t lo = 0;
+      if (!set_char(bits, &lo)) continue;
+      if (peek() == '-' && i_ + 1 < n_ && s_[i_ + 1] != ']') {
+        ++i_;
+        uint8_t hi = 0;
+        if (!set_char(bits, &hi)) {  // a class cannot end a range: the '-' stands for itself
+          put_member(bits, lo);
+          put_member(bits, '-');
+          continue;
+        }
+        if (lo > hi) std::swap(lo, hi);
+        for (int x = lo; x <= hi; ++x) put_member(bits, static_cast<uint8_t>(x));
+      } else if (peek() == '-' && i_ + 1 >= n_) {
+        throw CompileError{E_RANGE};
+      } else {
+        put_member(bits, lo);
+      }
+    }
+    Atom a = single(K_SET);
+    at(a.f.start).flag = negated;
+    at(a.f.start).set = static_cast<int16_t>(prog_.sets.size());
+    prog_.sets.push_back(bits);
+    return a;
+  }
+};
+
+// The matcher: one attempt at one column.
+class Matcher {
+ public:
+  Matcher(const RegexProgram& p, const RegexLine& l, long* steps)
+      : prog_(p), t_(l.text), len_(l.len), limit_(l.limit), steps_(steps),
+        map_(l.ignore_case_refs ? ignore_case_map : match_case_map) {
+    std::fill(std::begin(loop_pos_), std::end(loop_pos_), -1);
+  }
+
+  bool gave_up = false;
+  int start[REGEX_GROUPS];
+  int end[REGEX_GROUPS];
+  int match_end = 0;
+
+  bool attempt(int col) {
+    std::fill(std::begin(start), std::end(start), -1);
+    std::fill(std::begin(end), std::end(end), -1);
+    start[0] = col;
+    depth_ = 0;
+    if (!run(prog_.entry, col)) return false;
+    end[0] = match_end;
+    return true;
+  }
+
+ private:
+  const RegexProgram& prog_;
+  const uint8_t* t_;
+  int len_;
+  int limit_;
+  long* steps_;
+  const uint8_t* map_;
+  int depth_ = 0;
+  int16_t loop_pos_[REGEX_NODES];  // where the running iteration of each loop began
+
+  struct Saved {
+    int start[REGEX_GROUPS];
+    int end[REGEX_GROUPS];
+  };
+  void save(Saved& s) const {
+    std::copy(std::begin(start), std::end(start), s.start);
+    std::copy(std::begin(end), std::end(end), s.end);
+  }
+  void restore(const Saved& s) {
+    std::copy(std::begin(s.start), std::end(s.start), start);
+    std::copy(std::begin(s.end), std::end(s.end), end);
+  }
+
+  bool word_at(int p) const { return is_word_char(t_[p]); }
+  bool space_at(int p) const { return is_space(t_[p]); }
+
+  // Whether the consuming test nd accepts the character at p (there is one).
+  bool accepts(const RegexNode& nd, uint8_t c) const {
+    switch (nd.kind) {
+      case K_CHAR: return c == nd.arg;
+      case K_CHAR_NOCASE: return to_lower(c) == nd.arg;
+      case K_ANY: return true;
+      case K_SET: {
+        const auto& bits = prog_.sets[static_cast<size_t>(nd.set)];
+        return ((bits[c >> 5] >> (c & 31)) & 1u) != nd.flag;
+      }
+      case K_BLANK: return c == ' ' || c == '\t';
+      case K_CLASS: return ((char_class[c] & nd.arg) != 0) != nd.flag;
+      default: return false;
+    }
+  }
+
+  // Run a branch's link recursively, undoing the groups it set when it fails.
+  bool sub(int k, int p) {
+    Saved s;
+    save(s);
+    if (run(k, p)) return true;
+    restore(s);
+    return false;
+  }
+
+  bool run(int k, int p) {
+    if (gave_up) return false;
+    if (++depth_ > REGEX_DEPTH_LIMIT) {
+      gave_up = true;
+      return false;
+    }
+    const bool ok = walk(k, p);
+    --depth_;
+    return ok;
+  }
+
+  bool walk(int k, int p) {
+    for (;;) {
+      if (--*steps_ < 0) {
+        gave_up = true;
+        return false;
+      }
+      const RegexNode& nd = prog_.nodes[static_cast<size_t>(k)];
+      switch (nd.kind) {
+        case K_CHAR:
+        case K_CHAR_NOCASE:
+        case K_ANY:
+        case K_SET:
+        case K_BLANK:
+        case K_CLASS:
+          if (p >= len_ || !accepts(nd, t_[p])) return false;
+          ++p;
+          break;
+        case K_LINE_BEGIN:
+          if (p != 0) return false;
+          break;
+        case K_LINE_END:
+          if (p != len_) return false;
+          break;
+        case K_WORD_BEGIN:
+          if (!(p < len_ && word_at(p) && (p == 0 || !word_at(p - 1)))) return false;
+          break;
+        case K_WORD_END:
+          if (!(p == len_ ? len_ > 0 && word_at(len_ - 1) : !word_at(p) && p > 0 && word_at(p - 1)))
+            return false;
+          break;
+        case K_STRING_BEGIN:
+          if (!(p < len_ && !space_at(p) && (p == 0 || space_at(p - 1)))) return false;
+          break;
+        case K_STRING_END:
+          if (!(p == len_ ? len_ > 0 && !space_at(len_ - 1) : space_at(p) && p > 0 && !space_at(p - 1)))
+            return false;
+          break;
+        case K_OPEN:
+          if (nd.arg < REGEX_GROUPS) {
+            start[nd.arg] = p;
+            end[nd.arg] = -1;
+          }
+          break;
+        case K_CLOSE:
+          if (nd.arg < REGEX_GROUPS) end[nd.arg] = p;
+          break;
+        case K_BACKREF: {
+          const int g = nd.arg;
+          if (start[g] < 0 || end[g] < 0) return false;
+          const int n = end[g] - start[g];
+          if (n <= 0 || n > len_ - p) return false;
+          for (int q = 0; q < n; ++q)
+            if (map_[t_[start[g] + q]] != map_[t_[p + q]]) return false;
+          p += n;
+          break;
+        }
+        case K_LINK:
+          break;
+        case K_ALT:
+          if (sub(nd.alt, p)) return true;
+          break;  // on to next
+        case K_CHOICE:
+          if (nd.flag) {
+            if (sub(nd.next, p)) return true;
+            k = nd.alt;
+            continue;
+          }
+          if (sub(nd.alt, p)) return true;
+          break;
+        case K_LOOP:
+          if (nd.arg) return stretch(nd, p);
+          if (loop_pos_[k] == p) break;  // an empty iteration: only leaving helps
+          {
+            const int16_t before = loop_pos_[k];
+            bool ok;
+            if (nd.flag) {
+              ok = sub(nd.next, p);
+              if (!ok) {
+                loop_pos_[k] = static_cast<int16_t>(p);
+                ok = sub(nd.alt, p);
+              }
+            } else {
+              loop_pos_[k] = static_cast<int16_t>(p);
+              ok = sub(nd.alt, p);
+              loop_pos_[k] = before;
+              if (!ok) ok = sub(nd.next, p);
+            }
+            loop_pos_[k] = before;
+            return ok;
+          }
+        case K_AHEAD:
+        case K_NOT_AHEAD: {
+          Saved s;
+          save(s);
+          const bool seen = run(nd.alt, p);
+          if (gave_up) return false;
+          if (seen != (nd.kind == K_AHEAD)) {
+            restore(s);
+            return false;
+          }
+          if (!seen) restore(s);
+          break;
+        }
+        case K_AHEAD_END:
+          return true;
+        case K_ACCEPT:
+          if (p > limit_) return false;
+          match_end = p;
+          return true;
+        default:
+          return false;
+      }
+      k = nd.next;
+    }
+  }
+
+  // A loop whose body is one consuming test: count how far the test holds, then try the rest
+  // from the longest stretch down (or from the shortest up, when lazy).
+  bool stretch(const RegexNode& loop, int p) {
+    const RegexNode& body = prog_.nodes[static_cast<size_t>(loop.alt)];
+    int most = 0;
+    while (p + most < len_ && accepts(body, t_[p + most])) ++most;
+    for (int i = 0; i <= most; ++i) {
+      const int q = loop.flag ? p + i : p + most - i;
+      if (sub(loop.next, q)) return true;
+      if (gave_up) return false;
+    }
+    return false;
+  }
+};
+
+void fill(const Matcher& mt, int col, RegexMatch* m) {
+  m->start = col;
+  m->len = mt.match_end - col;
+  for (int g = 0; g < REGEX_GROUPS; ++g) {
+    const bool took_part = mt.start[g] >= 0 && mt.end[g] >= mt.start[g];
+    m->group_start[g] = took_part ? mt.start[g] - col : -1;
+    m->group_len[g] = took_part ? mt.end[g] - mt.start[g] : 0;
+  }
+}
+
+int try_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m, long* steps) {
+  if (prog.entry < 0) return REGEX_NO_MATCH;
+  Matcher mt(prog, line, steps);
+  if (mt.attempt(col)) {
+    fill(mt, col, m);
+    return REGEX_FOUND;
+  }
+  return mt.gave_up ? REGEX_GAVE_UP : REGEX_NO_MATCH;
+}
+
+}  // namespace
+
+const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ignore_case) {
+  RegexProgram fresh;
+  fresh.text.assign(text, static_cast<size_t>(len));
+  try {
+    Compiler(fresh, reinterpret_cast<const uint8_t*>(text), len, ignore_case).run();
+  } catch (const CompileError& e) {
+    prog = RegexProgram{};
+    prog.text.assign(text, static_cast<size_t>(len));
+    return e.message;
+  }
+  prog = std::move(fresh);
+  return nullptr;
+}
+
+int regex_match_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m) {
+  long steps = REGEX_STEP_BUDGET;
+  return try_at(prog, line, col, m, &steps);
+}
+
+int regex_find_forward(const RegexProgram& prog, const RegexLine& line, int from, int to, RegexMatch* m) {
+  long steps = REGEX_STEP_BUDGET;
+  from = std::max(from, 0);
+  to = std::min(to, line.len);
+  if (prog.anchored) {
+    if (from > 0) return REGEX_NO_MATCH;
+    to = std::min(to, 0);
+  }
+  for (int col = from; col <= to; ++col) {
+    const int r = try_at(prog, line, col, m, &steps);
+    if (r != REGEX_NO_MATCH) return r;
+  }
+  return REGEX_NO_MATCH;
+}
+
+int regex_find_backward(const RegexProgram& prog, const RegexLine& line, int from, int lo, RegexMatch* m) {
+  long steps = REGEX_STEP_BUDGET;
+  from = std::min(from, line.len);
+  lo = std::max(lo, 0);
+  if (prog.anchored) {
+    if (lo > 0) return REGEX_NO_MATCH;
+    from = std::min(from, 0);
+  }
+  for (int col = from; col >= lo; --col) {
+    const int r = try_at(prog, line, col, m, &steps);
+    if (r != REGEX_NO_MATCH) return r;
+  }
+  return REGEX_NO_MATCH;
+}
+
+}  // namespace wyr

@@ -1,0 +1,71 @@
+// The regular expression engine: an expression compiled into a small node graph held in a fixed
+// array, and a backtracking matcher that tries one line at a time, following the preferred
+// branch first. Matches never span lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wyr {
+
+// Most nodes one expression may use; longer expressions are refused.
+constexpr int REGEX_NODES = 200;
+// Groups 0 (the whole match) to 9 are recorded; later groups are counted but not kept.
+constexpr int REGEX_GROUPS = 10;
+// Most matcher steps one line may cost before the search of that line gives up.
+constexpr long REGEX_STEP_BUDGET = 1000000;
+// Deepest nesting of the matcher's backtracking before it gives up.
+constexpr int REGEX_DEPTH_LIMIT = 6000;
+
+struct RegexNode {
+  uint8_t kind = 0;
+  uint8_t arg = 0;   // a character, class bits or a group number
+  bool flag = false; // negated class; lazy loop or choice; single-character loop body
+  int16_t next = -1; // the node that follows (for branches the link taken second, or the exit)
+  int16_t alt = -1;  // branches: the link taken first (loops: the body)
+  int16_t set = -1;  // sets: index into RegexProgram::sets
+};
+
+struct RegexProgram {
+  std::array<RegexNode, REGEX_NODES> nodes{};
+  int count = 0;
+  int entry = -1;
+  bool anchored = false;  // starts with ^: only column 0 can match
+  int groups = 0;         // groups counted, 10 and above included
+  std::vector<std::array<uint32_t, 8>> sets;
+  std::string text;       // the expression as typed
+};
+
+// Compile text into prog, matching case or ignoring it. Null on success, else the message.
+const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ignore_case);
+
+struct RegexMatch {
+  int start = 0;
+  int len = 0;
+  int group_start[REGEX_GROUPS];  // offsets from the match start, -1 when the group took no part
+  int group_len[REGEX_GROUPS];
+};
+
+// Results of the matcher.
+constexpr int REGEX_NO_MATCH = 0;
+constexpr int REGEX_FOUND = 1;
+constexpr int REGEX_GAVE_UP = -1;  // the step budget or depth limit ran out
+
+// Options of one line search.
+struct RegexLine {
+  const uint8_t* text;
+  int len;
+  int limit;                 // a match must end at or before this column (len for the whole line)
+  bool ignore_case_refs;     // backreferences compare ignoring case
+};
+
+// Try the expression at one column.
+int regex_match_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m);
+// The first match starting in columns from..to (to included); the last match starting in
+// columns from down to lo for the backward search.
+int regex_find_forward(const RegexProgram& prog, const RegexLine& line, int from, int to, RegexMatch* m);
+int regex_find_backward(const RegexProgram& prog, const RegexLine& line, int from, int lo, RegexMatch* m);
+
+}  // namespace wyr

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "search/regex.h"
+#include "startup/chars.h"
+
+namespace wyr {
+namespace {
+
+struct Row {
+  const char* pattern;
+  const char* text;
+  int start;  // -1: no match
+  int len;
+};
+
+RegexLine line_of(const std::string& text, bool ignore_case = false) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size()),
+          static_cast<int>(text.size()), ignore_case};
+}
+
+class Regex : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_char_tables(); }
+
+  // Compile and search the whole line forwards; the match as "start+len" or "none", the
+  // compile message when the pattern is refused.
+  static std::string find(const std::string& pattern, const std::string& text, bool ignore_case = false) {
+    RegexProgram prog;
+    const char* err = regex_compile(prog, pattern.data(), static_cast<int>(pattern.size()), ignore_case);
+    if (err) return err;
+    RegexMatch m;
+    const RegexLine l = line_of(text, ignore_case);
+    const int r = regex_find_forward(prog, l, 0, l.len, &m);
+    if (r == REGEX_GAVE_UP) return "gave up";
+    if (r != REGEX_FOUND) return "none";
+    return std::to_string(m.start) + "+" + std::to_string(m.len);
+  }
+
+  static void check(const std::vector<Row>& rows, bool ignore_case = false) {
+    for (const Row& r : rows) {
+      const std::string want = r.start < 0 ? "none" : std::to_string(r.start) + "+" + std::to_string(r.len);
+      EXPECT_EQ(find(r.pattern, r.text, ignore_case), want) << "pattern " << r.pattern << " on \"" << r.text << "\"";
+    }
+  }
+};
+
+TEST_F(Regex, LiteralsAndEscapes) {
+  check({
+      {"cat", "concatenate", 3, 3},
+      {"cat", "dog", -1, 0},
+      {"catus\\.", "catusX catus.", 7, 6},
+      {"a\\tb", "a\tb", 0, 3},
+      {"\\e\\a\\b\\f\\n\\r\\v", "x\x1b\x07\x08\x0c\x0a\x0d\x0b", 1, 7},
+      {"\\q", "q", 0, 1},
+      {"\\*", "a*", 1, 1},
+      {"\\:x", "a:", 1, 1},   // an unknown class letter goes with the ':'
+      {"a\\:", "ba:", 1, 2},
+  });
+}
+
+TEST_F(Regex, NulEscapeMatchesZeroByte) {
+  const std::string text("a\0b", 3);
+  RegexProgram prog;
+  ASSERT_EQ(regex_compile(prog, "\\0b", 3, false), nullptr);
+  RegexMatch m;
+  ASSERT_EQ(regex_find_forward(prog, line_of(text), 0, 3, &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, 1);
+  EXPECT_EQ(m.len, 2);
+}
+
+TEST_F(Regex, AnyBlankAndClasses) {
+  check({
+      {"c.t", "ct cut", 3, 3},
+      {"c.t", "ct", -1, 0},
+      {",cat,", "a\tcat x", 1, 5},
+      {",", "abc", -1, 0},
+      {"\\:a+", "-- ab12 --", 3, 4},
+      {"\\:d+", "ab123c", 2, 3},
+      {"\\:D+", "123abc4", 3, 3},
+      {"\\:l+", "ABcdE", 2, 2},
+      {"\\:u+", "abCDe", 2, 2},
+      {"\\:c+", "12ab34", 2, 2},
+      {"\\:h+", "xyzbeefq", 3, 4},
+      {"\\:b", "ab c", 2, 1},
+      {"\\:B+", "  ab ", 2, 2},
+  });
+}
+
+TEST_F(Regex, Sets) {
+  check({
+      {"[abc]+", "xxbcaq", 2, 3},
+      {"[^AEIOU]", "AEXI", 2, 1},
+      {"[a-c]+", "zzbacd", 2, 3},
+      {"[z-a]+", "09hello!", 2, 5},   // a reversed range is the same range
+      {"[]x]+", "a]x]b", 1, 3},       // ']' first is a member
+      {"[^]]+", "]]ab]", 2, 2},
+      {"[a-]+", "b-a-", 1, 3},         // '-' before ']' is a member
+      {"[\\:d.]+", "v1.25x", 1, 4},
+      {"[\\:c0-9]+", "--ab09--", 2, 4},
+      {"[\\:D]", "12a", 2, 1},
+      {"[\\t-\\r]", "ab\nc", 2, 1},    // escapes as range ends
+      {"[\\]]", "a]", 1, 1},
+      {"[^a]", "a", -1, 0},
+      {"[^a]", "", -1, 0},
+  });
+}
+
+TEST_F(Regex, Repeats) {
+  check({
+      {"ca*t", "ct", 0, 2},
+      {"ca*t", "cat", 0, 3},
+      {"ca*t", "caaat", 0, 5},
+      {"ca+t", "ct", -1, 0},
+      {"ca+t", "xcaat", 1, 4},
+      {"ca?t", "caat ct", 5, 2},
+      {"a.*X", "aXbXc", 0, 4},
+      {"a.*?X", "aXbXc", 0, 2},
+      {"a.+?X", "aXbXcX", 0, 4},
+      {"ab??", "ab", 0, 1},
+      {"ab?", "ab", 0, 2},
+      {"x*", "abc", 0, 0},            // an empty match at the first column
+      {"(ab)+c", "abababc", 0, 7},
+      {"(ab)*?c", "ababc", 0, 5},
+      {"(a|b)*c", "xabbac", 1, 5},
+      {"(a*)*b", "aaab", 0, 4},       // an empty body does not loop forever
+      {"(a*)+$", "aa", 0, 2},
+      {"(x?)*y", "y", 0, 1},
+  });
+}
+
+TEST_F(Regex, AlternationTakesTheFirstThatMatches) {
+  check({
+      {"kitty|cat", "cat", 0, 3},
+      {"kitty|cat", "kitty cat", 0, 5},
+      {"a|ab", "ab", 0, 1},           // leftmost, first alternative: not the longest
+      {"x(a|bc|d)y", "xbcy", 0, 4},
+      {"(?:ab|cd)+", "zcdabq", 1, 4},
+  });
+}
+
+TEST_F(Regex, GroupsAndBackreferences) {
+  check({
+      {"(boo)\\1", "booboo", 0, 6},
+      {"(boo)\\1", "boobox", -1, 0},
+      {"(a|b)\\1", "abba", 1, 2},
+      {"(a*)x\\1", "x", -1, 0},        // an empty group never matches again
+      {"(a)(b)(c)(d)(e)(f)(g)(h)(i)\\9", "abcdefghii", 0, 10},
+      {"(.)(?:x)\\1", "axa", 0, 3},
+  });
+}
+
+TEST_F(Regex, GroupRegisters) {
+  RegexProgram prog;
+  ASSERT_EQ(regex_compile(prog, "x(ab)*(c)", 9, false), nullptr);
+  const std::string text = "--xababc";
+  RegexMatch m;
+  ASSERT_EQ(regex_find_forward(prog, line_of(text), 0, 8, &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, 2);
+  EXPECT_EQ(m.len, 6);
+  EXPECT_EQ(m.group_start[1], 1);  // all repetitions together
+  EXPECT_EQ(m.group_len[1], 4);
+  EXPECT_EQ(m.group_start[2], 5);
+  EXPECT_EQ(m.group_len[2], 1);
+  EXPECT_EQ(m.group_start[3], -1);
+}
+
+TEST_F(Regex, FailedAlternativeLeavesNoGroup) {
+  RegexProgram prog;
+  ASSERT_EQ(regex_compile(prog, "(a)x|ab", 7, false), nullptr);
+  RegexMatch m;
+  ASSERT_EQ(regex_find_forward(prog, line_of("ab"), 0, 2, &m), REGEX_FOUND);
+  EXPECT_EQ(m.len, 2);
+  EXPECT_EQ(m.group_start[1], -1);
+}
+
+TEST_F(Regex, LookAhead) {
+  check({
+      {"label(?=:)", "label label:", 6, 5},
+      {"label(?!:)", "label: label", 7, 5},
+      {"\\:d+(?=px)", "12em 40px", 5, 2},
+      {"\\:d+(?!\\:d|px)", "40px 7", 5, 1},  // no backing off into 4 before 0
+      {"(a(?=b))b", "aab", 1, 2},
+  });
+}
+
+TEST_F(Regex, Anchors) {
+  check({
+      {"^$", "", 0, 0},
+      {"^$", "a", -1, 0},
+      {"$", "abc", 3, 0},
+      {"^cat$", "cat", 0, 3},
+      {"^cat", "a cat", -1, 0},
+      {"cat$", "cat cat", 4, 3},
+      {"a|^b", "xb", -1, 0},
+      {"x|^b", "bx", 0, 1},
+  });
+}
+
+TEST_F(Regex, WordAndStringBoundaries) {
+  check({
+      {"<cat>", "concat cat", 7, 3},
+      {"<cat>", "cats", -1, 0},
+      {"<cat", "a_cat xcat cat", 11, 3},   // '_' belongs to words
+      {"cat>", "cat_ x", -1, 0},
+      {">", "ab", 2, 0},
+      {">", "", -1, 0},
+      {"<<cat>>", "a.cat cat.b cat", 12, 3},
+      {"<<\\:B+", "  x.y z", 2, 3},
+      {"\\:B+>>", "  x.y z", 2, 3},
+      {">>", "ab  ", 2, 0},
+      {"<<", "  ", -1, 0},
+  });
+}
+
+TEST_F(Regex, IgnoringCase) {
+  check(
+      {
+          {"ABC", "xabc", 1, 3},
+          {"abc", "xABC", 1, 3},
+          {"\\:u", "abC", 2, 1},      // a predefined set keeps its case
+          {"[a-c]+", "xABc", 1, 3},
+          {"[^a]", "A", -1, 0},
+          {"(ab)\\1", "abAB", 0, 4},   // backreferences follow the search's case mode
+      },
+      true);
+  check({
+      {"ABC", "xabc", -1, 0},
+      {"(ab)\\1", "abAB", -1, 0},
+  });
+}
+
+TEST_F(Regex, CompileErrors) {
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"(ab", "unmatched open paren"},
+      {"|a", "unmatched open paren"},
+      {"ab)", "unmatched close paren"},
+      {"()", "unmatched close paren"},
+      {"(?<a)", "unrecognized character after (?"},
+      {"(?", "unrecognized character after (?"},
+      {"(?=:)x", "assertion must be last"},
+      {"a**", "can't parse two operators in a row"},
+      {"a*??", "can't parse two operators in a row"},
+      {"a+*", "can't parse two operators in a row"},
+      {"^*", "operator *, +, or ? error"},
+      {"<<+", "operator *, +, or ? error"},
+      {"*a", "operator *, +, or ? error"},
+      {"a(?=b)*", "assertion must be last"},
+      {"[", "unmatched open bracket"},
+      {"a]", "unmatched close bracket"},
+      {"[abc", "class is not defined properly"},
+      {"[]", "class is not defined properly"},
+      {"[a-", "incomplete range in character class"},
+      {"ab\\", "char '\\' at end of string is not escaped"},
+      {"\\1(boo)", "backreference not yet defined"},
+      {"(a)\\2", "backreference not yet defined"},
+      {"", "expression ends where more is expected"},
+      {"a|", "expression ends where more is expected"},
+  };
+  for (const auto& [pattern, message] : rows) EXPECT_EQ(find(pattern, "x"), message) << pattern;
+}
+
+TEST_F(Regex, BackreferenceToAnOpenGroupCompiles) {
+  // The group counts once its '(' is read; inside itself it has not matched yet.
+  EXPECT_EQ(find("(a\\1)", "aa"), "none");
+}
+
+TEST_F(Regex, TooLongExpressionIsRefused) {
+  std::string p;
+  for (int i = 0; i < 120; ++i) p += i ? "|ab" : "ab";
+  EXPECT_EQ(find(p, "ab"), "expression is too long");
+  EXPECT_EQ(find("ab|ab|ab", "xab"), "1+2");
+}
+
+TEST_F(Regex, FailedCompileLeavesNothingToMatch) {
+  RegexProgram prog;
+  ASSERT_EQ(regex_compile(prog, "a", 1, false), nullptr);
+  ASSERT_NE(regex_compile(prog, "(", 1, false), nullptr);
+  RegexMatch m;
+  EXPECT_EQ(regex_find_forward(prog, line_of("a"), 0, 1, &m), REGEX_NO_MATCH);
+}
+
+TEST_F(Regex, SearchLimits) {
+  RegexProgram prog;
+  ASSERT_EQ(regex_compile(prog, "ab*", 3, false), nullptr);
+  const std::string text = "abb xabbb ab";
+  RegexLine l = line_of(text);
+  RegexMatch m;
+  ASSERT_EQ(regex_find_forward(prog, l, 1, l.len, &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, 5);
+  EXPECT_EQ(m.len, 4);
+  ASSERT_EQ(regex_find_backward(prog, l, 9, 0, &m), REGEX_FOUND);  // the last start at or before 9
+  EXPECT_EQ(m.start, 5);
+  ASSERT_EQ(regex_find_backward(prog, l, l.len, 0, &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, 10);
+  EXPECT_EQ(regex_find_backward(prog, l, 4, 1, &m), REGEX_NO_MATCH);
+  l.limit = 7;  // a match must end within the limit: the repeat gives back
+  ASSERT_EQ(regex_find_forward(prog, l, 1, l.len, &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, 5);
+  EXPECT_EQ(m.len, 2);
+}
+
+TEST_F(Regex, AnchoredExpressionOnlyTriesColumnZero) {
+  RegexProgram prog;
+  ASSERT_EQ(regex_compile(prog, "^a", 2, false), nullptr);
+  RegexMatch m;
+  EXPECT_EQ(regex_find_forward(prog, line_of("aa"), 1, 2, &m), REGEX_NO_MATCH);
+  ASSERT_EQ(regex_find_backward(prog, line_of("aa"), 2, 0, &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, 0);
+}
+
+TEST_F(Regex, RunawayBacktrackingGivesUp) {
+  const std::string text(1000, 'a');
+  EXPECT_EQ(find("(a|aa)*(a|aa)*(a|aa)*b", text), "gave up");
+  EXPECT_EQ(find("(a*)*(a*)*(a*)*b", text), "gave up");
+  // A long stretch of one test does not count as deep backtracking.
+  EXPECT_EQ(find("a*a*$", text), "0+1000");
+  EXPECT_EQ(find("(?:ab)*$", std::string(1000, 'x') + std::string(20, 'a')), "1020+0");
+  // A group repeated across the longest line is deep but not runaway.
+  EXPECT_EQ(find("(?:a|b)*$", std::string(1039, 'a')), "0+1039");
+  EXPECT_EQ(find("(a|b)+?$", std::string(1039, 'b')), "0+1039");
+}
+
+}  // namespace
+}  // namespace wyr
