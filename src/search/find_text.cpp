@@ -173,6 +173,48 @@ TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
   return nullptr;
 }
 
+TextLine* scan_lines(TextLine* l, int32_t* line_no, int* col, int* len, bool backward, const LineFinder& find) {
+  int32_t n = *line_no;
+  int start = *col;
+  if (!backward && l->prev == nullptr) {  // the top-of-file line
+    l = l->next;
+    n = 1;
+    start = 0;
+  }
+  if (backward && l->next == nullptr) {  // the end-of-file line
+    l = l->prev;
+    --n;
+    start = MAX_LINE;
+  }
+  const int fresh = backward ? MAX_LINE : 0;
+  while (!is_sentinel(l) && (backward ? n > scope.pass_last : n < scope.pass_first)) {
+    l = backward ? l->prev : l->next;
+    n += backward ? -1 : 1;
+    start = fresh;
+  }
+  for (; !is_sentinel(l) && n >= scope.pass_first && n <= scope.pass_last;
+       l = backward ? l->prev : l->next, n += backward ? -1 : 1, start = fresh) {
+    if ((n & 0xFF) == 0) key_ready();
+    if (state.control_break) return nullptr;
+    int text_len = 0;
+    const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &text_len));
+    int lo = 0, hi = 0;
+    line_limits(l, n, text_len, &lo, &hi);
+    int found_len = 0;
+    const int j = find(t, text_len, start, lo, hi, &found_len);
+    if (j == LINE_FIND_STOP) return nullptr;
+    if (j >= 0 && scope.results) {
+      if (add_result(scope.file, l, n, j) != 0) return nullptr;
+    } else if (j >= 0) {
+      *line_no = n;
+      *col = j;
+      *len = found_len;
+      return l;
+    }
+  }
+  return nullptr;
+}
+
 TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx) {
   if (regx) {
     auto find = backward ? regex_hooks.find_backward : regex_hooks.find_forward;

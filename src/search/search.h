@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "text/records.h"
 
@@ -56,6 +57,14 @@ extern MatchState match;
 // the end line of a wrapped pass). The line of the match with *line_no and *col set, or null.
 TextLine* find_text_forward(TextLine* line, int32_t* line_no, int* col);
 TextLine* find_text_backward(TextLine* line, int32_t* line_no, int* col);
+
+// Walk the lines of the search in progress like find_text_forward and find_text_backward, with
+// find giving the match in one line: the text, its length, the start column (forward the first
+// column a match may start at, backward the last), the limits lo..hi the block allows; it
+// returns the match column with *len set, -1 for none, or LINE_FIND_STOP to end the search.
+constexpr int LINE_FIND_STOP = -2;
+using LineFinder = std::function<int(const uint8_t* text, int text_len, int start, int lo, int hi, int* len)>;
+TextLine* scan_lines(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, const LineFinder& find);
 
 // The search driver: find the next match with the given options from the window's cursor and
 // go there. 0 found, -1 not found (the user was told) or refused.
