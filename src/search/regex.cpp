@@ -686,4 +686,43 @@ int regex_find_backward(const RegexProgram& prog, const RegexLine& line, int fro
   return REGEX_NO_MATCH;
 }
 
+int regex_build_replacement(const char* typed, const uint8_t* line, const RegexMatch& m, char* out, int room) {
+  int n = 0;
+  auto put = [&](uint8_t c) {
+    if (n >= room) return false;
+    out[n++] = static_cast<char>(c);
+    return true;
+  };
+  for (const auto* s = reinterpret_cast<const uint8_t*>(typed); *s; ++s) {
+    if (*s != '\\' || s[1] == 0) {
+      if (!put(*s)) return -1;
+      continue;
+    }
+    ++s;
+    char convert = 0;
+    if ((*s == '+' || *s == '-' || *s == '^') && (s[1] == '&' || (s[1] >= '1' && s[1] <= '9'))) convert = static_cast<char>(*s++);
+    int g = -1;
+    if (*s == '&') g = 0;
+    else if (*s >= '1' && *s <= '9') g = *s - '0';
+    if (g < 0) {
+      if (!put(escape_value(*s))) return -1;
+      continue;
+    }
+    if (m.group_start[g] < 0) continue;
+    const uint8_t* t = line + m.start + m.group_start[g];
+    bool word_start = true;
+    for (int q = 0; q < m.group_len[g]; ++q) {
+      uint8_t c = t[q];
+      if (convert == '+') c = to_upper(c);
+      else if (convert == '-') c = to_lower(c);
+      else if (convert == '^') {
+        c = word_start ? to_upper(c) : to_lower(c);
+        word_start = !is_word_char(t[q]);
+      }
+      if (!put(c)) return -1;
+    }
+  }
+  return n;
+}
+
 }  // namespace wyr

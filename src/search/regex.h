@@ -69,3 +69,16 @@ int regex_find_forward(const RegexProgram& prog, const RegexLine& line, int from
 int regex_find_backward(const RegexProgram& prog, const RegexLine& line, int from, int lo, RegexMatch* m);
 
 }  // namespace wyr
+
+namespace wyr {
+
+// The replacement for a match of line, from the text as typed: \& the whole match, \1..\9 a
+// group (nothing when it took no part), \+ \- \^ before & or a digit the same in upper case,
+// lower case or capitalised, \c an escape as in expressions, a final \ itself. The length
+// written to out, or -1 when it needs more than room bytes.
+int regex_build_replacement(const char* typed, const uint8_t* line, const RegexMatch& m, char* out, int room);
+
+// Register the regular expression searches with the search commands and dialogs.
+void register_regex();
+
+}  // namespace wyr

@@ -326,3 +326,44 @@ TEST_F(Regex, RunawayBacktrackingGivesUp) {
 
 }  // namespace
 }  // namespace wyr
+
+namespace wyr {
+namespace {
+
+TEST(RegexReplacement, Escapes) {
+  reset_char_tables();
+  RegexProgram prog;
+  const std::string pattern = "(\\:c+) (\\:c+)(x)?";
+  ASSERT_EQ(regex_compile(prog, pattern.data(), static_cast<int>(pattern.size()), false), nullptr);
+  const std::string text = "-- hello wORLD";
+  const RegexLine l{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size()),
+                    static_cast<int>(text.size()), false};
+  RegexMatch m;
+  ASSERT_EQ(regex_find_forward(prog, l, 0, l.len, &m), REGEX_FOUND);
+  const auto* t = reinterpret_cast<const uint8_t*>(text.data());
+  struct Case {
+    const char* typed;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"\\2 \\1", "wORLD hello"},
+      {"[\\&]", "[hello wORLD]"},
+      {"\\+1\\-2", "HELLOworld"},
+      {"\\^&", "Hello World"},
+      {"<\\3>", "<>"},                   // a group that took no part
+      {"a\\tb\\0c", std::string("a\tb\0c", 5)},
+      {"\\+x", "+x"},                    // a case sign before anything else is itself
+      {"end\\", "end\\"},
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    const int n = regex_build_replacement(c.typed, t, m, out, sizeof out);
+    ASSERT_GE(n, 0) << c.typed;
+    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.want) << c.typed;
+  }
+  char small[4];
+  EXPECT_EQ(regex_build_replacement("\\1", t, m, small, sizeof small), -1);
+}
+
+}  // namespace
+}  // namespace wyr

@@ -1,0 +1,139 @@
+// The regular expression searches: the search and grep expressions, the line searches the search
+// driver calls, the replacement text, and the RegX commands.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "edit/toggles.h"
+#include "screen/display.h"
+#include "screen/history.h"
+#include "screen/prompt.h"
+#include "search/regex.h"
+#include "search/search.h"
+#include "startup/command_ids.h"
+#include "startup/dispatch.h"
+#include "startup/state.h"
+#include "startup/warning.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+namespace {
+
+RegexProgram search_expr;
+RegexProgram grep_expr;
+bool search_defined = false;
+bool grep_defined = false;
+std::string last_typed;  // the expression typed last, for the prompt's default answer
+
+// The last match, for the replacement.
+RegexMatch last_match{};
+std::string last_line;
+
+void (*earlier_prepare)() = nullptr;
+
+bool for_grep() { return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep; }
+const RegexProgram& active() { return for_grep() ? grep_expr : search_expr; }
+bool active_defined() { return for_grep() ? grep_defined : search_defined; }
+bool ignoring_case() { return mode.search_case == 1; }
+
+int compile(const char* text) {
+  last_typed = text;
+  const char* err = regex_compile(search_expr, text, static_cast<int>(std::strlen(text)), ignoring_case());
+  search_defined = err == nullptr;
+  if (state.command == cmd::DefineGrep) {
+    grep_expr = search_expr;
+    grep_defined = search_defined;
+  }
+  if (err) {
+    show_warning(WARN_WARNING, disp.message_line, err);
+    return -1;
+  }
+  return 0;
+}
+
+bool defined() { return active_defined(); }
+const char* text() { return active().text.c_str(); }
+
+const char* const GAVE_UP = "expression too complex for this line; search stopped";
+
+TextLine* find(TextLine* line, int32_t* line_no, int* col, int* len, bool backward) {
+  if (!active_defined()) return nullptr;
+  const RegexProgram& prog = active();
+  bool gave_up = false;
+  TextLine* l = scan_lines(line, line_no, col, len, backward,
+                           [&](const uint8_t* t, int text_len, int start, int lo, int hi, int* found_len) {
+                             const RegexLine rl{t, text_len, hi, ignoring_case()};
+                             RegexMatch m;
+                             const int r = backward ? regex_find_backward(prog, rl, std::min(start, hi), lo, &m)
+                                                    : regex_find_forward(prog, rl, std::max(start, lo), hi, &m);
+                             if (r == REGEX_GAVE_UP) {
+                               gave_up = true;
+                               return LINE_FIND_STOP;
+                             }
+                             if (r != REGEX_FOUND) return -1;
+                             last_match = m;
+                             last_line.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(text_len));
+                             *found_len = m.len;
+                             return m.start;
+                           });
+  if (gave_up) show_warning(WARN_WARNING, disp.message_line, GAVE_UP);
+  return l;
+}
+
+TextLine* find_forward(TextLine* line, int32_t* line_no, int* col, int* len) {
+  return find(line, line_no, col, len, false);
+}
+TextLine* find_backward(TextLine* line, int32_t* line_no, int* col, int* len) {
+  return find(line, line_no, col, len, true);
+}
+
+int build_replacement(const char* typed, char* out, int room) {
+  return regex_build_replacement(typed, reinterpret_cast<const uint8_t*>(last_line.data()), last_match, out, room);
+}
+
+int command(WindowRecord* w) {
+  const int c = state.command;
+  const bool backward = c == cmd::RegXBackward || c == cmd::RepeatRegXBackward;
+  if (c == cmd::RegXForward || c == cmd::RegXBackward || !search_defined) {
+    for (;;) {
+      char answer[PATTERN_MAX + 1] = "";
+      if (search_defined) std::snprintf(answer, sizeof answer, "%s", last_typed.c_str());
+      const int n = prompt_line("Regular expression search (F1 = help): ", disp.message_line, answer, sizeof answer,
+                                history(History::Search));
+      if (n <= 0) return -1;
+      if (compile(answer) == 0) break;
+    }
+  }
+  return search(w, SEARCH_REGX | (backward ? SEARCH_BACKWARD : 0));
+}
+
+// A change of the case mode compiles the search expression again under the new mode.
+void prepare() {
+  if (earlier_prepare) earlier_prepare();
+  if (!search_defined) return;
+  const std::string t = search_expr.text;
+  search_defined =
+      regex_compile(search_expr, t.data(), static_cast<int>(t.size()), ignoring_case()) == nullptr;
+}
+
+}  // namespace
+
+void register_regex() {
+  search_expr = RegexProgram{};
+  grep_expr = RegexProgram{};
+  search_defined = grep_defined = false;
+  last_typed.clear();
+  regex_hooks.defined = defined;
+  regex_hooks.compile = compile;
+  regex_hooks.text = text;
+  regex_hooks.find_forward = find_forward;
+  regex_hooks.find_backward = find_backward;
+  regex_hooks.build_replacement = build_replacement;
+  regex_hooks.command = command;
+  if (toggle_hooks.prepare_search != prepare) earlier_prepare = toggle_hooks.prepare_search;
+  toggle_hooks.prepare_search = prepare;
+}
+
+}  // namespace wyr
