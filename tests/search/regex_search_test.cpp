@@ -74,6 +74,16 @@ TEST(RegexSearch, BadExpressionIsReportedAndAskedAgain) {
   EXPECT_EQ(s.line(), 2);
 }
 
+TEST(RegexSearch, CaseToggleCompilesTheExpressionAgain) {
+  RegexSearching s({"xyz", "abc", "ABC"}, 1, 0);
+  mode.search_case = 2;
+  s.ed.keys("s+f7 \"ABC\" enter");
+  EXPECT_EQ(s.line(), 3);
+  place(1, 0);
+  s.ed.keys("c+f5 f7");  // ToggleSearchCase, then repeat
+  EXPECT_EQ(s.line(), 2);
+}
+
 TEST(RegexSearch, ReplacementUsesGroups) {
   RegexSearching s({"x = foo(bar);"}, 1, 0);
   s.ed.keys("s+f8 \"(\\\\:c+)\\\\((\\\\:c+)\\\\)\" tabkey \"\\\\2.\\\\+1()\" f1 f6 enter");
