@@ -322,6 +322,8 @@ TEST_F(Regex, RunawayBacktrackingGivesUp) {
   // A group repeated across the longest line is deep but not runaway.
   EXPECT_EQ(find("(?:a|b)*$", std::string(1039, 'a')), "0+1039");
   EXPECT_EQ(find("(a|b)+?$", std::string(1039, 'b')), "0+1039");
+  // Deeper still, the depth limit ends it cleanly.
+  EXPECT_EQ(find("(?:(?:(?:(?:(?:(?:a|b)|c)|d)|e)|f)|g)*$", std::string(1039, 'a')), "gave up");
 }
 
 }  // namespace
