@@ -9,6 +9,7 @@
 #include "edit/toggles.h"
 #include "edit/undo.h"
 #include "screen/popup_ruler_command.h"
+#include "search/regex.h"
 #include "search/search.h"
 #include "startup/command_line.h"
 #include "startup/dispatch.h"
@@ -36,6 +37,7 @@ void install_commands() {
   register_block_commands();
   register_config_commands();
   register_search_commands();
+  register_regex();  // after the search commands: it wraps their search-case hook
 }
 
 }  // namespace wyr

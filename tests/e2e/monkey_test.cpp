@@ -24,7 +24,8 @@ const std::vector<std::string> kKeys = {
     "a+left", "a+right", "c+k esc", "s+a+r \"3\" enter down", "c+= right down enter", "esc",
     "c+g", "s+c+enter", "c+/", "a+b", "a+l", "a+x", "a+u", "a+c", "a+k", "a+m", "a+g", "a+o",
     "s+a+[", "s+a+]", "c+a+[", "c+u", "a+bkspace", "s+f5 \"line\" enter", "s+f6 \"of\" enter",
-    "f5", "f6", "s+f8 \"text\" enter \"TEXT\" enter r s e"};
+    "f5", "f6", "s+f8 \"text\" enter \"TEXT\" enter r s e", "s+f7 \"l[a-z]+ (\\d)?\" enter", "a+f12", "a+f7",
+    "c+f5"};
 
 TEST(Monkey, RandomKeysNeverBreakTheEditor) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {

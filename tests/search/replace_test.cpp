@@ -126,11 +126,10 @@ TEST(Replace, RefusesALineThatWouldBeTooLong) {
   EXPECT_EQ(current_lines()[0], std::string(1030, 'x') + "ab");
 }
 
-TEST(Replace, RegularExpressionsNeedTheEngine) {
-  Replacing r({"one"}, 1, 0);
-  r.replace("o", "0", "f1", "esc");
-  EXPECT_EQ(last_warning, REGEX_MISSING);
-  EXPECT_EQ(current_lines(), (std::vector<std::string>{"one"}));
+TEST(Replace, TheRegXBoxReplacesWhatTheExpressionMatches) {
+  Replacing r({"one", "boo"}, 1, 0);
+  r.replace("o+", "0", "f1 f6", "");
+  EXPECT_EQ(current_lines(), (std::vector<std::string>{"0ne", "b0"}));
 }
 
 }  // namespace
