@@ -58,4 +58,10 @@ inline void set_line(int32_t n, const std::string& text) {
   w->file_info->modified = 0;
 }
 
+// The newest entry of the file's line history, "(none)" when it is empty.
+inline std::string newest_history(const FileRecord* f) {
+  const TextLine* e = f->history_top;
+  return e == f->history_bottom ? "(none)" : std::string(e->text ? e->text : "", static_cast<size_t>(e->len));
+}
+
 }  // namespace wyr::testing

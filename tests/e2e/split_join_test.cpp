@@ -14,14 +14,10 @@ using testing::current_lines;
 using testing::Editor;
 using testing::file_text;
 using testing::line_number;
+using testing::newest_history;
 using testing::place;
 using testing::set_line;
 using Lines = std::vector<std::string>;
-
-std::string newest_history(const FileRecord* f) {
-  const TextLine* e = f->history_top;
-  return e == f->history_bottom ? "(none)" : std::string(e->text ? e->text : "", static_cast<size_t>(e->len));
-}
 
 TEST(SplitLines, EnterSplitLineAndAddLine) {
   struct Case {
