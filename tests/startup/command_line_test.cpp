@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/piped_stdin.h"
 #include "startup/command_ids.h"
 #include "startup/startup.h"
 #include "support/run_program.h"
@@ -438,31 +439,10 @@ TEST_F(CommandLine, MacroOptionReadsTheKeystrokeFile) {
                                              "free 284"}));
 }
 
-// Standard input swapped for a pipe while the load runs.
-class PipedInput {
- public:
-  explicit PipedInput(const std::string& data) {
-    saved_ = dup(STDIN_FILENO);
-    int p[2];
-    EXPECT_EQ(pipe(p), 0);
-    EXPECT_EQ(write(p[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
-    close(p[1]);
-    dup2(p[0], STDIN_FILENO);
-    close(p[0]);
-    state.input_redir = 1;
-  }
-  ~PipedInput() {
-    dup2(saved_, STDIN_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
 
 TEST_F(CommandLine, RedirectedInputIsThePipeWindow) {
   {
-    PipedInput in("from\nthe pipe\n");
+    testing::PipedStdin in("from\nthe pipe\n");
     args({});
     ASSERT_EQ(start_up_load(), 0);
     EXPECT_EQ(windows(), std::vector<std::string>{"pipe@1:0"});
@@ -473,7 +453,7 @@ TEST_F(CommandLine, RedirectedInputIsThePipeWindow) {
   // With names, the pipe comes first.
   release_all_files();
   {
-    PipedInput in("x\n");
+    testing::PipedStdin in("x\n");
     args({"-r", "file3"});
     ASSERT_EQ(start_up_load(), 0);
     EXPECT_EQ(windows(), std::vector<std::string>{"pipe@1:0"});

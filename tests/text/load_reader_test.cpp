@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/piped_stdin.h"
 #include "text/load_fixture.h"
 
 namespace wyr {
@@ -160,29 +161,9 @@ TEST_F(LoadReader, ReadErrorKeepsNothingMoreAndSaysSo) {
   EXPECT_EQ(warning_texts(), (std::vector<std::string>{"error reading file 'sub'"}));
 }
 
-// Standard input is read through descriptor 0: here a pipe put in its place.
-class StdinSwap {
- public:
-  explicit StdinSwap(const std::string& data) {
-    saved_ = dup(STDIN_FILENO);
-    int p[2];
-    EXPECT_EQ(pipe(p), 0);
-    EXPECT_EQ(write(p[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
-    close(p[1]);
-    dup2(p[0], STDIN_FILENO);
-    close(p[0]);
-  }
-  ~StdinSwap() {
-    dup2(saved_, STDIN_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
 
 TEST_F(LoadReader, StandardInputIsReadOnceAndGivesTheKeyboardBack) {
-  StdinSwap in("one\r\ntwo\r\n");
+  testing::PipedStdin in("one\r\ntwo\r\n");
   state.input_redir = 1;
   FileRecord* f = make_file({});
   int16_t type = LOAD_DETECT;
