@@ -18,18 +18,8 @@ enum class TabWork { Expand, Compress, Indent };
 
 // Give line l, number n of f, new text. The other windows below it keep their byte offsets right.
 int replace_text(FileRecord* f, TextLine* l, int32_t n, const char* text, int len) {
-  int err = 0;
-  char* copy = len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(len), &err)) : nullptr;
-  if (err) {
-    show_warning(WARN_WARNING, disp.message_line, "Out of memory");
-    return -1;
-  }
-  if (len > 0) std::memcpy(copy, text, static_cast<size_t>(len));
   const int old_len = l->len;
-  mem::free(l->text);
-  l->text = copy;
-  l->len = static_cast<int16_t>(len);
-  l->flags |= LINE_DIRTY;
+  if (set_line_text(l, text, len) != 0) return -1;
   for (WindowRecord* o = state.window_list; o; o = o->next)
     if (o->file_info == f && o->rline > n) o->bin_offset += len - old_len;
   return 0;

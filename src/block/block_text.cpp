@@ -35,18 +35,7 @@ int store(FileRecord* f, TextLine* l, const char* text, int len) {
     state.lb.copied = 0;
     state.lb.buff_node = nullptr;
   }
-  int err = 0;
-  char* copy = len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(len), &err)) : nullptr;
-  if (err) {
-    show_warning(WARN_WARNING, disp.message_line, "Out of memory");
-    return -1;
-  }
-  if (len > 0) std::memcpy(copy, text, static_cast<size_t>(len));
-  mem::free(l->text);
-  l->text = copy;
-  l->len = static_cast<int16_t>(len);
-  l->flags |= LINE_DIRTY;
-  return 0;
+  return set_line_text(l, text, len);
 }
 
 void redraw(FileRecord* f) {

@@ -112,6 +112,23 @@ int unindent_column(const WindowRecord* w, int c) {
   return -1;
 }
 
+// Remove the characters of the line buffer from display column start_col up to buffer index i
+// (no further than the line's length len), marking the file changed and telling the block.
+// Returns the column where the span starts, on a character boundary.
+int remove_span(WindowRecord* w, int start_col, int i, int len) {
+  const int start = buffer_index(w, start_col);
+  const int stop = std::min(i, len);
+  if (start >= stop) return start_col;
+  start_col = buffer_column(w, start);
+  mark_modified(w);
+  const int stop_col = buffer_column(w, stop);
+  buffer_remove(start, stop - start);
+  chars_changed(w, start_col, -(stop_col - start_col));
+  end_edit(w);
+  repaint_edited_line(w);
+  return start_col;
+}
+
 }  // namespace
 
 int delete_char(WindowRecord* w) {
@@ -169,17 +186,7 @@ int back_space(WindowRecord* w) {
   }
 
   // Beyond the end only what lies inside the line goes; the cursor moves left all the same.
-  const int start = buffer_index(w, start_col);
-  const int stop = std::min(i, len);
-  if (start < stop) {
-    start_col = buffer_column(w, start);
-    mark_modified(w);
-    const int stop_col = buffer_column(w, stop);
-    buffer_remove(start, stop - start);
-    chars_changed(w, start_col, -(stop_col - start_col));
-    end_edit(w);
-    repaint_edited_line(w);
-  }
+  start_col = remove_span(w, start_col, i, len);
   cursor_to(w, start_col);
   if (then_join) return join_with_previous(w);
   return 0;
@@ -246,17 +253,8 @@ int del_beg_of_line(WindowRecord* w) {
   const bool tabs = counts_tabs(f);
   const int indent = first_non_blank(b.line_buff, len, tabs, f->ptab_size);
   const int start_col = is_blank_line(b.line_buff, len, tabs) || w->rcol <= indent ? 0 : indent;
-  const int start = buffer_index(w, start_col);
-  const int stop = std::min(i, len);
-  if (start < stop) {
-    mark_modified(w);
-    const int stop_col = buffer_column(w, stop);
-    // Beyond the end the line is cut at the start of the span.
-    buffer_remove(start, stop - start);
-    chars_changed(w, start_col, -(stop_col - start_col));
-    end_edit(w);
-    repaint_edited_line(w);
-  }
+  // Beyond the end the line is cut at the start of the span.
+  remove_span(w, start_col, i, len);
   cursor_to(w, start_col);
   return 0;
 }

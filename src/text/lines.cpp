@@ -170,6 +170,21 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   return 0;
 }
 
+int set_line_text(TextLine* l, const char* text, int len) {
+  int err = 0;
+  char* copy = len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(len), &err)) : nullptr;
+  if (err) {
+    show_warning(WARN_WARNING, disp.message_line, "Out of memory");
+    return -1;
+  }
+  if (len > 0) std::memcpy(copy, text, static_cast<size_t>(len));
+  mem::free(l->text);
+  l->text = copy;
+  l->len = static_cast<int16_t>(len);
+  l->flags |= LINE_DIRTY;
+  return 0;
+}
+
 void copy_window(WindowRecord* dst, const WindowRecord* src) { *dst = *src; }
 
 TextLine* line_at(const FileRecord* f, int32_t n, int64_t* offset) {
