@@ -19,7 +19,7 @@
 #include "startup/command_line.h"
 #include "startup/main_loop.h"
 #include "startup/startup.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 using namespace wyr;
 

@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "startup/memory.h"
-#include "text/records.h"
+#include "core/memory.h"
+#include "core/records.h"
 
 namespace {
 

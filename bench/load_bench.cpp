@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "startup/command_line.h"
-#include "startup/memory.h"
-#include "startup/state.h"
+#include "core/memory.h"
+#include "core/state.h"
 #include "text/load.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "startup/command_line.h"
-#include "startup/memory.h"
-#include "startup/state.h"
+#include "core/memory.h"
+#include "core/state.h"
 #include "text/load.h"
 #include "text/save.h"
 

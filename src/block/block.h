@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "edit/editing.h"
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

@@ -5,7 +5,7 @@
 
 #include "block/block.h"
 #include "block/block_text.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

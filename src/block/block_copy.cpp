@@ -13,9 +13,9 @@
 #include "block/block_text.h"
 #include "edit/edit_common.h"
 #include "edit/line_history.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 
 namespace wyr {

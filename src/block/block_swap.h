@@ -1,7 +1,7 @@
 // SwapBlock's own part: choosing the target with the keys and exchanging the text.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

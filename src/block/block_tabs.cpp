@@ -4,9 +4,9 @@
 
 #include "block/block.h"
 #include "edit/edit_common.h"
-#include "startup/memory.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/memory.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

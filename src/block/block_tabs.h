@@ -4,7 +4,7 @@
 // stream.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "startup/memory.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/memory.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

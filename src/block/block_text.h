@@ -2,7 +2,7 @@
 // them, and the way changed text goes back into a line.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr::block_text {
 

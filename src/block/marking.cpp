@@ -7,9 +7,9 @@
 #include "block/block.h"
 #include "block/block_text.h"
 #include "edit/edit_common.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "screen/console.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/keymap_stroke.h"
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

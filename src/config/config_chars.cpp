@@ -1,7 +1,7 @@
 // The character-table settings: CaseMatch, CaseIgnore, CaseConvert and CharDef overwrite
 // entries 33..255, one character of the value per entry.
 #include "config/config_reader.h"
-#include "startup/chars.h"
+#include "core/chars.h"
 
 namespace wyr::config {
 

@@ -1,7 +1,7 @@
 // Colour lines: an entry of the colour or the monochrome set, or the default background.
 #include "config/colours.h"
 #include "config/config_reader.h"
-#include "startup/chars.h"
+#include "core/chars.h"
 
 namespace wyr::config {
 

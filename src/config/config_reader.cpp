@@ -12,9 +12,9 @@
 #include "screen/display.h"
 #include "screen/history.h"
 #include "screen/prompt.h"
-#include "startup/dispatch.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/dispatch.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/load.h"
 #include "text/patterns.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/config.h"
-#include "startup/command_names.h"
+#include "core/command_names.h"
 
 namespace wyr::config {
 

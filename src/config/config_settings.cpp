@@ -3,7 +3,7 @@
 
 #include "config/config_reader.h"
 #include "config/keymap.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr::config {
 

@@ -2,7 +2,7 @@
 
 #include "config/keymap_defaults.h"
 #include "macro/macro_record.h"
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 
 namespace wyr {
 

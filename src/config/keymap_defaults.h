@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/keymap_names.h"
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 
 namespace wyr {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/keymap_stroke.h"
-#include "startup/command_names.h"
+#include "core/command_names.h"
 
 namespace wyr {
 

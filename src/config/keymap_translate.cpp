@@ -1,8 +1,8 @@
 #include "config/keymap.h"
 #include "macro/macro_record.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -2,7 +2,7 @@
 
 #include "config/keymap.h"
 #include "macro/macro_record.h"
-#include "startup/memory.h"
+#include "core/memory.h"
 
 namespace wyr {
 

@@ -5,9 +5,9 @@
 #include "edit/editing.h"
 #include "edit/line_history.h"
 #include "edit/placement.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "edit/editing.h"
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr::editing {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

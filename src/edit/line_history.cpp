@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "startup/memory.h"
-#include "startup/state.h"
+#include "core/memory.h"
+#include "core/state.h"
 
 namespace wyr {
 

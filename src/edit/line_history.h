@@ -2,7 +2,7 @@
 // first, so that they can be brought back.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

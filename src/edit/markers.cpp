@@ -6,10 +6,10 @@
 
 #include "edit/movement.h"
 #include "edit/placement.h"
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 
 namespace wyr {

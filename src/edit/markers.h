@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

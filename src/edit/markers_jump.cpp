@@ -5,7 +5,7 @@
 #include "edit/markers.h"
 #include "edit/movement.h"
 #include "edit/placement.h"
-#include "startup/warning.h"
+#include "core/warning.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -4,9 +4,9 @@
 
 #include "edit/markers.h"
 #include "edit/placement.h"
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

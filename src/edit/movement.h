@@ -9,7 +9,7 @@
 // command on the other windows when synchronisation is on; the functions below do not.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

@@ -4,8 +4,8 @@
 
 #include "edit/movement.h"
 #include "edit/placement.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

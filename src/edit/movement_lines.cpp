@@ -2,8 +2,8 @@
 // the view by a row, and panning (the text moves under a cursor that keeps its row).
 #include "edit/movement.h"
 #include "edit/placement.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

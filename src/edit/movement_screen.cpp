@@ -3,8 +3,8 @@
 #include "edit/markers.h"
 #include "edit/movement.h"
 #include "edit/placement.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -2,7 +2,7 @@
 // cursors of all visible windows, each from where it stands.
 #include "edit/movement.h"
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -3,9 +3,9 @@
 // line ends separate runs, and the moves go on across lines.
 #include "edit/movement.h"
 #include "edit/placement.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

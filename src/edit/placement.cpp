@@ -1,7 +1,7 @@
 #include "edit/placement.h"
 
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

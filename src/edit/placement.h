@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

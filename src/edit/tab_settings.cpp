@@ -10,9 +10,9 @@
 #include "screen/dialog.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 
 namespace wyr {
 

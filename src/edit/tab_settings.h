@@ -2,7 +2,7 @@
 // which changes the physical tab size with the arrow keys while the windows show the effect.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

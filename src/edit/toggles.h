@@ -4,7 +4,7 @@
 // for a key that names no direction.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

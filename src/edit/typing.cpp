@@ -3,7 +3,7 @@
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "edit/placement.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "edit/movement.h"
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
-#include "startup/memory.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
+#include "core/memory.h"
+#include "core/state.h"
 #include "text/load.h"
 
 namespace wyr {

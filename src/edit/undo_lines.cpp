@@ -2,7 +2,7 @@
 #include "edit/edit_common.h"
 #include "edit/movement.h"
 #include "edit/undo.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -1,6 +1,6 @@
 #include "macro/macro_record.h"
 
-#include "startup/memory.h"
+#include "core/memory.h"
 
 namespace wyr {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/patterns.h"
 
 namespace wyr {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

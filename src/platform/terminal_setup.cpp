@@ -6,8 +6,7 @@
 
 #include "platform/terminal.h"
 #include "screen/console.h"
-#include "startup/startup.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 
@@ -37,8 +36,6 @@ bool key_echo_requested() {
 
 void use_terminal_console() {
   if (!console_device()) set_console_device(std::make_unique<TerminalConsole>());
-  if (!startup_hooks.console_init) startup_hooks.console_init = console_init;
-  if (!startup_hooks.console_exit) startup_hooks.console_exit = console_exit;
 }
 
 }  // namespace wyr

@@ -7,8 +7,8 @@
 
 #include "config/keymap.h"
 #include "config/colours.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 
 namespace wyr {
 

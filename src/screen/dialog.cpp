@@ -9,9 +9,9 @@
 #include "screen/dialog_run.h"
 #include "screen/frame.h"
 #include "screen/prompt.h"
-#include "startup/memory.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/memory.h"
+#include "core/state.h"
+#include "core/warning.h"
 
 namespace wyr {
 

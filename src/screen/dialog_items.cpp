@@ -9,7 +9,7 @@
 #include "screen/console.h"
 #include "screen/dialog_run.h"
 #include "screen/display.h"
-#include "startup/memory.h"
+#include "core/memory.h"
 
 namespace wyr {
 

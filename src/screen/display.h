@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "config/colours.h"
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

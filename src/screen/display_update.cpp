@@ -3,7 +3,7 @@
 
 #include "screen/console.h"
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -5,7 +5,7 @@
 #include "config/colours.h"
 #include "config/keymap.h"
 #include "screen/console.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

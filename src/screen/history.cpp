@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "startup/chars.h"
-#include "startup/memory.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/memory.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -9,8 +9,8 @@
 #include "screen/console.h"
 #include "screen/frame.h"
 #include "screen/menu.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -1,7 +1,7 @@
 // The menu of the Make window commands: the commands that produce a window.
 #include "config/keymap_stroke.h"
 #include "screen/menu.h"
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 
 namespace wyr {
 

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "screen/console.h"
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

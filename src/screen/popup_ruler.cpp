@@ -5,7 +5,7 @@
 
 #include "screen/console.h"
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -8,9 +8,9 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/popup_ruler_command.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 
 namespace wyr {

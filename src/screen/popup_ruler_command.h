@@ -1,7 +1,7 @@
 // The PopupRuler command.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

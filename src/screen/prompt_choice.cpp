@@ -6,8 +6,8 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
 
 namespace wyr {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/files.h"
-#include "startup/chars.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/state.h"
 #include "text/patterns.h"
 
 namespace wyr {

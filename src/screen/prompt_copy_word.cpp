@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "screen/prompt.h"
-#include "startup/chars.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

@@ -13,11 +13,11 @@
 #include "screen/display.h"
 #include "screen/prompt.h"
 #include "screen/prompt_complete.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
+#include "core/state.h"
+#include "core/warning.h"
 
 namespace wyr {
 

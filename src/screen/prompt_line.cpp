@@ -10,7 +10,7 @@
 #include "screen/display.h"
 #include "screen/prompt.h"
 #include "screen/prompt_complete.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -5,9 +5,9 @@
 #include "config/colours.h"
 #include "screen/console.h"
 #include "screen/prompt.h"
-#include "startup/state.h"
-#include "startup/warning.h"
-#include "text/records.h"
+#include "core/state.h"
+#include "core/warning.h"
+#include "core/records.h"
 
 namespace wyr {
 

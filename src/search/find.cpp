@@ -12,9 +12,9 @@
 #include "screen/history.h"
 #include "screen/prompt.h"
 #include "search/search.h"
-#include "startup/dispatch.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/dispatch.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "windows/windows.h"
 

@@ -6,9 +6,9 @@
 #include "screen/dialog.h"
 #include "screen/history.h"
 #include "search/search.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 
 namespace wyr {
 

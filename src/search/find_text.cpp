@@ -4,10 +4,10 @@
 
 #include "edit/movement.h"
 #include "search/search.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
 #include "screen/console.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "startup/chars.h"
+#include "core/chars.h"
 
 namespace wyr {
 

@@ -11,10 +11,10 @@
 #include "screen/prompt.h"
 #include "search/regex.h"
 #include "search/search.h"
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 
 namespace wyr {

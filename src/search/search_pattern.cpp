@@ -5,8 +5,8 @@
 
 #include "edit/toggles.h"
 #include "search/search.h"
-#include "startup/chars.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/state.h"
 
 namespace wyr {
 

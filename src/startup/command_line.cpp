@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/files.h"
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 #include "startup/startup.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
 #include "text/patterns.h"
@@ -18,8 +18,6 @@
 
 namespace wyr {
 
-LoadOptions current_options = kInitialLoadOptions;
-LoadOptions default_options = kInitialLoadOptions;
 CommandLineHooks command_line_hooks;
 
 namespace {
@@ -362,7 +360,6 @@ namespace {
 
 // Nothing named could be loaded: ask for a name.
 int ask_for_file() {
-  if (startup_hooks.show_about) startup_hooks.show_about();
   // Without a prompt there is nothing to edit: the program ends quietly.
   if (!load_hooks.prompt_file_name) return -1;
   std::string name;

@@ -12,7 +12,7 @@
 #include "search/regex.h"
 #include "search/search.h"
 #include "startup/command_line.h"
-#include "startup/dispatch.h"
+#include "core/dispatch.h"
 #include "startup/main_loop.h"
 #include "text/load_commands.h"
 #include "text/save.h"

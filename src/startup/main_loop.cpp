@@ -5,8 +5,8 @@
 #include "screen/display.h"
 #include "screen/prompt.h"
 #include "startup/command_line.h"
-#include "startup/dispatch.h"
-#include "startup/state.h"
+#include "core/dispatch.h"
+#include "core/state.h"
 
 namespace wyr {
 

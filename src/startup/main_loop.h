@@ -2,7 +2,7 @@
 // recorder see it and dispatch it, until a command asks the editor to stop.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

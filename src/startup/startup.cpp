@@ -11,12 +11,14 @@
 #include "platform/files.h"
 #include "platform/terminal_setup.h"
 #include "startup/command_line.h"
+#include "config/config.h"
 #include "config/keymap.h"
+#include "config/keymap_defaults.h"
 #include "screen/console.h"
 #include "screen/history.h"
 #include "startup/main_loop.h"
-#include "startup/memory.h"
-#include "startup/state.h"
+#include "core/memory.h"
+#include "core/state.h"
 #include "startup/usage.h"
 #include "startup/wiring.h"
 #include "text/file_records.h"
@@ -24,7 +26,6 @@
 
 namespace wyr {
 
-StartupHooks startup_hooks;
 
 namespace {
 
@@ -143,7 +144,7 @@ int initialize() {
   disp.ncols = 80;
   disp.nlines = 25;
   state.exit_message = "Cannot open the terminal";
-  if (startup_hooks.console_init && startup_hooks.console_init() != 0) return -1;
+  if (console_init() != 0) return -1;
   disp.mode_line = static_cast<int16_t>(disp.nlines - 1);
   disp.message_line = static_cast<int16_t>(disp.nlines - 2);
   disp.frame_space = 1;
@@ -160,24 +161,20 @@ int initialize() {
   state.marked = 0;
   state.marked_file = nullptr;
   state.exit_message = nullptr;
-  if (startup_hooks.reset_regex) startup_hooks.reset_regex();
   current_options = default_options;
 
-  if (startup_hooks.add_stamp_history) startup_hooks.add_stamp_history("%H:%0n  %D, %d %M, %Y");
-  if (startup_hooks.add_two_key_bindings) startup_hooks.add_two_key_bindings();
-  if (startup_hooks.clear_screen) startup_hooks.clear_screen();
-  if (state.arg_index >= state.argc && !state.input_redir && !state.output_redir &&
-      !exists(state.workspace_path) && startup_hooks.show_about)
-    startup_hooks.show_about();
+  history_add("%H:%0n  %D, %d %M, %Y", history(History::Stamps));
+  add_default_two_key_bindings();
+  start_display();
 
   // Configuration: the home directory's, then the current directory's, then the named one.
-  if (startup_hooks.read_config) {
+  {
     std::string home = state.home_dir;
-    startup_hooks.read_config((home + "wyr.cfg").c_str());
-    if (current_dir() != home) startup_hooks.read_config("wyr.cfg");
-    if (state.config_name) startup_hooks.read_config(state.config_name);
+    read_startup_config((home + "wyr.cfg").c_str());
+    if (current_dir() != home) read_startup_config("wyr.cfg");
+    if (state.config_name) read_startup_config(state.config_name);
   }
-  if (startup_hooks.set_cursor_shape) startup_hooks.set_cursor_shape(mode.insert != 0);
+  set_cursor_for_mode(mode.insert != 0);
 
   copy_path(state.start_dir, current_dir(), sizeof state.start_dir);
 
@@ -197,12 +194,11 @@ void terminate() {
   history_clear_all();
   free_file_list(state.pending_files);  // names of a pattern never loaded
   state.pending_files = nullptr;
-  if (startup_hooks.free_regex) startup_hooks.free_regex();
   // The key map's nodes live in the memory released next; an editor started again in the same
   // process must not find them.
   mem::memory_exit();
   if (mode.track_path) change_dir(state.start_dir);
-  if (startup_hooks.console_exit) startup_hooks.console_exit();
+  console_exit();
 }
 
 StartResult start_editor(int argc, char** argv) {

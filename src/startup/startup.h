@@ -33,18 +33,5 @@ void terminate();
 
 // Calls into subsystems that start up or shut down with the editor. Each is optional: a
 // subsystem that is present sets its entry before run_editor starts.
-struct StartupHooks {
-  int (*console_init)();                    // open the console and set the screen geometry
-  void (*console_exit)();                   // give the terminal back as it was
-  void (*clear_screen)();
-  void (*show_about)();                     // the About screen
-  void (*read_config)(const char* path);    // read one configuration file (missing: skipped)
-  void (*add_two_key_bindings)();           // the built-in two-key sequences
-  void (*reset_regex)();                    // empty the compiled regular expressions
-  void (*free_regex)();                     // free their character-set tables
-  void (*set_cursor_shape)(bool insert);
-  void (*add_stamp_history)(const char* format);
-};
-extern StartupHooks startup_hooks;
 
 }  // namespace wyr

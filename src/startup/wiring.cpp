@@ -9,9 +9,9 @@
 #include "screen/history.h"
 #include "screen/prompt.h"
 #include "startup/command_line.h"
-#include "startup/dispatch.h"
+#include "core/dispatch.h"
 #include "startup/startup.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/load.h"
 #include "text/save.h"
 #include "windows/windows.h"
@@ -26,6 +26,8 @@ void redraw_visible_windows() {
     if (w->visible) draw_window_frame(w);
 }
 
+}  // namespace
+
 void start_display() {
   select_colour_set();
   clear_screen();
@@ -39,6 +41,8 @@ void set_cursor_for_mode(bool insert) {
   disp.cursor_shape[3] = static_cast<int16_t>((mode.cursor_size >> 2) & 3);
   set_cursor_shape(disp.cursor_shape[insert ? 4 : 3]);
 }
+
+namespace {
 
 int prompt_binary_length(int row, int default_len, int* answer) {
   long value = default_len;
@@ -63,11 +67,6 @@ int ask_yes_no(const char* question, int row) {
 }  // namespace
 
 void install_subsystems() {
-  startup_hooks.read_config = read_startup_config;
-  startup_hooks.add_two_key_bindings = [] { add_default_two_key_bindings(); };
-  startup_hooks.clear_screen = start_display;
-  startup_hooks.set_cursor_shape = set_cursor_for_mode;
-  startup_hooks.add_stamp_history = [](const char* format) { history_add(format, history(History::Stamps)); };
 
   keymap_hooks.show_status_word = show_status_word;
   on_resize = relayout_windows;
@@ -85,6 +84,10 @@ void install_subsystems() {
   load_hooks.show_message = [](const char* text) { show_message(text, disp.message_line); };
   command_line_hooks.add_position_history = [](const char* text) { history_add(text, history(History::Positions)); };
 
+  window_hooks.load_waiting_file = [] {
+    if (state.arg_index < state.argc || state.pending_files) return edit_next_file(nullptr);
+    return -1;
+  };
   save_hooks.close_window = [](WindowRecord* w) { return close_window(w, true); };
 
   install_commands();

@@ -7,4 +7,9 @@ namespace wyr {
 // Fill every hook with the real operation (idempotent).
 void install_subsystems();
 
+// The screen as start-up leaves it: colours chosen, cleared, display and prompts ready.
+void start_display();
+// The cursor shape of insert or overwrite mode (CursorStyle).
+void set_cursor_for_mode(bool insert);
+
 }  // namespace wyr

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/load.h"
 

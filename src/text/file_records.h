@@ -1,7 +1,7 @@
 // Making and releasing file and window records.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "startup/command_ids.h"
-#include "startup/memory.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/memory.h"
+#include "core/warning.h"
 #include "text/tabs.h"
 
 namespace wyr {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "startup/state.h"
-#include "text/records.h"
+#include "core/state.h"
+#include "core/records.h"
 
 namespace wyr {
 

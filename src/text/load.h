@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

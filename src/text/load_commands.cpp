@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/files.h"
-#include "startup/command_ids.h"
-#include "startup/command_line.h"
-#include "startup/memory.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "text/load_options.h"
+#include "core/memory.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
 #include "text/patterns.h"

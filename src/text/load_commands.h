@@ -2,7 +2,7 @@
 // follows the current file.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

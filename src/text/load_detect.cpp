@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "startup/chars.h"
-#include "startup/command_line.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "text/load_options.h"
+#include "core/state.h"
 #include "text/load.h"
 
 namespace wyr {

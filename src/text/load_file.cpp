@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/files.h"
-#include "startup/command_ids.h"
-#include "startup/command_line.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "text/load_options.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/file_records.h"
 #include "text/lines.h"
 #include "text/load.h"

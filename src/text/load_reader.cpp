@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
 

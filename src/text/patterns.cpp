@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "startup/memory.h"
-#include "startup/state.h"
+#include "core/memory.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -8,8 +8,8 @@
 #include "platform/files.h"
 #include "screen/dialog.h"
 #include "screen/display.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/save.h"
 
 namespace wyr {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/save.h"
 #include "text/tabs.h"
 

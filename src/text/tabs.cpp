@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -7,9 +7,9 @@
 #include "config/keymap.h"
 #include "screen/console.h"
 #include "screen/frame.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 
 namespace wyr {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "screen/display.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 #include "windows/windows.h"

@@ -2,9 +2,8 @@
 // window that goes for good takes its file with it when it was the file's last.
 #include "screen/display.h"
 #include "screen/prompt.h"
-#include "startup/command_line.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/file_records.h"
 #include "text/lines.h"
 #include "text/load.h"
@@ -141,13 +140,9 @@ void install_heir(const Heir& h) {
 // The last window went: load a file that is still waiting instead of stopping.
 void load_waiting_file() {
   bool loaded = false;
-  if (state.arg_index < state.argc || state.pending_files) {
+  if (window_hooks.load_waiting_file) {
     state.stop = 0;
-    loaded = edit_next_file(nullptr) == 0 && state.window;
-  }
-  if (!loaded && window_hooks.next_grep_file) {
-    state.stop = 0;
-    loaded = window_hooks.next_grep_file() == 0 && state.window;
+    loaded = window_hooks.load_waiting_file() == 0 && state.window;
   }
   state.stop = loaded ? 0 : 1;
 }

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "screen/prompt.h"
-#include "startup/chars.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/chars.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "windows/windows.h"
 
 namespace wyr {

@@ -1,8 +1,8 @@
 // The window commands in the command table.
 #include <initializer_list>
 
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
 #include "windows/windows.h"
 
 namespace wyr {

@@ -11,7 +11,7 @@
 
 #include "screen/console.h"
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "windows/windows.h"
 
 namespace wyr {

@@ -8,9 +8,9 @@
 
 #include "edit/placement.h"
 #include "screen/display.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 #include "windows/windows.h"

@@ -1,7 +1,7 @@
 // Where the Split and Make commands divide a window, shared by both.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 

@@ -1,7 +1,7 @@
 // Making another window current: directly, or the next or previous visible or hidden one.
 #include "screen/display.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/load_commands.h"
 #include "text/tabs.h"

@@ -5,8 +5,8 @@
 #include "screen/display.h"
 #include "screen/history.h"
 #include "screen/prompt.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "windows/windows.h"
 
 namespace wyr {

@@ -3,8 +3,8 @@
 
 #include "edit/placement.h"
 #include "screen/display.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "text/file_records.h"
 #include "text/lines.h"
 #include "text/tabs.h"

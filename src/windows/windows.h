@@ -7,7 +7,7 @@
 // Drawing them is the display's job; keeping a cursor inside its window uses the placement rules.
 #pragma once
 
-#include "text/records.h"
+#include "core/records.h"
 
 namespace wyr {
 
@@ -99,8 +99,10 @@ struct WindowHooks {
   void (*end_diff)(const WindowRecord* w) = nullptr;
   // Diff is choosing its windows: find_window refuses hidden ones.
   bool (*choosing_diff_windows)() = nullptr;
-  // The last window was closed: load the next file a grep found. 0 when a window was loaded.
-  int (*next_grep_file)() = nullptr;
+  // The last window was closed: load a file that is still waiting (the command line's next
+  // file, then the next file a grep found). 0 when a window was loaded. Start-up fills it: it
+  // owns the command line.
+  int (*load_waiting_file)() = nullptr;
 };
 extern WindowHooks window_hooks;
 

@@ -1,7 +1,7 @@
 // ZoomWindow: the current window alone fills the window area; every other one is hidden, with
 // the whole area as its rectangle for when it is shown again.
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 #include "windows/windows.h"

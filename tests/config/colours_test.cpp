@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

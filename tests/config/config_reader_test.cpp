@@ -8,10 +8,10 @@
 #include "config/keymap.h"
 #include "macro/macro_record.h"
 #include "platform/temp_dir.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 
 namespace wyr {
 namespace {

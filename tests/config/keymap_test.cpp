@@ -7,9 +7,9 @@
 #include "config/keymap.h"
 #include "macro/macro_record.h"
 #include "screen/memory_console.h"
-#include "startup/chars.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/chars.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "e2e/block_support.h"
 #include "e2e/edit_support.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "e2e/edit_support.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "edit/placement.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 

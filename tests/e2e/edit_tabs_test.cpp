@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "e2e/edit_support.h"
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

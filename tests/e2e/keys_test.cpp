@@ -2,7 +2,7 @@
 // (read-only files), two-key sequences wait for their second key, unbound keys do nothing.
 #include <gtest/gtest.h>
 
-#include "startup/state.h"
+#include "core/state.h"
 #include "support/editor.h"
 
 namespace wyr {

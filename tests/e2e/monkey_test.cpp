@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/state.h"
+#include "core/state.h"
 #include "support/editor.h"
 
 namespace wyr {

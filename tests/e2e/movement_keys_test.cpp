@@ -5,7 +5,7 @@
 
 #include "edit/markers.h"
 #include "screen/display.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "support/editor.h"
 #include "text/load.h"
 #include "windows/window_create.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

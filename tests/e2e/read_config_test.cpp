@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/colours.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "support/editor.h"
 
 namespace wyr {

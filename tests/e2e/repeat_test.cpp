@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/dispatch.h"
-#include "startup/state.h"
+#include "core/dispatch.h"
+#include "core/state.h"
 #include "support/editor.h"
 
 namespace wyr {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "e2e/edit_support.h"
-#include "startup/warning.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "screen/display.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

@@ -5,9 +5,9 @@
 
 #include "e2e/edit_support.h"
 #include "edit/editing.h"
-#include "startup/command_ids.h"
-#include "startup/dispatch.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/dispatch.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

@@ -5,7 +5,7 @@
 
 #include "e2e/edit_support.h"
 #include "edit/undo.h"
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 #include "support/editor.h"
 
 namespace wyr {

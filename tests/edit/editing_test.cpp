@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "edit/editing.h"
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 #include "text/text_fixture.h"
 
 namespace wyr {

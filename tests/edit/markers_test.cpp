@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "edit/movement_fixture.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
 
 namespace wyr {
 namespace {

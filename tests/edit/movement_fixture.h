@@ -6,7 +6,7 @@
 
 #include "edit/markers.h"
 #include "edit/movement.h"
-#include "startup/dispatch.h"
+#include "core/dispatch.h"
 #include "text/text_fixture.h"
 
 namespace wyr::testing {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "edit/movement_fixture.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/temp_dir.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "screen/console.h"
 #include "screen/memory_console.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "macro/macro_record.h"
 #include "screen/prompt_fixture.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "screen/display_fixture.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/lines.h"
 
 namespace wyr {

@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "screen/display_fixture.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

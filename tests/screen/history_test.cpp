@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "screen/prompt_fixture.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr::testing {
 namespace {

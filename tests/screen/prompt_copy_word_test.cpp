@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screen/prompt_fixture.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr::testing {
 namespace {

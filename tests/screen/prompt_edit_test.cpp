@@ -4,8 +4,8 @@
 
 #include "macro/macro_record.h"
 #include "screen/prompt_fixture.h"
-#include "startup/command_ids.h"
-#include "startup/state.h"
+#include "core/command_ids.h"
+#include "core/state.h"
 
 namespace wyr::testing {
 namespace {

@@ -15,8 +15,8 @@
 #include "screen/history.h"
 #include "screen/memory_console.h"
 #include "screen/prompt.h"
-#include "startup/chars.h"
-#include "startup/warning.h"
+#include "core/chars.h"
+#include "core/warning.h"
 #include "text/text_fixture.h"
 
 namespace wyr::testing {

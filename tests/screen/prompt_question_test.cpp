@@ -5,7 +5,7 @@
 
 #include "config/keymap.h"
 #include "screen/prompt_fixture.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/display_fixture.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

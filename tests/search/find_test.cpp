@@ -6,8 +6,8 @@
 #include "config/colours.h"
 #include "e2e/edit_support.h"
 #include "search/search.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "search/screens.h"
 #include "support/editor.h"
 

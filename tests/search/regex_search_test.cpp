@@ -7,8 +7,8 @@
 #include "edit/toggles.h"
 #include "search/regex.h"
 #include "search/search.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr {

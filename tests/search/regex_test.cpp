@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "search/regex.h"
-#include "startup/chars.h"
+#include "core/chars.h"
 
 namespace wyr {
 namespace {

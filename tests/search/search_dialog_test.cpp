@@ -5,8 +5,8 @@
 
 #include "e2e/edit_support.h"
 #include "search/search.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 #include "windows/windows.h"
 

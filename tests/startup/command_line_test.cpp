@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/piped_stdin.h"
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 #include "startup/startup.h"
 #include "support/run_program.h"
 #include "text/load_fixture.h"
@@ -33,7 +33,6 @@ class CommandLine : public testing::LoadFixture {
     put("bin", std::string(200, '\0'));
   }
   void TearDown() override {
-    startup_hooks.show_about = nullptr;
     LoadFixture::TearDown();
   }
 
@@ -302,10 +301,9 @@ TEST_F(CommandLine, ResultsWithoutFiles) {
 TEST_F(CommandLine, StartUpFallsBackToThePromptAndEndsQuietlyWithoutOne) {
   static std::string calls;
   calls.clear();
-  startup_hooks.show_about = [] { calls += "about "; };
   args({"-r"});
   EXPECT_EQ(start_up_load(), -1);
-  EXPECT_EQ(calls, "about ");
+  EXPECT_EQ(calls, "");
   EXPECT_EQ(state.exit_message, nullptr);
   EXPECT_EQ(state.stop, 1);
 
@@ -326,7 +324,7 @@ TEST_F(CommandLine, StartUpFallsBackToThePromptAndEndsQuietlyWithoutOne) {
   calls.clear();
   args({});
   ASSERT_EQ(start_up_load(), 0);
-  EXPECT_EQ(calls, "about File name, path or pattern : @23 ");
+  EXPECT_EQ(calls, "File name, path or pattern : @23 ");
   EXPECT_STREQ(state.file->base_name, "file1");
   for (const char* a : {"", "*3", "."}) {
     release_all_files();
@@ -334,7 +332,7 @@ TEST_F(CommandLine, StartUpFallsBackToThePromptAndEndsQuietlyWithoutOne) {
     calls.clear();
     args({});
     ASSERT_EQ(start_up_load(), 0) << a;
-    EXPECT_EQ(calls, "about File name, path or pattern : @23 list " + std::string(a) + " ") << a;
+    EXPECT_EQ(calls, "File name, path or pattern : @23 list " + std::string(a) + " ") << a;
     EXPECT_STREQ(state.file->base_name, "file3");
   }
 }

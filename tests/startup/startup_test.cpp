@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "startup/startup.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "startup/usage.h"
 #include "support/run_program.h"
 

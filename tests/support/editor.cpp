@@ -14,7 +14,7 @@
 #include "startup/command_line.h"
 #include "startup/main_loop.h"
 #include "startup/startup.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr::testing {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/temp_dir.h"
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/patterns.h"
 
 namespace wyr {

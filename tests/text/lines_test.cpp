@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "startup/command_ids.h"
-#include "startup/memory.h"
-#include "startup/warning.h"
+#include "core/command_ids.h"
+#include "core/memory.h"
+#include "core/warning.h"
 #include "text/text_fixture.h"
 
 namespace wyr {

@@ -11,7 +11,7 @@
 
 #include "platform/files.h"
 #include "startup/command_line.h"
-#include "startup/warning.h"
+#include "core/warning.h"
 #include "support/run_program.h"
 #include "text/load.h"
 #include "text/patterns.h"

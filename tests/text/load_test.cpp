@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 #include "text/load_fixture.h"
 #include "windows/window_create.h"
 

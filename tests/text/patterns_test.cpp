@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 namespace {

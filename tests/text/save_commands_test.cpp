@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "startup/warning.h"
+#include "core/warning.h"
 #include "text/save_fixture.h"
 
 namespace wyr {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 #include "text/lines.h"
 #include "text/save.h"

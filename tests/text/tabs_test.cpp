@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/tabs.h"
 
 namespace wyr {

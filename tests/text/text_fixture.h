@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/state.h"
+#include "core/state.h"
 #include "text/file_records.h"
 #include "text/lines.h"
 

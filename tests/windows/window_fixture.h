@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "edit/placement.h"
-#include "startup/state.h"
-#include "startup/warning.h"
+#include "core/state.h"
+#include "core/warning.h"
 #include "support/editor.h"
 
 namespace wyr::testing {

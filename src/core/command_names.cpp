@@ -1,4 +1,4 @@
-#include "startup/command_names.h"
+#include "core/command_names.h"
 
 #include <algorithm>
 #include <initializer_list>

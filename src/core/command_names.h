@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "startup/command_ids.h"
+#include "core/command_ids.h"
 
 namespace wyr {
 

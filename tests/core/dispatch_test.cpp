@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "startup/dispatch.h"
+#include "core/dispatch.h"
 #include "text/text_fixture.h"
 
 namespace wyr {

@@ -1,8 +1,8 @@
 // The command table's handlers and the dispatcher that runs a command on a window.
 #pragma once
 
-#include "startup/command_ids.h"
-#include "text/records.h"
+#include "core/command_ids.h"
+#include "core/records.h"
 
 namespace wyr {
 

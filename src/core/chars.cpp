@@ -1,4 +1,4 @@
-#include "startup/chars.h"
+#include "core/chars.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "startup/chars.h"
+#include "core/chars.h"
 
 namespace wyr {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/memory.h"
-#include "text/records.h"
+#include "core/memory.h"
+#include "core/records.h"
 
 namespace wyr::mem {
 namespace {

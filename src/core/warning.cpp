@@ -1,6 +1,6 @@
-#include "startup/warning.h"
+#include "core/warning.h"
 
-#include "startup/state.h"
+#include "core/state.h"
 
 namespace wyr {
 

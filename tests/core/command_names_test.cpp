@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "startup/command_names.h"
+#include "core/command_names.h"
 
 namespace wyr {
 namespace {

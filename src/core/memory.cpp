@@ -16,7 +16,7 @@
 //
 // Heap blocks: 8 bytes in front of the caller's address; the last of them is 0xFF, the seven
 // before it hold the caller's size.
-#include "startup/memory.h"
+#include "core/memory.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "startup/state.h"
+#include "core/state.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "startup/dispatch.h"
+#include "core/dispatch.h"
 
-#include "startup/command_names.h"
-#include "startup/state.h"
+#include "core/command_names.h"
+#include "core/state.h"
 
 namespace wyr {
 
