@@ -1,6 +1,11 @@
 // The handler of every command that exists so far. A command without a handler is refused by
 // the dispatcher without side effects.
 #include <initializer_list>
+#include <string>
+
+#include "core/command_names.h"
+#include "core/state.h"
+#include "screen/prompt.h"
 
 #include "block/block.h"
 #include "config/config.h"
@@ -20,6 +25,18 @@
 
 namespace wyr {
 
+namespace {
+
+// Commands whose subsystem is not built yet: each says so instead of doing nothing.
+int not_available_yet(WindowRecord*) {
+  std::string text(command_name(state.command));
+  text += " is not available yet";
+  show_message(text, disp.message_line);
+  return -1;
+}
+
+}  // namespace
+
 void install_commands() {
   using namespace cmd;
   for (CommandId c : {EditFile, InsertFile, ScratchWindow}) set_handler(c, edit_file);
@@ -38,6 +55,8 @@ void install_commands() {
   register_config_commands();
   register_search_commands();
   register_regex();  // after the search commands: it wraps their search-case hook
+  for (int c = 1; c <= LAST_DISPATCHABLE; ++c)
+    if (!handler_of(c)) set_handler(c, not_available_yet);
 }
 
 }  // namespace wyr
