@@ -10,6 +10,8 @@
 #include "core/dispatch.h"
 #include "core/state.h"
 #include "core/warning.h"
+#include "screen/history.h"
+#include "screen/prompt.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -129,8 +131,10 @@ int dirty_line_command(WindowRecord* w) {
 }
 
 int jump_command(WindowRecord* w) {
-  std::string answer;
-  if (!position_prompt || position_prompt(&answer) != 0 || answer.empty()) return -1;
+  char answer[ANSWER_MAX + 1] = "";
+  if (prompt_line("Position (line:col or +offset) : ", disp.message_line, answer, sizeof answer,
+                  history(History::Positions)) <= 0)
+    return -1;
   return jump_to_position(w, parse_position(answer));
 }
 

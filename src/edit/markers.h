@@ -38,9 +38,6 @@ PositionRequest parse_position(std::string_view answer);
 // Go to the position asked for; -1 with the warning "must be in the range 1 - n" for a line that
 // does not exist. The previous position is saved.
 int jump_to_position(WindowRecord* w, const PositionRequest& r);
-// Asks for the position ("Position (line:col or +offset) : ") into *answer: 0, or -1 when the
-// user cancelled. Null until the prompts exist; JumpToPosition fails while it is.
-extern int (*position_prompt)(std::string* answer);
 
 // Where the next (down) or previous changed line outside the run of changed lines the cursor
 // stands in is: true and *to moved there, or false when there is none.

@@ -10,8 +10,6 @@
 
 namespace wyr {
 
-int (*position_prompt)(std::string* answer);
-
 namespace {
 
 // A number with its base chosen by its prefix, and a sign; 0 when there is none. *rest points

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "edit/markers.h"
 #include "screen/display.h"
@@ -116,20 +117,49 @@ TEST(MovementKeys, MarkersByKeyAndTheirDigitOnTheModeLine) {
   EXPECT_EQ(wyr::state.window->rline, 3);
 }
 
-TEST(MovementKeys, JumpToPositionThroughItsPrompt) {
-  Editor ed({.files = {{"a.txt", numbered_lines(100)}}, .args = {"a.txt"}});
-  static std::string answer;
-  position_prompt = [](std::string* out) {
-    *out = answer;
-    return 0;
+// JumpToPosition from its key, with each form of answer typed at its prompt.
+TEST(MovementKeys, JumpToPositionAsksAndGoesThere) {
+  struct Case {
+    const char* keys;  // typed after the key that asks
+    int32_t line;
+    int col;  // 0-based
+    const char* message;  // on the message row afterwards, or ""
   };
-  answer = "50:3";
-  ed.keys("s+a+j");
-  position_prompt = nullptr;
-  EXPECT_EQ(wyr::state.window->rline, 50);
-  EXPECT_EQ(ed.line(ed.cursor_row()), "line 50");
-  EXPECT_EQ(ed.cursor_col(), 2);
-  EXPECT_EQ(ed.line(0).substr(68), "        50:3");
+  // The cursor starts on line 10, column 3 ("line 10" is 7 bytes; lines 1-9 are 6).
+  const Case cases[] = {
+      {"\"50:3\" enter", 50, 2, ""},
+      {"\"-1\" enter", 100, 2, ""},           // counts from the end, keeps the column
+      {"\"0:5\" enter", 10, 4, ""},           // 0 with a column keeps the line
+      {"\"20:0\" enter", 20, 7, ""},          // column 0: just after the last character
+      {"\"+0x3e\" enter", 11, 1, ""},         // 62 bytes: 9*6 + 7, then 1 into line 11
+      {"\"+1000000\" enter", 100, 8, ""},     // beyond the end: the last line
+      {"\"300\" enter esc", 10, 2, "must be in the range 1 - 100"},  // Esc clears the warning
+      {"enter", 10, 2, ""},                     // an empty answer
+      {"\"7\" esc", 10, 2, ""},               // cancelled
+  };
+  for (const char* key : {"s+a+j", "g"}) {
+    for (const Case& k : cases) {
+      const bool viewer = std::string(key) == "g";
+      Editor ed({.files = {{"a.txt", numbered_lines(100)}},
+                 .args = {"a.txt"},
+                 .program = viewer ? "wyv" : "wyr"});
+      ed.keys(std::string(key) + " \"10:3\" enter");
+      ASSERT_EQ(wyr::state.window->rline, 10) << key;
+      std::vector<std::string> rows;  // the message row before each key is handed out
+      ed.console().before_key = [&] { rows.push_back(ed.line(wyr::disp.message_line)); };
+      ed.keys(std::string(key) + " " + k.keys);
+      ed.console().before_key = nullptr;
+      ASSERT_GE(rows.size(), 2u);
+      EXPECT_EQ(rows[1], "Position (line:col or +offset) :") << key << ' ' << k.keys;
+      EXPECT_EQ(wyr::state.window->rline, k.line) << key << ' ' << k.keys;
+      EXPECT_EQ(wyr::state.window->rcol, k.col) << key << ' ' << k.keys;
+      if (*k.message) {
+        EXPECT_NE(rows.back().find(k.message), std::string::npos) << key << ' ' << rows.back();
+      } else {
+        EXPECT_EQ(ed.line(ed.cursor_row()), "line " + std::to_string(k.line)) << key << ' ' << k.keys;
+      }
+    }
+  }
 }
 
 // Two windows, one above the other, each on its own file.
@@ -172,13 +202,7 @@ TEST_F(SyncMoves, EveryVisibleWindowFollowsAMoveButNotAJump) {
   EXPECT_EQ(lower->rline, 3 + lower->page);
   EXPECT_EQ(ed.line(lower->first_row), "line " + std::to_string(1 + lower->page)) << ed.screen();
 
-  static std::string answer = "7";
-  position_prompt = [](std::string* out) {
-    *out = answer;
-    return 0;
-  };
-  ed.keys("s+a+j");
-  position_prompt = nullptr;
+  ed.keys("s+a+j \"7\" enter");
   EXPECT_EQ(upper->rline, 7);
   EXPECT_EQ(lower->rline, 3 + lower->page);
 

@@ -203,29 +203,6 @@ TEST_F(JumpToPositionTest, LinesColumnsAndOffsets) {
   EXPECT_EQ(w->rcol, 9);
 }
 
-TEST_F(JumpToPositionTest, TheCommandAsksForThePosition) {
-  FileRecord* f = numbered(10);
-  WindowRecord* w = window(f, 1);
-  EXPECT_EQ(run(JumpToPosition), -1);  // no prompt yet
-  static int result;
-  static std::string answer;
-  position_prompt = [](std::string* out) {
-    *out = answer;
-    return result;
-  };
-  result = 0;
-  answer = "4:3";
-  ASSERT_EQ(run(JumpToPosition), 0);
-  EXPECT_EQ(w->rline, 4);
-  EXPECT_EQ(w->rcol, 2);
-  answer = "";
-  EXPECT_EQ(run(JumpToPosition), -1);
-  answer = "6";
-  result = -1;  // cancelled
-  EXPECT_EQ(run(JumpToPosition), -1);
-  EXPECT_EQ(w->rline, 4);
-}
-
 TEST_F(JumpDirtyLines, JumpsSkipTheRunTheCursorIsIn) {
   FileRecord* f = numbered(10);
   for (int n : {3, 4, 5, 8}) line_at(f, n, nullptr)->flags |= LINE_DIRTY;

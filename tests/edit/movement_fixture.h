@@ -23,7 +23,6 @@ class MovementFixture : public TextFixture {
   }
   void TearDown() override {
     movement_hooks = MovementHooks{};
-    position_prompt = nullptr;
     TextFixture::TearDown();
   }
 
