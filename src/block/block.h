@@ -30,7 +30,7 @@ void hide_block(FileRecord* f);
 
 // The marks follow lines that came (change +1) or went (change -1) at `line` of the window's
 // file; `col` is the split column or the join column.
-void block_adjust_lines(WindowRecord* w, int32_t line, int col, int change, LineChange why);
+void block_adjust_lines(WindowRecord* w, int32_t line, int col, int32_t change, LineChange why);
 // The marks follow columns inserted at col (count > 0) or columns col .. col - count - 1 removed
 // (count < 0) on one line of f.
 void block_adjust_chars(FileRecord* f, int32_t line, int col, int count);

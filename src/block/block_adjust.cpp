@@ -45,7 +45,7 @@ int prepare_block(WindowRecord* w) {
   return 0;
 }
 
-void block_adjust_lines(WindowRecord* w, int32_t line, int col, int change, LineChange why) {
+void block_adjust_lines(WindowRecord* w, int32_t line, int col, int32_t change, LineChange why) {
   FileRecord* f = w->file_info;
   const int kind = std::abs(f->block_type);
   if (kind == BLOCK_NONE || f->block_er < line) return;

@@ -17,8 +17,6 @@ void register_block_commands() {
   // The clipboard commands exchange nothing: they leave the text and the block as they are.
   for (CommandId c : {CopyToClipboard, KopyToClipboard, CutToClipboard, PasteFromClipboard})
     set_handler(c, [](WindowRecord*) { return 0; });
-  edit_hooks.block_lines = block_adjust_lines;
-  edit_hooks.block_chars = block_adjust_chars;
   save_hooks.prepare_block = prepare_block;
 }
 

@@ -112,7 +112,7 @@ void settle(FileRecord* f) {
     o->ll = line_at(f, o->rline, &o->bin_offset);
   }
   if (any) adjust_for_line_count(any, 0, INT32_MAX);
-  if (edit_hooks.update_syntax && f->length > 0) edit_hooks.update_syntax(f, f->line_list->next, f->length);
+  syntax_changed(f, f->line_list->next, f->length);
   block_text::redraw(f);
 }
 

@@ -93,7 +93,7 @@ int join_with_previous(WindowRecord* w) {
   remove_line(w, l, n);
   lines_changed(w, n, col, -1, LineChange::Joined);
   end_edit(w);
-  syntax_changed(w, w->ll, 1);
+  syntax_changed(w->file_info, w->ll, 1);
   redraw_file(w);
   cursor_to(w, col);
   return 0;
@@ -123,7 +123,7 @@ int remove_span(WindowRecord* w, int start_col, int i, int len) {
   mark_modified(w);
   const int stop_col = buffer_column(w, stop);
   buffer_remove(start, stop - start);
-  chars_changed(w, start_col, -(stop_col - start_col));
+  chars_changed(w->file_info, w->rline, start_col, -(stop_col - start_col));
   end_edit(w);
   repaint_edited_line(w);
   return start_col;
@@ -138,7 +138,7 @@ int delete_char(WindowRecord* w) {
     mark_modified(w);
     const int next = buffer_column(w, i + 1);
     buffer_remove(i, 1);
-    chars_changed(w, w->rcol, -(next - w->rcol));
+    chars_changed(w->file_info, w->rline, w->rcol, -(next - w->rcol));
     end_edit(w);
     repaint_edited_line(w);
   } else if (state.command == cmd::StreamDeleteChar) {
@@ -209,7 +209,7 @@ int word_delete(WindowRecord* w) {
   mark_modified(w);
   const int stop_col = buffer_column(w, j);
   buffer_remove(i, j - i);
-  chars_changed(w, w->rcol, -(stop_col - w->rcol));
+  chars_changed(w->file_info, w->rline, w->rcol, -(stop_col - w->rcol));
   end_edit(w);
   repaint_edited_line(w);
   return 0;
@@ -224,7 +224,7 @@ int del_end_of_line(WindowRecord* w) {
   mark_modified(w);
   const int end_col = buffer_column(w, b.line_buff_len);
   b.line_buff_len = static_cast<int16_t>(i);
-  chars_changed(w, w->rcol, -(end_col - w->rcol));
+  chars_changed(w->file_info, w->rline, w->rcol, -(end_col - w->rcol));
   end_edit(w);
   repaint_edited_line(w);
   return 0;

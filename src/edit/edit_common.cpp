@@ -150,19 +150,6 @@ void remove_line(WindowRecord* w, TextLine* l, int32_t n) {
     if (o != w && o->file_info == f && o->rline == n) line_at(f, n, &o->bin_offset);
 }
 
-void lines_changed(WindowRecord* w, int32_t line, int col, int change, LineChange why) {
-  if (edit_hooks.block_lines) edit_hooks.block_lines(w, line, col, change, why);
-}
-
-void chars_changed(WindowRecord* w, int col, int count) {
-  if (count != 0 && edit_hooks.block_chars) edit_hooks.block_chars(w->file_info, w->rline, col, count);
-}
-
-void syntax_changed(WindowRecord* w, TextLine* first, int32_t count) {
-  if (edit_hooks.update_syntax && first && !is_sentinel(first))
-    edit_hooks.update_syntax(w->file_info, first, count);
-}
-
 void complain(std::string_view text) { show_warning(WARN_WARNING, disp.message_line, text); }
 
 }  // namespace editing

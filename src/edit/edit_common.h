@@ -50,13 +50,6 @@ int step_up(WindowRecord* w);
 // after it, the count drops and windows, markers and the breakpoint below follow.
 void remove_line(WindowRecord* w, TextLine* l, int32_t n);
 
-// Tell the block and the syntax state about lines that came or went.
-void lines_changed(WindowRecord* w, int32_t line, int col, int change, LineChange why);
-// Tell the block about columns inserted (count > 0) or removed (count < 0) on the cursor line.
-void chars_changed(WindowRecord* w, int col, int count);
-// Recompute the syntax state of count lines from `first` on.
-void syntax_changed(WindowRecord* w, TextLine* first, int32_t count);
-
 // A message that waits for a key.
 void complain(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "text/line_changes.h"
 
 namespace wyr {
 
@@ -50,24 +51,9 @@ int join_next_line(WindowRecord* w, bool skip_blanks);
 int smart_tab_distance(const WindowRecord* w, int c);
 int smart_back_tab_distance(const WindowRecord* w, int c);
 
-// Why lines came or went, for the block's marks.
-enum class LineChange {
-  Split,      // a line was split at column `col`; the new line is below line `line`
-  Added,      // an empty or duplicated line was added below line `line`
-  Deleted,    // line `line` was deleted
-  Joined,     // line `line` was joined onto the end of the line above at column `col`
-};
-
-// Calls into later steps. Each stays null until its subsystem sets it; editing then goes on
-// without it.
+// Calls into steps that are not built. Each stays null until its subsystem sets it; editing then
+// goes on without it.
 struct EditHooks {
-  // The block follows lines: `change` lines (+1 or -1) came or went at `line` (see LineChange).
-  void (*block_lines)(WindowRecord* w, int32_t line, int col, int change, LineChange why);
-  // The block follows characters on one line: count > 0 columns were inserted at col; count < 0
-  // columns col .. col - count - 1 were removed.
-  void (*block_chars)(FileRecord* f, int32_t line, int col, int count);
-  // Recompute the syntax state of count lines from `first` on.
-  void (*update_syntax)(FileRecord* f, TextLine* first, int32_t count);
   // The word-wrap check after character c was typed and the cursor moved right.
   int (*wrap_check)(WindowRecord* w, int c);
 };

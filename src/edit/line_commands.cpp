@@ -125,11 +125,11 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
     w->ll = fresh;
     adjust_for_line_count(w, 1, r - 1);
     lines_changed(w, r - 1, 0, 1, LineChange::Added);
-    syntax_changed(w, fresh, 1);
+    syntax_changed(w->file_info, fresh, 1);
   } else {
     adjust_for_line_count(w, 1);
     lines_changed(w, r, split_col, 1, split ? LineChange::Split : LineChange::Added);
-    syntax_changed(w, cur, 2);
+    syntax_changed(w->file_info, cur, 2);
   }
   redraw_file(w);
   if (kind == NewLineKind::Add) return 0;
@@ -146,7 +146,7 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
     const int n = col < room ? col : room;
     if (n > 0) {
       buffer_insert(0, n, ' ');
-      chars_changed(w, 0, n);
+      chars_changed(w->file_info, w->rline, 0, n);
       end_edit(w);
     }
   }
@@ -183,7 +183,7 @@ int duplicate_line(WindowRecord* w) {
   link_line_after(w->file_info, l, copy);
   adjust_for_line_count(w, 1);
   lines_changed(w, w->rline, w->rcol, 1, LineChange::Added);
-  syntax_changed(w, copy, 1);
+  syntax_changed(w->file_info, copy, 1);
   redraw_file(w);
   return 0;
 }
@@ -227,7 +227,7 @@ int join_next_line(WindowRecord* w, bool for_word_delete) {
   if (write_back(w) != 0) return -1;
   remove_line(w, next, w->rline + 1);
   lines_changed(w, w->rline + 1, join_col, -1, LineChange::Joined);
-  syntax_changed(w, l, 1);
+  syntax_changed(w->file_info, l, 1);
   redraw_file(w);
   return 0;
 }
@@ -245,7 +245,7 @@ int delete_line(WindowRecord* w) {
   // The buffer goes with the line, unwritten.
   remove_line(w, l, w->rline);
   lines_changed(w, w->rline, w->rcol, -1, LineChange::Deleted);
-  syntax_changed(w, w->ll, 1);
+  syntax_changed(w->file_info, w->ll, 1);
   redraw_file(w);
   return 0;
 }

@@ -51,7 +51,7 @@ int retrieve_line(WindowRecord* w) {
   f->modified = 1;
   adjust_for_line_count(w, 1, above);
   lines_changed(w, above, 0, 1, LineChange::Added);
-  syntax_changed(w, entry, 1);
+  syntax_changed(w->file_info, entry, 1);
   redraw_file(w);
   return 0;
 }

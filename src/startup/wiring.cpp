@@ -1,5 +1,6 @@
 #include "startup/wiring.h"
 
+#include "block/block.h"
 #include "config/colours.h"
 #include "config/config.h"
 #include "config/keymap.h"
@@ -12,6 +13,7 @@
 #include "core/dispatch.h"
 #include "startup/startup.h"
 #include "core/state.h"
+#include "text/line_changes.h"
 #include "text/load.h"
 #include "text/save.h"
 #include "windows/windows.h"
@@ -88,6 +90,8 @@ void install_subsystems() {
     if (state.arg_index < state.argc || state.pending_files) return edit_next_file(nullptr);
     return -1;
   };
+  line_followers.block_lines = block_adjust_lines;
+  line_followers.block_chars = block_adjust_chars;
   save_hooks.close_window = [](WindowRecord* w) { return close_window(w, true); };
 
   install_commands();

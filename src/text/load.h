@@ -100,8 +100,6 @@ struct LoadHooks {
   // Choose the syntax language of a text file (option: null by name, "" none, else a name);
   // returns the language's name or null.
   const char* (*choose_language)(WindowRecord* w, const char* option);
-  void (*update_syntax)(FileRecord* f, TextLine* first, int32_t count);
-  void (*adjust_block)(WindowRecord* w, int32_t added);  // lines were inserted after the cursor
   void (*free_undo)(FileRecord* f);                      // drop the file's undo journal
 
   // Grep and macros.

@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "core/state.h"
 #include "core/warning.h"
+#include "text/line_changes.h"
 #include "text/lines.h"
 #include "text/load.h"
 #include "text/patterns.h"
@@ -67,9 +68,9 @@ int insert_file(WindowRecord* w, const std::string& name) {
     return -1;
   }
   // The file keeps its own line-end style.
-  if (load_hooks.update_syntax) load_hooks.update_syntax(f, w->ll->next, added);
+  syntax_changed(f, w->ll->next, added);
   adjust_for_line_count(w, added);
-  if (load_hooks.adjust_block) load_hooks.adjust_block(w, added);
+  lines_changed(w, w->rline, 0, added, LineChange::Added);
   f->modified = 1;
   f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
   if (load_hooks.draw_header) load_hooks.draw_header(w);
@@ -109,7 +110,7 @@ int read_again(WindowRecord* w) {
   const int result = read_file_lines(f->file_name, f, &type, f->binary_len, nullptr);
   if (result >= 0) {
     file_time(f->file_name, &f->ftime);
-    if (load_hooks.update_syntax) load_hooks.update_syntax(f, f->line_list->next, f->length);
+    syntax_changed(f, f->line_list->next, f->length);
   }
   if (mode.line_numbers) f->lnum_width = static_cast<int16_t>(digits(f->length) + 1);
   for (WindowRecord* o = state.window_list; o; o = o->next) {

@@ -240,5 +240,39 @@ TEST(MarkBlock, MarksFollowTheEdits) {
   }
 }
 
+// InsertFile puts its lines below the cursor line; the block stays over the same text.
+TEST(MarkBlock, MarksFollowAnInsertedFile) {
+  struct Case {
+    const char* moves;  // from line 1 to the line the file goes below
+    int32_t begin;
+    int32_t end;
+  };
+  const Case cases[] = {
+      {"", 5, 6},                  // above the block
+      {"down down", 3, 6},         // below its first line: inside
+      {"down down down", 3, 4},    // below its last line
+      {"down down down down", 3, 4},
+  };
+  for (const Case& k : cases) {
+    Editor ed({.files = {{"a.txt", "one\ntwo\nthree\nfour\nfive\n"}, {"ins.txt", "new 1\nnew 2\n"}},
+               .args = {"a.txt"}});
+    ed.keys("down down a+l down a+l up up up");
+    ed.keys(std::string(k.moves) + " s+a+ins \"ins.txt\" enter");
+    const FileRecord* f = state.window->file_info;
+    ASSERT_EQ(f->length, 7) << k.moves << ed.screen();
+    EXPECT_EQ(f->block_br, k.begin) << k.moves;
+    EXPECT_EQ(f->block_er, k.end) << k.moves;
+    // Over the same text: the block's lines as saved.
+    ed.keys("f2");
+    std::vector<std::string> saved;
+    std::string text = ed.file("a.txt");
+    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+      saved.push_back(text.substr(at, nl - at));
+    ASSERT_EQ(saved.size(), 7u) << text;
+    EXPECT_EQ(saved[static_cast<size_t>(k.begin - 1)], "three") << k.moves;
+    EXPECT_EQ(saved[static_cast<size_t>(k.end - 1)], "four") << k.moves;
+  }
+}
+
 }  // namespace
 }  // namespace wyr

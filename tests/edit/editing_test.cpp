@@ -19,7 +19,7 @@ class EditFixture : public testing::TextFixture {
     disp.message_line = 23;
   }
   void TearDown() override {
-    edit_hooks = EditHooks{};
+    line_followers = LineFollowers{};
     TextFixture::TearDown();
   }
   // Run a command's handler on the window as the dispatcher would.
@@ -110,13 +110,13 @@ struct CharsCall {
 };
 std::vector<CharsCall> chars_calls;
 
-using EditHooksTest = EditFixture;
+using LineReportsTest = EditFixture;
 
-TEST_F(EditHooksTest, TheBlockIsToldWhereLinesAndColumnsCameOrWent) {
-  edit_hooks.block_lines = [](WindowRecord*, int32_t line, int col, int change, LineChange why) {
+TEST_F(LineReportsTest, TheBlockIsToldWhereLinesAndColumnsCameOrWent) {
+  line_followers.block_lines = [](WindowRecord*, int32_t line, int col, int32_t change, LineChange why) {
     lines_calls.push_back({line, col, change, why});
   };
-  edit_hooks.block_chars = [](FileRecord*, int32_t line, int col, int count) {
+  line_followers.block_chars = [](FileRecord*, int32_t line, int col, int count) {
     chars_calls.push_back({line, col, count});
   };
   struct Case {
@@ -149,8 +149,8 @@ TEST_F(EditHooksTest, TheBlockIsToldWhereLinesAndColumnsCameOrWent) {
   }
 }
 
-TEST_F(EditHooksTest, NewIndentationIsReportedAsInsertedColumns) {
-  edit_hooks.block_chars = [](FileRecord*, int32_t line, int col, int count) {
+TEST_F(LineReportsTest, NewIndentationIsReportedAsInsertedColumns) {
+  line_followers.block_chars = [](FileRecord*, int32_t line, int col, int count) {
     chars_calls.push_back({line, col, count});
   };
   chars_calls.clear();

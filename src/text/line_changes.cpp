@@ -1,0 +1,21 @@
+#include "text/line_changes.h"
+
+#include "text/lines.h"
+
+namespace wyr {
+
+LineFollowers line_followers;
+
+void lines_changed(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why) {
+  if (count != 0 && line_followers.block_lines) line_followers.block_lines(w, line, col, count, why);
+}
+
+void chars_changed(FileRecord* f, int32_t line, int col, int count) {
+  if (count != 0 && line_followers.block_chars) line_followers.block_chars(f, line, col, count);
+}
+
+void syntax_changed(FileRecord* f, TextLine* first, int32_t count) {
+  if (line_followers.syntax && count > 0 && first && !is_sentinel(first)) line_followers.syntax(f, first, count);
+}
+
+}  // namespace wyr
