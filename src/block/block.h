@@ -9,13 +9,10 @@
 #include <cstdint>
 
 #include "edit/editing.h"
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
-
-// Register the marking and block commands, and fill the editing and saving hooks with the
-// routines below.
-void register_block_commands();
 
 // Make the marked block ready for an operation: its end line within its file (a stream that
 // then ends with the whole last line becomes a line block), its begin and end lines looked up,
@@ -36,10 +33,10 @@ void block_adjust_lines(WindowRecord* w, int32_t line, int col, int32_t change, 
 void block_adjust_chars(FileRecord* f, int32_t line, int col, int count);
 
 // Command handlers: 0, or -1 when refused.
-int mark_block(WindowRecord* w);   // MarkBox, MarkLine, MarkStream, MarkBegin, MarkEnd
-int unmark_block(WindowRecord* w); // UnMarkBlock
-int move_mark(WindowRecord* w);    // MoveMark
+int mark_block(WindowRecord* w, cmd::CommandId);   // MarkBox, MarkLine, MarkStream, MarkBegin, MarkEnd
+int unmark_block(WindowRecord* w, cmd::CommandId); // UnMarkBlock
+int move_mark(WindowRecord* w, cmd::CommandId);    // MoveMark
 // CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock, SwapBlock, by state.command.
-int block_operation(WindowRecord* w);
+int block_operation(WindowRecord* w, cmd::CommandId);
 
 }  // namespace wyr

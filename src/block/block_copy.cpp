@@ -412,8 +412,7 @@ bool inside_stream(const FileRecord* f, Spot p) {
 
 }  // namespace
 
-int block_operation(WindowRecord* w) {
-  const int command = state.command;
+int block_operation(WindowRecord* w, cmd::CommandId command) {
   if (editing::write_back(w) != 0 || prepare_block(w) != 0) return -1;
   Op op{command, state.marked_file, block_window(), w->file_info, w, {w->rline, w->rcol}, false};
   op.same = op.src == op.dst;

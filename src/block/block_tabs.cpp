@@ -72,8 +72,8 @@ int block_tabs(WindowRecord* w, TabWork work) {
 
 }  // namespace
 
-int block_expand_tabs(WindowRecord* w) { return block_tabs(w, TabWork::Expand); }
-int block_compress_tabs(WindowRecord* w) { return block_tabs(w, TabWork::Compress); }
-int block_indent_tabs(WindowRecord* w) { return block_tabs(w, TabWork::Indent); }
+int block_expand_tabs(WindowRecord* w, cmd::CommandId) { return block_tabs(w, TabWork::Expand); }
+int block_compress_tabs(WindowRecord* w, cmd::CommandId) { return block_tabs(w, TabWork::Compress); }
+int block_indent_tabs(WindowRecord* w, cmd::CommandId) { return block_tabs(w, TabWork::Indent); }
 
 }  // namespace wyr

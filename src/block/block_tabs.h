@@ -4,12 +4,13 @@
 // stream.
 #pragma once
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
 
-int block_expand_tabs(WindowRecord* w);
-int block_compress_tabs(WindowRecord* w);
-int block_indent_tabs(WindowRecord* w);
+int block_expand_tabs(WindowRecord* w, cmd::CommandId);
+int block_compress_tabs(WindowRecord* w, cmd::CommandId);
+int block_indent_tabs(WindowRecord* w, cmd::CommandId);
 
 }  // namespace wyr

@@ -178,14 +178,13 @@ void hide_block(FileRecord* f) {
   block_text::redraw(f);
 }
 
-int mark_block(WindowRecord* w) {
+int mark_block(WindowRecord* w, cmd::CommandId command) {
   if (is_sentinel(w->ll)) return -1;
   FileRecord* f = w->file_info;
   if (state.marked && state.marked_file != f) {
     editing::complain("a block is already defined in another file");
     return -1;
   }
-  const int command = state.command;
   const bool kind_command = command == cmd::MarkBox || command == cmd::MarkLine || command == cmd::MarkStream;
   const int kind = kind_of(command, f);
   const int32_t r = w->rline;
@@ -233,7 +232,7 @@ int mark_block(WindowRecord* w) {
   return 0;
 }
 
-int unmark_block(WindowRecord* w) {
+int unmark_block(WindowRecord* w, cmd::CommandId) {
   if (state.marked) {
     hide_block(state.marked_file);
     return 0;
@@ -248,7 +247,7 @@ int unmark_block(WindowRecord* w) {
   return 0;
 }
 
-int move_mark(WindowRecord* w) {
+int move_mark(WindowRecord* w, cmd::CommandId) {
   if (!state.marked || !state.marked_file || is_sentinel(w->ll)) return -1;
   FileRecord* from = state.marked_file;
   FileRecord* f = w->file_info;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/keymap_stroke.h"
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -62,7 +63,5 @@ int read_config_file(const char* path, WindowRecord* w);
 void read_config_line(std::string_view text, WindowRecord* w);
 
 // The ReadConfig command.
-int read_config_command(WindowRecord* w);
-void register_config_commands();
-
+int read_config_command(WindowRecord* w, cmd::CommandId);
 }  // namespace wyr

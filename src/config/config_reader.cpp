@@ -8,7 +8,6 @@
 #include "config/config.h"
 #include "config/config_reader.h"
 #include "config/keymap.h"
-#include "edit/toggles.h"
 #include "screen/display.h"
 #include "screen/history.h"
 #include "screen/prompt.h"
@@ -175,8 +174,8 @@ void finish_reading() {
   build_ruler();
   WindowRecord* w = reader.window;
   if (w) {
-    if (reader.line_numbers >= 0 && reader.line_numbers != mode.line_numbers) toggle_line_numbers(w);
-    if (reader.display_cwd >= 0 && reader.display_cwd != mode.display_cwd) toggle_cwd(w);
+    if (reader.line_numbers >= 0 && reader.line_numbers != mode.line_numbers) run_command(w, cmd::ToggleLineNumbers);
+    if (reader.display_cwd >= 0 && reader.display_cwd != mode.display_cwd) run_command(w, cmd::ToggleCWD);
     redraw_all();
   }
   reader.line_numbers = reader.display_cwd = -1;
@@ -210,7 +209,7 @@ int read_config_file(const char* path, WindowRecord* w) {
   return r == 0 ? 0 : -1;
 }
 
-int read_config_command(WindowRecord* w) {
+int read_config_command(WindowRecord* w, cmd::CommandId) {
   char buffer[PATH_LEN + 1] = "wyr.cfg";
   int n = prompt_line("Search path or file name for config file : ", disp.message_line, buffer, sizeof buffer,
                       history(History::Files));
@@ -229,6 +228,5 @@ int read_config_command(WindowRecord* w) {
   return read_config_file(name.c_str(), w);
 }
 
-void register_config_commands() { set_handler(cmd::ReadConfig, read_config_command); }
 
 }  // namespace wyr

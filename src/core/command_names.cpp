@@ -88,36 +88,9 @@ constexpr bool strictly_sorted(const std::array<CommandName, COMMAND_NAME_COUNT>
 // Also proves that no two names differ only in case.
 static_assert(strictly_sorted(sorted), "command names must be unique and sorted");
 
-constexpr std::array<uint8_t, DISPATCH_COUNT> make_flags() {
-  std::array<uint8_t, DISPATCH_COUNT> f{};
-  auto set = [&f](uint8_t bits, std::initializer_list<CommandId> ids) {
-    for (CommandId id : ids) f[static_cast<size_t>(id)] |= bits;
-  };
-  set(CF_TEXT, {Null, Rturn, FormatParagraph, FormatText, LeftJustify, RightJustify, CenterJustify,
-                BackSpace, DeleteChar, StreamDeleteChar, DeleteLine, DelEndOfLine, WordDelete,
-                AddLine, SplitLine, JoinLine, DuplicateLine, RestoreLine, RetrieveLine,
-                ReplaceString, CopyBlock, KopyBlock, MoveBlock, OverlayBlock, SwapBlock,
-                WordDeleteBack, Transpose, InsertFile, PseudoMacro, ToggleDraw, Undo, Redo,
-                PasteFromClipboard, DelBegOfLine, EraseBegOfLine, Revert});
-  set(CF_BOX, {FillBlock, NumberBlock, BorderBlock, SumBlock, FillBlockDown, FillBlockPattern,
-               BorderBlockEx});
-  set(CF_LINE, {BlockExpandTabs, BlockCompressTabs, BlockIndentTabs, BlockTrimTrailing,
-                BlockEmailReply});
-  set(CF_BOX | CF_LINE, {SortBoxBlock, BlockLeftJustify, BlockRightJustify, BlockCenterJustify,
-                         BlockIndentN, BlockUndentN, BlockIndent, BlockUndent, OverlayBlock, SwapBlock});
-  set(CF_BLOCK, {DeleteBlock, BlockUpperCase, BlockLowerCase, BlockRot13, BlockFixUUE,
-                 BlockStripHiBit, BlockInvertCase, BlockCapitalise, CutToClipboard,
-                 BlockBlockComment, BlockLineComment, BlockUnComment, CopyBlock, KopyBlock,
-                 MoveBlock});
-  set(CF_BLOCK | CF_READ_ONLY, {BlockToFile, BlockBegin, BlockEnd, CopyToClipboard,
-                                KopyToClipboard, MoveMark});
-  return f;
-}
-
 }  // namespace
 
 const std::array<CommandName, COMMAND_NAME_COUNT> command_names = sorted;
-const std::array<uint8_t, DISPATCH_COUNT> command_flags = make_flags();
 
 int find_command(std::string_view name) {
   size_t lo = 0, hi = command_names.size();

@@ -45,15 +45,5 @@ int find_command(std::string_view name);
 // The first name of a command id; empty for a value that is no command.
 std::string_view command_name(int id);
 
-// Command flags.
-constexpr uint8_t CF_TEXT = 0x01;       // changes the text of the current window's file
-constexpr uint8_t CF_BOX = 0x02;        // works on a box block
-constexpr uint8_t CF_LINE = 0x04;       // works on a line block
-constexpr uint8_t CF_STREAM = 0x08;     // works on a stream block
-constexpr uint8_t CF_READ_ONLY = 0x10;  // leaves the block's file alone: allowed when it is read-only
-constexpr uint8_t CF_BLOCK = CF_BOX | CF_LINE | CF_STREAM;
-
-// Indexed by CommandId, 0..DISPATCH_COUNT-1.
-extern const std::array<uint8_t, DISPATCH_COUNT> command_flags;
 
 }  // namespace wyr

@@ -1,29 +1,34 @@
 #include "core/dispatch.h"
 
-#include "core/command_names.h"
 #include "core/state.h"
 
 namespace wyr {
 
 namespace {
-CommandHandler handlers[LAST_DISPATCHABLE + 1];
+const CommandRow* rows_by_id[LAST_DISPATCHABLE + 1];
 }
 
-void set_handler(int command, CommandHandler handler) {
-  if (command >= 0 && command <= LAST_DISPATCHABLE) handlers[command] = handler;
+void install_command_table(std::span<const CommandRow> rows) {
+  for (const CommandRow& r : rows)
+    if (r.id >= 0 && r.id <= LAST_DISPATCHABLE) rows_by_id[r.id] = &r;
 }
 
-CommandHandler handler_of(int command) {
-  return command >= 0 && command <= LAST_DISPATCHABLE ? handlers[command] : nullptr;
+const CommandRow* command_row(int command) {
+  return command >= 0 && command <= LAST_DISPATCHABLE ? rows_by_id[command] : nullptr;
+}
+
+int run_command(WindowRecord* w, cmd::CommandId command) {
+  const CommandRow* row = command_row(command);
+  return row ? row->handler(w, command) : -1;
 }
 
 int dispatch(WindowRecord* w) {
   const int c = state.command;
-  if (c < 0 || c > LAST_DISPATCHABLE) return -1;
-  if (w && w->file_info && w->file_info->read_only && (command_flags[static_cast<size_t>(c)] & CF_TEXT)) return -1;
+  const CommandRow* row = command_row(c);
+  if (!row) return -1;
+  if (w && w->file_info && w->file_info->read_only && (row->flags & CF_TEXT)) return -1;
   if (c != cmd::PullDown) state.command_count = c == state.last_command ? state.command_count + 1 : 0;
-  // A command whose subsystem is not built yet is refused without side effects.
-  int result = handlers[c] ? handlers[c](w) : -1;
+  const int result = row->handler(w, row->id);
   if (c != cmd::PullDown) state.last_command = static_cast<int16_t>(c);
   return result;
 }

@@ -131,7 +131,7 @@ int remove_span(WindowRecord* w, int start_col, int i, int len) {
 
 }  // namespace
 
-int delete_char(WindowRecord* w) {
+int delete_char(WindowRecord* w, cmd::CommandId command) {
   if (is_sentinel(w->ll)) return 0;
   const int i = begin_edit(w);
   if (i < state.lb.line_buff_len) {
@@ -141,20 +141,20 @@ int delete_char(WindowRecord* w) {
     chars_changed(w->file_info, w->rline, w->rcol, -(next - w->rcol));
     end_edit(w);
     repaint_edited_line(w);
-  } else if (state.command == cmd::StreamDeleteChar) {
+  } else if (command == cmd::StreamDeleteChar) {
     join_next_line(w, false);
   }
   return 0;
 }
 
-int back_space(WindowRecord* w) {
+int back_space(WindowRecord* w, cmd::CommandId command) {
   TextLine* l = w->ll;
-  const bool word = state.command == cmd::WordDeleteBack;
+  const bool word = command == cmd::WordDeleteBack;
   if (!l->prev) return -1;
   if (!l->next) {
     // On the end-of-file line an empty last line goes.
     if (is_sentinel(l->prev) || l->prev->len != 0 || step_up(w) != 0) return -1;
-    return delete_line(w);
+    return delete_line(w, cmd::DeleteLine);
   }
   if (!word && mode.cursor_update != 0) return erase_against_direction(w);
   if (w->rcol == 0) return join_with_previous(w);
@@ -192,7 +192,7 @@ int back_space(WindowRecord* w) {
   return 0;
 }
 
-int word_delete(WindowRecord* w) {
+int word_delete(WindowRecord* w, cmd::CommandId) {
   if (is_sentinel(w->ll)) return -1;
   const int i = begin_edit(w);
   const int len = state.lb.line_buff_len;
@@ -215,7 +215,7 @@ int word_delete(WindowRecord* w) {
   return 0;
 }
 
-int del_end_of_line(WindowRecord* w) {
+int del_end_of_line(WindowRecord* w, cmd::CommandId) {
   if (is_sentinel(w->ll)) return 0;
   const int i = begin_edit(w);
   LineBuffer& b = state.lb;
@@ -230,7 +230,7 @@ int del_end_of_line(WindowRecord* w) {
   return 0;
 }
 
-int del_beg_of_line(WindowRecord* w) {
+int del_beg_of_line(WindowRecord* w, cmd::CommandId command) {
   if (is_sentinel(w->ll) || w->rcol == 0) return 0;
   FileRecord* f = w->file_info;
   const int i = begin_edit(w);
@@ -238,7 +238,7 @@ int del_beg_of_line(WindowRecord* w) {
   const int len = b.line_buff_len;
   save_line(f, b.line_buff, len);
 
-  if (state.command == cmd::EraseBegOfLine) {
+  if (command == cmd::EraseBegOfLine) {
     const int n = std::min(i, len);
     if (n > 0) {
       mark_modified(w);
@@ -259,7 +259,7 @@ int del_beg_of_line(WindowRecord* w) {
   return 0;
 }
 
-int transpose(WindowRecord* w) {
+int transpose(WindowRecord* w, cmd::CommandId) {
   if (is_sentinel(w->ll)) return 0;
   const int i = begin_edit(w);
   LineBuffer& b = state.lb;

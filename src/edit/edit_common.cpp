@@ -17,24 +17,6 @@ namespace wyr {
 
 EditHooks edit_hooks;
 
-void register_editing_commands() {
-  using namespace cmd;
-  set_handler(Null, type_char);
-  for (CommandId c : {Rturn, AddLine, SplitLine}) set_handler(c, new_line_command);
-  set_handler(DuplicateLine, duplicate_line);
-  set_handler(JoinLine, join_line);
-  set_handler(DeleteLine, delete_line);
-  for (CommandId c : {DeleteChar, StreamDeleteChar}) set_handler(c, delete_char);
-  for (CommandId c : {BackSpace, WordDeleteBack}) set_handler(c, back_space);
-  set_handler(WordDelete, word_delete);
-  set_handler(DelEndOfLine, del_end_of_line);
-  for (CommandId c : {DelBegOfLine, EraseBegOfLine}) set_handler(c, del_beg_of_line);
-  set_handler(Transpose, transpose);
-  set_handler(Tab, tab_command);
-  set_handler(BackTab, back_tab_command);
-  // A new file gets its one empty line the way AddLine makes it.
-  load_hooks.add_line = [](WindowRecord* w) { insert_new_line(w, NewLineKind::Add); };
-}
 
 namespace editing {
 

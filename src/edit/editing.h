@@ -8,32 +8,30 @@
 
 #include <cstdint>
 
+#include "core/command_ids.h"
 #include "core/records.h"
 #include "text/line_changes.h"
 
 namespace wyr {
 
-// Register the handlers of the editing commands and the loader's AddLine hook.
-void register_editing_commands();
-
 // Null: types the character of state.key_pressed (codes below 256); other keys do nothing.
-int type_char(WindowRecord* w);
+int type_char(WindowRecord* w, cmd::CommandId);
 // Rturn, AddLine and SplitLine, by state.command.
-int new_line_command(WindowRecord* w);
-int duplicate_line(WindowRecord* w);
-int join_line(WindowRecord* w);
-int delete_line(WindowRecord* w);
+int new_line_command(WindowRecord* w, cmd::CommandId);
+int duplicate_line(WindowRecord* w, cmd::CommandId);
+int join_line(WindowRecord* w, cmd::CommandId);
+int delete_line(WindowRecord* w, cmd::CommandId);
 // DeleteChar and StreamDeleteChar, by state.command.
-int delete_char(WindowRecord* w);
+int delete_char(WindowRecord* w, cmd::CommandId);
 // BackSpace and WordDeleteBack, by state.command.
-int back_space(WindowRecord* w);
-int word_delete(WindowRecord* w);
-int del_end_of_line(WindowRecord* w);
+int back_space(WindowRecord* w, cmd::CommandId);
+int word_delete(WindowRecord* w, cmd::CommandId);
+int del_end_of_line(WindowRecord* w, cmd::CommandId);
 // DelBegOfLine and EraseBegOfLine, by state.command.
-int del_beg_of_line(WindowRecord* w);
-int transpose(WindowRecord* w);
-int tab_command(WindowRecord* w);
-int back_tab_command(WindowRecord* w);
+int del_beg_of_line(WindowRecord* w, cmd::CommandId);
+int transpose(WindowRecord* w, cmd::CommandId);
+int tab_command(WindowRecord* w, cmd::CommandId);
+int back_tab_command(WindowRecord* w, cmd::CommandId);
 
 // How a new line is made (the three commands of new_line_command).
 enum class NewLineKind { Return, Add, Split };

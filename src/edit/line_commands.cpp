@@ -3,6 +3,7 @@
 
 #include "edit/edit_common.h"
 #include "edit/editing.h"
+#include "edit/movement.h"
 #include "edit/line_history.h"
 #include "edit/placement.h"
 #include "core/command_ids.h"
@@ -65,19 +66,8 @@ int expand_at(const char* text, int len, int col, int tab, char* out, int max) {
   return n;
 }
 
-// A binary file has no lines to split: Enter goes to the next line.
-int next_line(WindowRecord* w) {
-  if (CommandHandler h = handler_of(cmd::NextLine)) {
-    const int16_t command = state.command;
-    state.command = cmd::NextLine;
-    const int result = h(w);
-    state.command = command;
-    return result;
-  }
-  if (step_down(w) != 0) return -1;
-  set_column(w, 0, w->start_col - w->bcol);
-  return 0;
-}
+// A binary file has no lines to split: Enter goes to the next line, as NextLine does.
+int binary_next_line(WindowRecord* w) { return synced<next_line>(w, cmd::NextLine); }
 
 }  // namespace
 
@@ -158,19 +148,19 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
   return 0;
 }
 
-int new_line_command(WindowRecord* w) {
-  switch (state.command) {
+int new_line_command(WindowRecord* w, cmd::CommandId command) {
+  switch (command) {
     case cmd::AddLine:
       return insert_new_line(w, NewLineKind::Add);
     case cmd::SplitLine:
       return insert_new_line(w, NewLineKind::Split);
     default:
-      if (w->file_info->crlf == EOL_BINARY) return next_line(w);
+      if (w->file_info->crlf == EOL_BINARY) return binary_next_line(w);
       return insert_new_line(w, NewLineKind::Return);
   }
 }
 
-int duplicate_line(WindowRecord* w) {
+int duplicate_line(WindowRecord* w, cmd::CommandId) {
   TextLine* l = w->ll;
   if (is_sentinel(l) || write_back(w) != 0) return -1;
   int err = 0;
@@ -232,9 +222,9 @@ int join_next_line(WindowRecord* w, bool for_word_delete) {
   return 0;
 }
 
-int join_line(WindowRecord* w) { return join_next_line(w, false); }
+int join_line(WindowRecord* w, cmd::CommandId) { return join_next_line(w, false); }
 
-int delete_line(WindowRecord* w) {
+int delete_line(WindowRecord* w, cmd::CommandId) {
   TextLine* l = w->ll;
   if (is_sentinel(l)) return -1;
   FileRecord* f = w->file_info;

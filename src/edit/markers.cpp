@@ -77,9 +77,11 @@ bool find_dirty_line(const WindowRecord* from, bool down, WindowRecord* to) {
 
 namespace {
 
-int set_mark_command(WindowRecord* w) {
+}  // namespace
+
+int set_mark_command(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
-  switch (state.command) {
+  switch (command) {
     case cmd::SetMark1: set_marker(w, &f->marker[1]); break;
     case cmd::SetMark2: set_marker(w, &f->marker[2]); break;
     case cmd::SetMark3: set_marker(w, &f->marker[3]); break;
@@ -90,6 +92,8 @@ int set_mark_command(WindowRecord* w) {
 
 // BlockBegin and BlockEnd: to one end of the block, or to its other column when the cursor is
 // there already. The cursor keeps its row, screen column and base column as far as it can.
+namespace {
+
 int go_to_block_end(WindowRecord* w) {
   const FileRecord* f = w->file_info;
   if (!state.marked || state.marked_file != f || f->block_type <= 0) return -1;
@@ -106,9 +110,11 @@ int go_to_block_end(WindowRecord* w) {
   return go_to_marker(w, &m, 0, true);
 }
 
-int goto_mark_command(WindowRecord* w) {
+}  // namespace
+
+int goto_mark_command(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
-  switch (state.command) {
+  switch (command) {
     case cmd::GotoMark1: return go_to_marker(w, &f->marker[1], 1, true);
     case cmd::GotoMark2: return go_to_marker(w, &f->marker[2], 2, true);
     case cmd::GotoMark3: return go_to_marker(w, &f->marker[3], 3, true);
@@ -117,10 +123,10 @@ int goto_mark_command(WindowRecord* w) {
   }
 }
 
-int dirty_line_command(WindowRecord* w) {
+int dirty_line_command(WindowRecord* w, cmd::CommandId command) {
   if (leave_line(w) != 0) return -1;
   WindowRecord to;
-  if (!find_dirty_line(w, state.command == cmd::NextDirtyLine, &to)) {
+  if (!find_dirty_line(w, command == cmd::NextDirtyLine, &to)) {
     show_warning(WARN_WARNING, w->bottom, "No dirty lines found");
     return -1;
   }
@@ -130,7 +136,7 @@ int dirty_line_command(WindowRecord* w) {
   return 0;
 }
 
-int jump_command(WindowRecord* w) {
+int jump_command(WindowRecord* w, cmd::CommandId) {
   char answer[ANSWER_MAX + 1] = "";
   if (prompt_line("Position (line:col or +offset) : ", disp.message_line, answer, sizeof answer,
                   history(History::Positions)) <= 0)
@@ -138,15 +144,6 @@ int jump_command(WindowRecord* w) {
   return jump_to_position(w, parse_position(answer));
 }
 
-}  // namespace
 
-void register_marker_commands() {
-  using namespace cmd;
-  for (CommandId c : {SetMark1, SetMark2, SetMark3, MacroMark}) set_handler(c, set_mark_command);
-  for (CommandId c : {GotoMark1, GotoMark2, GotoMark3, BlockBegin, BlockEnd, PreviousPosition})
-    set_handler(c, goto_mark_command);
-  for (CommandId c : {NextDirtyLine, PrevDirtyLine}) set_handler(c, synced<dirty_line_command>);
-  set_handler(JumpToPosition, jump_command);
-}
 
 }  // namespace wyr

@@ -7,12 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
 
-// Register the marker and jump commands with the dispatcher.
-void register_marker_commands();
+// Command handlers: SetMark1..3 and MacroMark; GotoMark1..3, BlockBegin, BlockEnd and
+// PreviousPosition; NextDirtyLine and PrevDirtyLine; JumpToPosition.
+int set_mark_command(WindowRecord* w, cmd::CommandId command);
+int goto_mark_command(WindowRecord* w, cmd::CommandId command);
+int dirty_line_command(WindowRecord* w, cmd::CommandId command);
+int jump_command(WindowRecord* w, cmd::CommandId command);
 
 // Store the cursor position of w in a marker.
 void set_marker(const WindowRecord* w, Marker* m);

@@ -59,39 +59,5 @@ void place_at_row(WindowRecord* w, const WindowRecord* moved, int row) {
   request_redraw(w);
 }
 
-void register_movement_commands() {
-  using namespace cmd;
-  set_handler(LineUp, synced<line_up>);
-  set_handler(LineDown, synced<line_down>);
-  set_handler(NextLine, synced<next_line>);
-  set_handler(BegNextLine, synced<beg_next_line>);
-  set_handler(ScrollUpLine, synced<scroll_up_line>);
-  set_handler(ScrollDnLine, synced<scroll_down_line>);
-  set_handler(PanUp, synced<pan_up>);
-  set_handler(PanDn, synced<pan_down>);
-
-  for (CommandId c : {CharRight, StreamCharRight}) set_handler(c, synced<char_right>);
-  for (CommandId c : {CharLeft, StreamCharLeft}) set_handler(c, synced<char_left>);
-  for (CommandId c : {BegOfLine, StartOfLine}) set_handler(c, synced<beg_of_line>);
-  for (CommandId c : {EndOfLine, EndNextLine}) set_handler(c, synced<end_of_line>);
-  set_handler(PanLeft, synced<pan_left>);
-  set_handler(PanRight, synced<pan_right>);
-  for (CommandId c : {ScreenRight, HalfScreenRight}) set_handler(c, synced<screen_right>);
-  for (CommandId c : {ScreenLeft, HalfScreenLeft}) set_handler(c, synced<screen_left>);
-
-  for (CommandId c : {ScreenDown, HalfScreenDown}) set_handler(c, synced<screen_down>);
-  for (CommandId c : {ScreenUp, HalfScreenUp}) set_handler(c, synced<screen_up>);
-  set_handler(TopOfScreen, synced<top_of_screen>);
-  set_handler(BotOfScreen, synced<bot_of_screen>);
-  for (CommandId c : {TopLine, BottomLine}) set_handler(c, synced<top_line>);
-  for (CommandId c : {CenterWindow, CenterLine}) set_handler(c, synced<center_window>);
-  set_handler(TopOfFile, synced<top_of_file>);
-  set_handler(EndOfFile, synced<end_of_file>);
-
-  for (CommandId c : {WordRight, StringRight, WordEndRight, StringEndRight}) set_handler(c, synced<word_right>);
-  for (CommandId c : {WordLeft, StringLeft, WordEndLeft, StringEndLeft}) set_handler(c, synced<word_left>);
-
-  register_marker_commands();
-}
 
 }  // namespace wyr

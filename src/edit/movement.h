@@ -9,6 +9,7 @@
 // command on the other windows when synchronisation is on; the functions below do not.
 #pragma once
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -39,43 +40,40 @@ constexpr int DRAW_LEAVE_DOWN = 1;
 constexpr int DRAW_ARRIVE_FROM_BELOW = 2;
 constexpr int DRAW_ARRIVE_FROM_ABOVE = 3;
 
-// Register the handlers of every movement command with the dispatcher.
-void register_movement_commands();
-
 // Line moves.
-int line_up(WindowRecord* w);
-int line_down(WindowRecord* w);
-int next_line(WindowRecord* w);      // NextLine (CopyWord): down, then the indentation column
-int beg_next_line(WindowRecord* w);  // BegNextLine (CopyString): down, then column 0
-int scroll_up_line(WindowRecord* w);
-int scroll_down_line(WindowRecord* w);
-int pan_up(WindowRecord* w);
-int pan_down(WindowRecord* w);
+int line_up(WindowRecord* w, cmd::CommandId);
+int line_down(WindowRecord* w, cmd::CommandId);
+int next_line(WindowRecord* w, cmd::CommandId);      // NextLine (CopyWord): down, then the indentation column
+int beg_next_line(WindowRecord* w, cmd::CommandId);  // BegNextLine (CopyString): down, then column 0
+int scroll_up_line(WindowRecord* w, cmd::CommandId);
+int scroll_down_line(WindowRecord* w, cmd::CommandId);
+int pan_up(WindowRecord* w, cmd::CommandId);
+int pan_down(WindowRecord* w, cmd::CommandId);
 
 // Column moves.
-int char_right(WindowRecord* w);  // CharRight, StreamCharRight
-int char_left(WindowRecord* w);   // CharLeft, StreamCharLeft
-int beg_of_line(WindowRecord* w);  // BegOfLine, StartOfLine
-int end_of_line(WindowRecord* w);  // EndOfLine, EndNextLine
-int pan_left(WindowRecord* w);
-int pan_right(WindowRecord* w);
-int screen_right(WindowRecord* w);  // ScreenRight, HalfScreenRight
-int screen_left(WindowRecord* w);   // ScreenLeft, HalfScreenLeft
+int char_right(WindowRecord* w, cmd::CommandId);  // CharRight, StreamCharRight
+int char_left(WindowRecord* w, cmd::CommandId);   // CharLeft, StreamCharLeft
+int beg_of_line(WindowRecord* w, cmd::CommandId);  // BegOfLine, StartOfLine
+int end_of_line(WindowRecord* w, cmd::CommandId);  // EndOfLine, EndNextLine
+int pan_left(WindowRecord* w, cmd::CommandId);
+int pan_right(WindowRecord* w, cmd::CommandId);
+int screen_right(WindowRecord* w, cmd::CommandId);  // ScreenRight, HalfScreenRight
+int screen_left(WindowRecord* w, cmd::CommandId);   // ScreenLeft, HalfScreenLeft
 
 // Screen moves.
-int screen_down(WindowRecord* w);  // ScreenDown, HalfScreenDown
-int screen_up(WindowRecord* w);    // ScreenUp, HalfScreenUp
-int top_of_screen(WindowRecord* w);
-int bot_of_screen(WindowRecord* w);
-int top_line(WindowRecord* w);       // TopLine, BottomLine
-int center_window(WindowRecord* w);  // CenterWindow, CenterLine
-int top_of_file(WindowRecord* w);
-int end_of_file(WindowRecord* w);
+int screen_down(WindowRecord* w, cmd::CommandId);  // ScreenDown, HalfScreenDown
+int screen_up(WindowRecord* w, cmd::CommandId);    // ScreenUp, HalfScreenUp
+int top_of_screen(WindowRecord* w, cmd::CommandId);
+int bot_of_screen(WindowRecord* w, cmd::CommandId);
+int top_line(WindowRecord* w, cmd::CommandId);       // TopLine, BottomLine
+int center_window(WindowRecord* w, cmd::CommandId);  // CenterWindow, CenterLine
+int top_of_file(WindowRecord* w, cmd::CommandId);
+int end_of_file(WindowRecord* w, cmd::CommandId);
 
 // Word and string moves: WordRight, StringRight, WordEndRight, StringEndRight and the four
 // leftward ones.
-int word_right(WindowRecord* w);
-int word_left(WindowRecord* w);
+int word_right(WindowRecord* w, cmd::CommandId);
+int word_left(WindowRecord* w, cmd::CommandId);
 
 // The same moves for other commands, which choose them by argument instead of state.command and
 // do not synchronise other windows.
@@ -114,16 +112,16 @@ void go_to_column(WindowRecord* w, int c);
 // (clamped by the row rule), and redraw the window: for moves that scroll the view.
 void place_at_row(WindowRecord* w, const WindowRecord* moved, int row);
 
-// Cursor synchronisation: when the sync setting is on, run `run` (the handler of state.command)
+// Cursor synchronisation: when the sync setting is on, run `run` (the handler of the command)
 // on every other visible window, each from its own position, unless this is itself such a run.
 // Then every file with a pending redraw has all its windows redrawn.
-void sync_windows(WindowRecord* w, int (*run)(WindowRecord*));
+void sync_windows(WindowRecord* w, cmd::CommandId command, int (*run)(WindowRecord*, cmd::CommandId));
 
 // A movement handler that synchronises the other windows after it ran.
-template <int (*Run)(WindowRecord*)>
-int synced(WindowRecord* w) {
-  const int result = Run(w);
-  sync_windows(w, Run);
+template <int (*Run)(WindowRecord*, cmd::CommandId)>
+int synced(WindowRecord* w, cmd::CommandId command) {
+  const int result = Run(w, command);
+  sync_windows(w, command, Run);
   return result;
 }
 

@@ -20,9 +20,9 @@ void draw_sideways(WindowRecord* w, int direction) {
 
 }  // namespace
 
-int char_right(WindowRecord* w) {
+int char_right(WindowRecord* w, cmd::CommandId command) {
   // In drawing mode the stream move is a plain column move.
-  if (state.command == cmd::StreamCharRight && !mode.draw_mode &&
+  if (command == cmd::StreamCharRight && !mode.draw_mode &&
       w->rcol >= shown_width(w->file_info, w->ll)) {
     const int r = step_down(w, cmd::CharLeft);
     if (r == STEP_FAILED) return -1;
@@ -36,8 +36,8 @@ int char_right(WindowRecord* w) {
   return 0;
 }
 
-int char_left(WindowRecord* w) {
-  if (state.command == cmd::StreamCharLeft && !mode.draw_mode) {
+int char_left(WindowRecord* w, cmd::CommandId command) {
+  if (command == cmd::StreamCharLeft && !mode.draw_mode) {
     const FileRecord* f = w->file_info;
     const int width = shown_width(f, w->ll);
     if (width == 0 || w->rcol == 0) {
@@ -59,9 +59,9 @@ int char_left(WindowRecord* w) {
   return 0;
 }
 
-int beg_of_line(WindowRecord* w) {
+int beg_of_line(WindowRecord* w, cmd::CommandId command) {
   int target = 0;
-  if (state.command == cmd::BegOfLine) {
+  if (command == cmd::BegOfLine) {
     const FileRecord* f = w->file_info;
     const bool tabs = tabs_expanded(f);
     int len = 0;
@@ -74,17 +74,17 @@ int beg_of_line(WindowRecord* w) {
   return 0;
 }
 
-int end_of_line(WindowRecord* w) {
-  if (state.command == cmd::EndNextLine) {
+int end_of_line(WindowRecord* w, cmd::CommandId command) {
+  if (command == cmd::EndNextLine) {
     if (step_down(w, 0) != STEP_OK) return -1;
   }
   const int c = shown_width(w->file_info, w->ll);
-  if (state.command != cmd::EndNextLine && c != w->rcol) note_move(w, 0);
+  if (command != cmd::EndNextLine && c != w->rcol) note_move(w, 0);
   go_to_column(w, c);
   return 0;
 }
 
-int pan_left(WindowRecord* w) {
+int pan_left(WindowRecord* w, cmd::CommandId) {
   if (w->bcol <= 0) return -1;
   note_move(w, cmd::PanRight);
   --w->bcol;
@@ -93,7 +93,7 @@ int pan_left(WindowRecord* w) {
   return 0;
 }
 
-int pan_right(WindowRecord* w) {
+int pan_right(WindowRecord* w, cmd::CommandId) {
   if (w->bcol >= MAX_LINE - text_width(w)) return -1;
   note_move(w, cmd::PanLeft);
   ++w->bcol;
@@ -120,8 +120,8 @@ void apply_sideways(WindowRecord* w, int c, int base) {
 
 }  // namespace
 
-int screen_right(WindowRecord* w) {
-  const bool half = state.command == cmd::HalfScreenRight;
+int screen_right(WindowRecord* w, cmd::CommandId command) {
+  const bool half = command == cmd::HalfScreenRight;
   const int amount = sideways_amount(w, half);
   const int cap = std::max(0, MAX_LINE - text_width(w));
   int c = w->rcol;
@@ -139,8 +139,8 @@ int screen_right(WindowRecord* w) {
   return 0;
 }
 
-int screen_left(WindowRecord* w) {
-  const bool half = state.command == cmd::HalfScreenLeft;
+int screen_left(WindowRecord* w, cmd::CommandId command) {
+  const bool half = command == cmd::HalfScreenLeft;
   const int amount = sideways_amount(w, half);
   int c = w->rcol;
   int base = w->bcol;

@@ -73,10 +73,10 @@ int step_up(WindowRecord* w, int kind) {
   return STEP_OK;
 }
 
-int line_up(WindowRecord* w) { return step_up(w, cmd::LineDown) == STEP_OK ? 0 : -1; }
-int line_down(WindowRecord* w) { return step_down(w, cmd::LineUp) == STEP_OK ? 0 : -1; }
+int line_up(WindowRecord* w, cmd::CommandId) { return step_up(w, cmd::LineDown) == STEP_OK ? 0 : -1; }
+int line_down(WindowRecord* w, cmd::CommandId) { return step_down(w, cmd::LineUp) == STEP_OK ? 0 : -1; }
 
-int next_line(WindowRecord* w) {
+int next_line(WindowRecord* w, cmd::CommandId) {
   const int r = step_down(w, 0);
   if (r == STEP_FAILED) return -1;
   // The column is set on the line the cursor stayed on too.
@@ -84,14 +84,14 @@ int next_line(WindowRecord* w) {
   return r == STEP_OK ? 0 : -1;
 }
 
-int beg_next_line(WindowRecord* w) {
+int beg_next_line(WindowRecord* w, cmd::CommandId) {
   const int r = step_down(w, w->rcol == 0 ? cmd::LineUp : 0);
   if (r == STEP_FAILED) return -1;
   go_to_column(w, 0);
   return r == STEP_OK ? 0 : -1;
 }
 
-int scroll_up_line(WindowRecord* w) {
+int scroll_up_line(WindowRecord* w, cmd::CommandId) {
   if (w->rline == 0) return -1;
   const bool top_shown = w->cline - w->first_row >= w->rline;
   if (top_shown || w->cline >= w->bottom) {
@@ -109,7 +109,7 @@ int scroll_up_line(WindowRecord* w) {
   return 0;
 }
 
-int scroll_down_line(WindowRecord* w) {
+int scroll_down_line(WindowRecord* w, cmd::CommandId) {
   if (w->cline <= w->first_row) {
     if (w->rline > w->file_info->length) return -1;
     if (leave_line(w) != 0) return -1;
@@ -125,7 +125,7 @@ int scroll_down_line(WindowRecord* w) {
   return 0;
 }
 
-int pan_up(WindowRecord* w) {
+int pan_up(WindowRecord* w, cmd::CommandId) {
   if (w->cline - w->first_row >= w->rline) return -1;  // the top-of-file line is on the top row
   if (leave_line(w) != 0) return -1;
   note_move(w, cmd::PanDn);
@@ -135,7 +135,7 @@ int pan_up(WindowRecord* w) {
   return 0;
 }
 
-int pan_down(WindowRecord* w) {
+int pan_down(WindowRecord* w, cmd::CommandId) {
   if (w->rline > w->file_info->length) return -1;
   if (leave_line(w) != 0) return -1;
   note_move(w, cmd::PanUp);

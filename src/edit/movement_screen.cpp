@@ -32,8 +32,8 @@ void go_scrolling(WindowRecord* w, int32_t m, int row) {
 
 }  // namespace
 
-int screen_down(WindowRecord* w) {
-  const bool half = state.command == cmd::HalfScreenDown;
+int screen_down(WindowRecord* w, cmd::CommandId command) {
+  const bool half = command == cmd::HalfScreenDown;
   const int amount = half ? (w->page + 1) / 2 : w->page;
   const int32_t end = w->file_info->length + 1;
   // The end-of-file line is already at or above the bottom row.
@@ -51,8 +51,8 @@ int screen_down(WindowRecord* w) {
   return 0;
 }
 
-int screen_up(WindowRecord* w) {
-  const bool half = state.command == cmd::HalfScreenUp;
+int screen_up(WindowRecord* w, cmd::CommandId command) {
+  const bool half = command == cmd::HalfScreenUp;
   const int amount = half ? (w->page + 1) / 2 : w->page;
   if (top_shown(w) <= 0) return -1;
   if (leave_line(w) != 0) return -1;
@@ -64,7 +64,7 @@ int screen_up(WindowRecord* w) {
   return 0;
 }
 
-int top_of_screen(WindowRecord* w) {
+int top_of_screen(WindowRecord* w, cmd::CommandId) {
   const int32_t n = w->file_info->length;
   if (w->rline == 1 && n > 0) return 0;
   if (w->cline == w->first_row && w->rline != 0) return 0;
@@ -77,7 +77,7 @@ int top_of_screen(WindowRecord* w) {
   return 0;
 }
 
-int bot_of_screen(WindowRecord* w) {
+int bot_of_screen(WindowRecord* w, cmd::CommandId) {
   const int32_t n = w->file_info->length;
   int32_t target = w->rline + (w->bottom - w->cline);
   const int32_t last = n > 0 ? n : n + 1;  // not past the last line
@@ -89,9 +89,9 @@ int bot_of_screen(WindowRecord* w) {
   return 0;
 }
 
-int top_line(WindowRecord* w) {
+int top_line(WindowRecord* w, cmd::CommandId command) {
   int row = w->first_row;
-  if (state.command == cmd::BottomLine) {
+  if (command == cmd::BottomLine) {
     row = w->bottom;
     if (w->first_row + w->rline < row) row = static_cast<int>(w->first_row + w->rline);
   }
@@ -111,8 +111,8 @@ int center_line(WindowRecord* w) {
   return 0;
 }
 
-int center_window(WindowRecord* w) {
-  if (state.command == cmd::CenterLine) return center_line(w);
+int center_window(WindowRecord* w, cmd::CommandId command) {
+  if (command == cmd::CenterLine) return center_line(w);
   const int middle = middle_row(w);
   const int32_t target = w->rline + (middle - w->cline);
   if (target == w->rline) return 0;
@@ -123,7 +123,7 @@ int center_window(WindowRecord* w) {
   return 0;
 }
 
-int top_of_file(WindowRecord* w) {
+int top_of_file(WindowRecord* w, cmd::CommandId) {
   const int32_t target = w->cline - w->first_row;
   if (w->rline <= target) return 0;  // the top-of-file line is on the top row already
   if (leave_line(w) != 0) return -1;
@@ -133,7 +133,7 @@ int top_of_file(WindowRecord* w) {
   return 0;
 }
 
-int end_of_file(WindowRecord* w) {
+int end_of_file(WindowRecord* w, cmd::CommandId) {
   const int32_t target = w->file_info->length + 1 - (w->bottom - w->cline);
   if (w->rline >= target) return 0;
   if (leave_line(w) != 0) return -1;

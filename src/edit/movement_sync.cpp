@@ -13,12 +13,12 @@ bool syncing = false;
 
 }  // namespace
 
-void sync_windows(WindowRecord* w, int (*run)(WindowRecord*)) {
+void sync_windows(WindowRecord* w, cmd::CommandId command, int (*run)(WindowRecord*, cmd::CommandId)) {
   if (!mode.sync || syncing) return;
   syncing = true;
   for (WindowRecord* o = state.window_list; o; o = o->next) {
     if (o == w || !o->visible) continue;
-    run(o);
+    run(o, command);
     draw_header(o);  // its position field
   }
   syncing = false;

@@ -100,8 +100,8 @@ int word_kind(int back) { return state.command_count > 0 ? back : 0; }
 
 }  // namespace
 
-int word_right(WindowRecord* w) {
-  const int c = state.command;
+int word_right(WindowRecord* w, cmd::CommandId command) {
+  const int c = command;
   const bool words = c == cmd::WordRight || c == cmd::WordEndRight;
   const bool end = c == cmd::WordEndRight || c == cmd::StringEndRight;
   if (leave_line(w) != 0) return -1;
@@ -112,8 +112,8 @@ int word_right(WindowRecord* w) {
   return 0;
 }
 
-int word_left(WindowRecord* w) {
-  const int c = state.command;
+int word_left(WindowRecord* w, cmd::CommandId command) {
+  const int c = command;
   const bool words = c == cmd::WordLeft || c == cmd::WordEndLeft;
   const bool end = c == cmd::WordEndLeft || c == cmd::StringEndLeft;
   if (leave_line(w) != 0) return -1;

@@ -100,7 +100,7 @@ int smart_back_tab_distance(const WindowRecord* w, int c) {
   return c % logical_tab(w->file_info);
 }
 
-int tab_command(WindowRecord* w) {
+int tab_command(WindowRecord* w, cmd::CommandId) {
   if (is_sentinel(w->ll)) return 0;
   FileRecord* f = w->file_info;
   const int c = w->rcol;
@@ -125,7 +125,7 @@ int tab_command(WindowRecord* w) {
   return 0;
 }
 
-int back_tab_command(WindowRecord* w) {
+int back_tab_command(WindowRecord* w, cmd::CommandId) {
   if (is_sentinel(w->ll) || w->rcol == 0) return 0;
   FileRecord* f = w->file_info;
   const int c = w->rcol;

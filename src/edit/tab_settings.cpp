@@ -128,7 +128,7 @@ void store_edited_line(const FileRecord* f) {
   if (state.lb.copied && w && w->file_info == f) editing::write_back(w);
 }
 
-int set_tabs_command(WindowRecord* w) {
+int set_tabs_command(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   if (set_dialog_number(tab_dialog, LOGICAL, f->ltab_size) != 0 ||
       set_dialog_number(tab_dialog, PHYSICAL, f->ptab_size) != 0) {
@@ -151,7 +151,7 @@ int set_tabs_command(WindowRecord* w) {
   return 0;
 }
 
-int dynamic_tab_size(WindowRecord* w) {
+int dynamic_tab_size(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
   store_edited_line(f);
   const int16_t old_size = f->ptab_size;
@@ -195,7 +195,7 @@ int dynamic_tab_size(WindowRecord* w) {
   return keep ? 0 : -1;
 }
 
-int set_margins_command(WindowRecord*) {
+int set_margins_command(WindowRecord*, cmd::CommandId) {
   if (set_dialog_number(margin_dialog, LEFT, mode.left_margin + 1) != 0 ||
       set_dialog_number(margin_dialog, RIGHT, mode.right_margin + 1) != 0 ||
       set_dialog_number(margin_dialog, PARAGRAPH, mode.parg_margin + 1) != 0) {

@@ -67,32 +67,32 @@ void move_top_edge(WindowRecord* o, int by) {
 
 }  // namespace
 
-int toggle_over_write(WindowRecord*) {
+int toggle_over_write(WindowRecord*, cmd::CommandId) {
   if (mode.cursor_update != 0) return 0;
   mode.insert = flipped(mode.insert);
   draw_insert_field();
   return 0;
 }
 
-int toggle_smart_tabs(WindowRecord*) {
+int toggle_smart_tabs(WindowRecord*, cmd::CommandId) {
   mode.smart_tab = flipped(mode.smart_tab);
   draw_tabs_field();
   return 0;
 }
 
-int toggle_indent(WindowRecord*) {
+int toggle_indent(WindowRecord*, cmd::CommandId) {
   mode.indent = flipped(mode.indent);
   draw_indent_field();
   return 0;
 }
 
-int toggle_word_wrap(WindowRecord*) {
+int toggle_word_wrap(WindowRecord*, cmd::CommandId) {
   mode.word_wrap = static_cast<int16_t>((mode.word_wrap + 1) % 3);
   draw_wrap_field();
   return 0;
 }
 
-int toggle_crlf(WindowRecord* w) {
+int toggle_crlf(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   // Save leaves an unmodified file alone, but every line end it would write is different now:
   // the change counts as one. Marked before the change, so that a backup keeps the old ends.
@@ -103,38 +103,38 @@ int toggle_crlf(WindowRecord* w) {
   return 0;
 }
 
-int toggle_trailing(WindowRecord*) {
+int toggle_trailing(WindowRecord*, cmd::CommandId) {
   mode.trailing = flipped(mode.trailing);
   draw_trailing_field();
   return 0;
 }
 
-int toggle_z(WindowRecord*) {
+int toggle_z(WindowRecord*, cmd::CommandId) {
   mode.control_z = flipped(mode.control_z);
   draw_control_z_field();
   return 0;
 }
 
-int toggle_eol(WindowRecord*) {
+int toggle_eol(WindowRecord*, cmd::CommandId) {
   mode.show_eol = static_cast<int16_t>((mode.show_eol + 1) % 3);
   redraw_every_window();
   return 0;
 }
 
-int toggle_search_case(WindowRecord*) {
+int toggle_search_case(WindowRecord*, cmd::CommandId) {
   mode.search_case = mode.search_case == 2 ? 1 : 2;
   if (toggle_hooks.prepare_search) toggle_hooks.prepare_search();
   draw_case_field();
   return 0;
 }
 
-int toggle_sync(WindowRecord*) {
+int toggle_sync(WindowRecord*, cmd::CommandId) {
   mode.sync = flipped(mode.sync);
   draw_sync_field();
   return 0;
 }
 
-int toggle_ruler(WindowRecord*) {
+int toggle_ruler(WindowRecord*, cmd::CommandId) {
   mode.ruler = flipped(mode.ruler);
   for (WindowRecord* o = state.window_list; o; o = o->next) {
     o->ruler = mode.ruler && o->bottom - o->top > 1;  // a ruler never takes the only text row
@@ -145,7 +145,7 @@ int toggle_ruler(WindowRecord*) {
   return 0;
 }
 
-int toggle_tab_inflate(WindowRecord* w) {
+int toggle_tab_inflate(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   store_edited_line(f);
   f->inflate_tabs = static_cast<int16_t>((f->inflate_tabs + 1) % 3);
@@ -154,7 +154,7 @@ int toggle_tab_inflate(WindowRecord* w) {
   return 0;
 }
 
-int toggle_cursor_cross(WindowRecord*) {
+int toggle_cursor_cross(WindowRecord*, cmd::CommandId) {
   mode.cursor_cross = flipped(mode.cursor_cross);
   redraw_every_window();
   return 0;
@@ -165,7 +165,7 @@ void toggle_graphic_chars() {
   draw_counts_field();
 }
 
-int change_cur_dir(WindowRecord* w) {
+int change_cur_dir(WindowRecord* w, cmd::CommandId) {
   const Stroke key = ask_key("Press the key for cursor update direction.", w->bottom);
   int16_t direction;
   switch (lookup_key(key)) {
@@ -192,7 +192,7 @@ int change_cur_dir(WindowRecord* w) {
   return 0;
 }
 
-int toggle_read_only(WindowRecord* w) {
+int toggle_read_only(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   f->read_only = flipped(f->read_only);
   for (WindowRecord* o = state.window_list; o; o = o->next)
@@ -200,7 +200,7 @@ int toggle_read_only(WindowRecord* w) {
   return 0;
 }
 
-int toggle_draw(WindowRecord* w) {
+int toggle_draw(WindowRecord* w, cmd::CommandId) {
   mode.draw_mode = flipped(mode.draw_mode);
   if (mode.draw_mode && mode.graphic_set < 0) {
     mode.graphic_set = static_cast<int16_t>(-mode.graphic_set);
@@ -214,7 +214,7 @@ int toggle_draw(WindowRecord* w) {
   return 0;
 }
 
-int toggle_line_numbers(WindowRecord*) {
+int toggle_line_numbers(WindowRecord*, cmd::CommandId) {
   mode.line_numbers = flipped(mode.line_numbers);
   // While the numbers are off a file keeps its last gutter width negated.
   for (FileRecord* f = state.file_list; f; f = f->next) {
@@ -231,7 +231,7 @@ int toggle_line_numbers(WindowRecord*) {
   return 0;
 }
 
-int toggle_cwd(WindowRecord*) {
+int toggle_cwd(WindowRecord*, cmd::CommandId) {
   const int top_row = mode.display_cwd ? 1 : 0;
   if (!mode.display_cwd) {
     for (const WindowRecord* o = state.window_list; o; o = o->next) {
@@ -253,55 +253,32 @@ int toggle_cwd(WindowRecord*) {
   return 0;
 }
 
-int toggle_undo_group(WindowRecord*) {
+int toggle_undo_group(WindowRecord*, cmd::CommandId) {
   mode.undo_group = flipped(mode.undo_group);
   show_status_word(mode.undo_group ? STATUS_UNDO_GROUP : STATUS_UNDO_ONE);
   state.status_flag = 1;
   return 0;
 }
 
-int toggle_undo_move(WindowRecord*) {
+int toggle_undo_move(WindowRecord*, cmd::CommandId) {
   mode.undo_move = flipped(mode.undo_move);
   show_status_word(mode.undo_move ? STATUS_UNDO_MOVE : STATUS_UNDO_PLACE);
   state.status_flag = 1;
   return 0;
 }
 
-void register_toggle_commands() {
+int toggle_graphic_chars_command(WindowRecord*, cmd::CommandId) {
+  toggle_graphic_chars();
+  return 0;
+}
+
+// Quick editing is always on: the setting is kept for configuration files that name it.
+int toggle_quick_edit(WindowRecord*, cmd::CommandId) { return 0; }
+
+void install_toggles() {
   using namespace cmd;
   insert_off_for_direction = false;
   graphics_on_for_drawing = false;
-  set_handler(ToggleOverWrite, toggle_over_write);
-  set_handler(ToggleSmartTabs, toggle_smart_tabs);
-  set_handler(ToggleIndent, toggle_indent);
-  set_handler(ToggleWordWrap, toggle_word_wrap);
-  set_handler(ToggleCRLF, toggle_crlf);
-  set_handler(ToggleTrailing, toggle_trailing);
-  set_handler(ToggleZ, toggle_z);
-  set_handler(ToggleEol, toggle_eol);
-  set_handler(ToggleSearchCase, toggle_search_case);
-  set_handler(ToggleSync, toggle_sync);
-  set_handler(ToggleRuler, toggle_ruler);
-  set_handler(ToggleTabInflate, toggle_tab_inflate);
-  set_handler(ToggleCursorCross, toggle_cursor_cross);
-  set_handler(ToggleGraphicChars, [](WindowRecord*) {
-    toggle_graphic_chars();
-    return 0;
-  });
-  set_handler(ChangeCurDir, change_cur_dir);
-  set_handler(ToggleReadOnly, toggle_read_only);
-  set_handler(ToggleDraw, toggle_draw);
-  set_handler(ToggleLineNumbers, toggle_line_numbers);
-  set_handler(ToggleCWD, toggle_cwd);
-  set_handler(ToggleQuickEdit, [](WindowRecord*) { return 0; });
-  set_handler(ToggleUndoGroup, toggle_undo_group);
-  set_handler(ToggleUndoMove, toggle_undo_move);
-  set_handler(SetTabs, set_tabs_command);
-  set_handler(DynamicTabSize, dynamic_tab_size);
-  set_handler(SetMargins, set_margins_command);
-  set_handler(BlockExpandTabs, block_expand_tabs);
-  set_handler(BlockCompressTabs, block_compress_tabs);
-  set_handler(BlockIndentTabs, block_indent_tabs);
 
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
   // F keys that choose a set while one is on show the set on the mode line.

@@ -4,13 +4,18 @@
 // for a key that names no direction.
 #pragma once
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
 
-// Register the toggles, the tab and margin settings (tab_settings.h) and the block tab commands
-// (block/block_tabs.h), and the key map's and display's graphic-set hooks.
-void register_toggle_commands();
+// The toggles' own state as a fresh process has it, and the key map's and display's graphic-set
+// hooks.
+void install_toggles();
+
+// ToggleGraphicChars and ToggleQuickEdit (quick editing is always on).
+int toggle_graphic_chars_command(WindowRecord* w, cmd::CommandId);
+int toggle_quick_edit(WindowRecord* w, cmd::CommandId);
 
 // Calls into later steps; each stays null until its subsystem sets it.
 struct ToggleHooks {
@@ -20,27 +25,27 @@ struct ToggleHooks {
 };
 extern ToggleHooks toggle_hooks;
 
-int toggle_over_write(WindowRecord* w);   // insert <-> overwrite, only while typing moves right
-int toggle_smart_tabs(WindowRecord* w);
-int toggle_indent(WindowRecord* w);
-int toggle_word_wrap(WindowRecord* w);    // off -> fixed -> dynamic -> off
-int toggle_crlf(WindowRecord* w);         // the file's line ends: CR LF -> LF -> binary -> CR LF
-int toggle_trailing(WindowRecord* w);
-int toggle_z(WindowRecord* w);
-int toggle_eol(WindowRecord* w);          // end-of-line display 0 -> 1 -> 2 -> 0
-int toggle_search_case(WindowRecord* w);  // ignore <-> match
-int toggle_sync(WindowRecord* w);
-int toggle_ruler(WindowRecord* w);
-int toggle_tab_inflate(WindowRecord* w);  // the file's tabs: off -> on -> real -> off
-int toggle_cursor_cross(WindowRecord* w);
-int toggle_read_only(WindowRecord* w);
-int toggle_draw(WindowRecord* w);
-int toggle_line_numbers(WindowRecord* w);
-int toggle_cwd(WindowRecord* w);
-int toggle_undo_group(WindowRecord* w);
-int toggle_undo_move(WindowRecord* w);
+int toggle_over_write(WindowRecord* w, cmd::CommandId);   // insert <-> overwrite, only while typing moves right
+int toggle_smart_tabs(WindowRecord* w, cmd::CommandId);
+int toggle_indent(WindowRecord* w, cmd::CommandId);
+int toggle_word_wrap(WindowRecord* w, cmd::CommandId);    // off -> fixed -> dynamic -> off
+int toggle_crlf(WindowRecord* w, cmd::CommandId);         // the file's line ends: CR LF -> LF -> binary -> CR LF
+int toggle_trailing(WindowRecord* w, cmd::CommandId);
+int toggle_z(WindowRecord* w, cmd::CommandId);
+int toggle_eol(WindowRecord* w, cmd::CommandId);          // end-of-line display 0 -> 1 -> 2 -> 0
+int toggle_search_case(WindowRecord* w, cmd::CommandId);  // ignore <-> match
+int toggle_sync(WindowRecord* w, cmd::CommandId);
+int toggle_ruler(WindowRecord* w, cmd::CommandId);
+int toggle_tab_inflate(WindowRecord* w, cmd::CommandId);  // the file's tabs: off -> on -> real -> off
+int toggle_cursor_cross(WindowRecord* w, cmd::CommandId);
+int toggle_read_only(WindowRecord* w, cmd::CommandId);
+int toggle_draw(WindowRecord* w, cmd::CommandId);
+int toggle_line_numbers(WindowRecord* w, cmd::CommandId);
+int toggle_cwd(WindowRecord* w, cmd::CommandId);
+int toggle_undo_group(WindowRecord* w, cmd::CommandId);
+int toggle_undo_move(WindowRecord* w, cmd::CommandId);
 // Asks for a key and sets the cursor update direction from it; -1 for a key that names none.
-int change_cur_dir(WindowRecord* w);
+int change_cur_dir(WindowRecord* w, cmd::CommandId);
 // Graphic characters on <-> off. Runs from the key translation, so it works inside prompts.
 void toggle_graphic_chars();
 

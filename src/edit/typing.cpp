@@ -47,7 +47,7 @@ void move_on(WindowRecord* w, char c) {
 
 }  // namespace
 
-int type_char(WindowRecord* w) {
+int type_char(WindowRecord* w, cmd::CommandId) {
   const int32_t key = state.key_pressed;
   if (key < 0 || key > 0xFF || !w || is_sentinel(w->ll)) return 0;
   FileRecord* f = w->file_info;
@@ -56,7 +56,7 @@ int type_char(WindowRecord* w) {
     // Where tabs become spaces a tab key moves to the next plain tab stop.
     const int16_t smart = mode.smart_tab;
     mode.smart_tab = 0;
-    const int result = tab_command(w);
+    const int result = tab_command(w, cmd::Tab);
     mode.smart_tab = smart;
     return result;
   }

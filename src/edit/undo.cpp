@@ -67,16 +67,7 @@ void free_undo_journal(FileRecord* f) {
   f->undo_count = 0;
 }
 
-int undo_command(WindowRecord*) { return 0; }
+int undo_command(WindowRecord*, cmd::CommandId) { return 0; }
 
-void register_undo_commands() {
-  using namespace cmd;
-  set_handler(RestoreLine, restore_line);
-  set_handler(RetrieveLine, retrieve_line);
-  set_handler(Undo, undo_command);
-  set_handler(Redo, undo_command);
-  movement_hooks.note_move = journal_note_move;
-  load_hooks.free_undo = free_undo_journal;
-}
 
 }  // namespace wyr

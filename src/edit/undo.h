@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -20,20 +21,16 @@ struct UndoRecord {
   UndoRecord* newer;
 };
 
-// Register RestoreLine, RetrieveLine, Undo and Redo, and the movement and loader hooks of the
-// journal.
-void register_undo_commands();
-
 // RestoreLine: while the line buffer holds the cursor line, switch between its text on arrival
 // and its edited text (the DIRTY bit, the file's modified flag and the cursor column follow).
 // Nothing otherwise. Always 0.
-int restore_line(WindowRecord* w);
+int restore_line(WindowRecord* w, cmd::CommandId);
 // RetrieveLine: the newest line of the history goes back into the file above the cursor line
 // and becomes the cursor line. Nothing with an empty history or on the top-of-file line; -1 only
 // when the line buffer could not be written back.
-int retrieve_line(WindowRecord* w);
+int retrieve_line(WindowRecord* w, cmd::CommandId);
 // Undo and Redo: accepted, nothing changes.
-int undo_command(WindowRecord* w);
+int undo_command(WindowRecord* w, cmd::CommandId);
 
 // Note a move of w in its file's journal just before it happens (nothing while moves are not
 // recorded). kind: the command that moves back, 0 for a jump.

@@ -9,7 +9,7 @@ namespace wyr {
 
 using namespace editing;
 
-int restore_line(WindowRecord* w) {
+int restore_line(WindowRecord* w, cmd::CommandId) {
   LineBuffer& b = state.lb;
   TextLine* l = w->ll;
   // The buffer keeps its edits while they are set aside (copied 0) until the cursor leaves the
@@ -31,7 +31,7 @@ int restore_line(WindowRecord* w) {
   return 0;
 }
 
-int retrieve_line(WindowRecord* w) {
+int retrieve_line(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   if (f->history_count <= 0 || f->history_top == f->history_bottom || w->ll == f->line_list) return 0;
   if (write_back(w) != 0) return -1;

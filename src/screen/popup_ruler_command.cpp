@@ -62,7 +62,7 @@ void draw_view(WindowRecord* v) {
 
 }  // namespace
 
-int popup_ruler_command(WindowRecord* w) {
+int popup_ruler_command(WindowRecord* w, cmd::CommandId) {
   if (text_rows(w) < 2) {
     show_warning(WARN_WARNING, w->bottom, "Two lines are required for the popup ruler");
     return -1;

@@ -259,8 +259,8 @@ Outcome LineEditor::command(int id) {
       break;
     case cmd::ToggleSearchCase:
       // The command itself, so that the search pattern is prepared again too.
-      if (CommandHandler h = handler_of(cmd::ToggleSearchCase)) {
-        h(state.window);
+      if (command_row(cmd::ToggleSearchCase)) {
+        run_command(state.window, cmd::ToggleSearchCase);
       } else {
         mode.search_case = mode.search_case == 2 ? 1 : 2;
         draw_case_field();

@@ -215,9 +215,9 @@ int search(WindowRecord* w, int flags) {
   return 0;
 }
 
-int find_command(WindowRecord* w) {
+int find_command(WindowRecord* w, cmd::CommandId command) {
   if (leave_line(w) != 0) return -1;
-  const int c = state.command;
+  const int c = command;
   const bool backward = c == cmd::FindBackward || c == cmd::RepeatFindBackward;
   if (c == cmd::FindForward || c == cmd::FindBackward || find_pattern.undefined) {
     char answer[PATTERN_MAX + 1] = "";
@@ -229,22 +229,14 @@ int find_command(WindowRecord* w) {
   return search(w, backward ? SEARCH_BACKWARD : 0);
 }
 
-namespace {
-
-int regex_command(WindowRecord* w) {
+int regex_command(WindowRecord* w, cmd::CommandId) {
   if (regex_hooks.command) return regex_hooks.command(w);
   show_warning(WARN_WARNING, disp.message_line, REGEX_MISSING);
   return -1;
 }
 
-}  // namespace
-
-void register_search_commands() {
+void install_search() {
   using namespace cmd;
-  for (CommandId c : {FindForward, FindBackward, RepeatFindForward, RepeatFindBackward}) set_handler(c, find_command);
-  for (CommandId c : {RegXForward, RegXBackward, RepeatRegXForward, RepeatRegXBackward}) set_handler(c, regex_command);
-  set_handler(ReplaceString, replace_string);
-  for (CommandId c : {DefineSearch, RepeatSearch}) set_handler(c, search_dialog_command);
   // As a fresh process has them (the editor can be started again in one process).
   find_pattern = SearchPattern{};
   grep_pattern = SearchPattern{};

@@ -101,9 +101,9 @@ int define_search(WindowRecord* w) {
 
 }  // namespace
 
-int search_dialog_command(WindowRecord* w) {
+int search_dialog_command(WindowRecord* w, cmd::CommandId command) {
   if (leave_line(w) != 0) return -1;
-  if (state.command == cmd::DefineSearch) return define_search(w);
+  if (command == cmd::DefineSearch) return define_search(w);
   if ((saved_options & SEARCH_ALL_FILES) && (saved_options & SEARCH_RESULTS)) return define_search(w);
   if ((saved_options & SEARCH_RESULTS) && start_results_entry(w) != 0) return -1;
   return search(w, saved_options);

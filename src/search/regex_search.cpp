@@ -120,7 +120,7 @@ void prepare() {
 
 }  // namespace
 
-void register_regex() {
+void install_regex() {
   search_expr = RegexProgram{};
   grep_expr = RegexProgram{};
   search_defined = grep_defined = false;

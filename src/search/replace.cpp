@@ -152,7 +152,7 @@ void reset_replace_dialog() {
   }
 }
 
-int replace_string(WindowRecord* w) {
+int replace_string(WindowRecord* w, cmd::CommandId) {
   if (leave_line(w) != 0) return -1;
   const bool block_here = state.marked && state.marked_file == w->file_info && w->file_info->block_type > 0;
   if (!block_here && checked(BLOCK)) toggle_check(replace_dialog, BLOCK);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -91,13 +92,14 @@ extern RegexHooks regex_hooks;
 // The message the regular expression searches give while there is no engine.
 extern const char* const REGEX_MISSING;
 
-// Register FindForward, FindBackward, the repeat finds, ReplaceString, and fill the search-case
-// toggle's hook. The patterns and the dialog start afresh.
-void register_search_commands();
+// The patterns and the dialogs start afresh; the search-case toggle's hook is filled.
+void install_search();
 
 // Pieces the commands share.
-int find_command(WindowRecord* w);
-int replace_string(WindowRecord* w);
+int find_command(WindowRecord* w, cmd::CommandId);
+// RegXForward, RegXBackward and their repeats.
+int regex_command(WindowRecord* w, cmd::CommandId);
+int replace_string(WindowRecord* w, cmd::CommandId);
 // The results window. add_result appends the line of a match (making the window at the first
 // one, named after the pattern set last); start_results_entry puts the results window's cursor
 // on a new empty line at its end before a repeated search adds to it (refused when w is that
@@ -110,7 +112,7 @@ int start_results_entry(WindowRecord* w);
 void show_results();
 
 // DefineSearch and RepeatSearch (by state.command).
-int search_dialog_command(WindowRecord* w);
+int search_dialog_command(WindowRecord* w, cmd::CommandId);
 // The dialogs' fields emptied and their check boxes unticked; no options saved.
 void reset_replace_dialog();
 void reset_search_dialog();

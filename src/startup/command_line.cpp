@@ -1,4 +1,5 @@
 #include "startup/command_line.h"
+#include "startup/commands.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -397,5 +398,7 @@ int start_up_load() {
   }
   return 0;
 }
+
+int edit_next_file_command(WindowRecord* w, cmd::CommandId) { return edit_next_file(w) == 0 ? 0 : -1; }
 
 }  // namespace wyr

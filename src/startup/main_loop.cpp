@@ -45,7 +45,7 @@ void main_loop_turn() {
   dispatch(w);
 }
 
-int repeat_command(WindowRecord* w) {
+int repeat_command(WindowRecord* w, cmd::CommandId command) {
   const int row = w ? w->bottom : disp.message_line;
   long count = -1;
   if (prompt_number("Repeat count: ", row, &count, nullptr) != 0) return -1;
@@ -61,8 +61,8 @@ int repeat_command(WindowRecord* w) {
   state.keys_only = 1;
   const Stroke stroke = ask_key("Press the key to be repeated.", row);
   if (state.stop) return -1;
-  const int command = lookup_key(stroke);
-  if (command < 0 || command > LAST_DISPATCHABLE) return -1;
+  const int repeated = lookup_key(stroke);
+  if (repeated < 0 || repeated > LAST_DISPATCHABLE) return -1;
   MacroRecord* macro = key_map.current_macro;
 
   int result = 0;
@@ -75,7 +75,7 @@ int repeat_command(WindowRecord* w) {
       break;
     }
     state.key_pressed = stroke;
-    state.command = static_cast<int16_t>(command);
+    state.command = static_cast<int16_t>(repeated);
     key_map.current_macro = macro;
     result = dispatch(cur);
     if (state.control_break || state.stop) result = -1;

@@ -2,6 +2,7 @@
 // recorder see it and dispatch it, until a command asks the editor to stop.
 #pragma once
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -12,7 +13,7 @@ void main_loop();
 void main_loop_turn();
 
 // The Repeat command.
-int repeat_command(WindowRecord* w);
+int repeat_command(WindowRecord* w, cmd::CommandId);
 
 // Macro recording sees every key and its command; set by the macro recorder.
 extern void (*record_stroke_hook)(int32_t stroke, int command);

@@ -2,6 +2,12 @@
 
 #include "block/block.h"
 #include "config/colours.h"
+#include "edit/editing.h"
+#include "edit/movement.h"
+#include "edit/toggles.h"
+#include "edit/undo.h"
+#include "search/regex.h"
+#include "search/search.h"
 #include "config/config.h"
 #include "config/keymap.h"
 #include "config/keymap_defaults.h"
@@ -10,11 +16,12 @@
 #include "screen/history.h"
 #include "screen/prompt.h"
 #include "startup/command_line.h"
-#include "core/dispatch.h"
+#include "startup/command_table.h"
 #include "startup/startup.h"
 #include "core/state.h"
 #include "text/line_changes.h"
 #include "text/load.h"
+#include "text/lines.h"
 #include "text/save.h"
 #include "windows/windows.h"
 #include "windows/windows.h"
@@ -93,6 +100,17 @@ void install_subsystems() {
   line_followers.block_lines = block_adjust_lines;
   line_followers.block_chars = block_adjust_chars;
   save_hooks.close_window = [](WindowRecord* w) { return close_window(w, true); };
+
+  // What the folders below hand each other through their slots.
+  movement_hooks.note_move = journal_note_move;
+  load_hooks.free_undo = free_undo_journal;
+  // A new file gets its one empty line the way AddLine makes it.
+  load_hooks.add_line = [](WindowRecord* w) { insert_new_line(w, NewLineKind::Add); };
+  backup_writer = save_to;
+  save_hooks.prepare_block = prepare_block;
+  install_toggles();
+  install_search();
+  install_regex();  // after the search: it wraps the search-case hook
 
   install_commands();
 }

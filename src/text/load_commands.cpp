@@ -130,12 +130,12 @@ int read_again(WindowRecord* w) {
 
 }  // namespace
 
-int edit_file(WindowRecord* w) {
+int edit_file(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
   if (un_copy_line(w->ll, w, true, tabs_expanded(f)) != 0) return -1;
-  const bool insert = state.command == cmd::InsertFile;
+  const bool insert = command == cmd::InsertFile;
   if (insert && w->ll == f->line_list_end) return -1;
-  if (state.command == cmd::ScratchWindow) return load_into_window("", LOAD_REDRAW);
+  if (command == cmd::ScratchWindow) return load_into_window("", LOAD_REDRAW);
 
   if (!load_hooks.prompt_file_name) {
     show_warning(WARN_WARNING, w->bottom, "No file name prompt is available");
@@ -171,7 +171,7 @@ int edit_file(WindowRecord* w) {
   return load_into_window(name.c_str(), LOAD_REDRAW);
 }
 
-int revert_file(WindowRecord* w) {
+int revert_file(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   if (!f->file_name[0]) return 0;
   if (file_attributes(f->file_name) == -1) {
@@ -194,9 +194,9 @@ int reload_file(WindowRecord* w) {
   return read_again(w);
 }
 
-int set_directory(WindowRecord* w) {
+int set_directory(WindowRecord* w, cmd::CommandId command) {
   if (w) {
-    const bool act = (mode.track_path != 0) != (state.command == cmd::SetDirectory);
+    const bool act = (mode.track_path != 0) != (command == cmd::SetDirectory);
     const FileRecord* f = w->file_info;
     if (act && f->file_name[0]) {
       std::string dir(f->file_name, static_cast<size_t>(f->base_name - f->file_name));

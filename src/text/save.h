@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -53,18 +54,15 @@ int write_protect_check(const char* name, int row);
 std::string attribute_text(int attributes);
 
 // Command handlers. Each returns 0 (OK) or -1 (ERROR), having told the user why.
-int save(WindowRecord* w);             // Save, SaveUntouched
-int save_as(WindowRecord* w);          // SaveAs
-int save_all(WindowRecord* w);         // SaveAll
-int file_command(WindowRecord* w);     // File
-int file_all(WindowRecord* w);         // FileAll
-int quit(WindowRecord* w);             // Quit
-int quit_all(WindowRecord* w);         // QuitAll
-int file_attributes_command(WindowRecord* w);  // FileAttributes
-int block_to_file(WindowRecord* w);    // BlockToFile, SaveTo
-
-// Register the handlers above and give the backup hook its writer.
-void register_file_commands();
+int save(WindowRecord* w, cmd::CommandId);             // Save, SaveUntouched
+int save_as(WindowRecord* w, cmd::CommandId);          // SaveAs
+int save_all(WindowRecord* w, cmd::CommandId);         // SaveAll
+int file_command(WindowRecord* w, cmd::CommandId);     // File
+int file_all(WindowRecord* w, cmd::CommandId);         // FileAll
+int quit(WindowRecord* w, cmd::CommandId);             // Quit
+int quit_all(WindowRecord* w, cmd::CommandId);         // QuitAll
+int file_attributes_command(WindowRecord* w, cmd::CommandId);  // FileAttributes
+int block_to_file(WindowRecord* w, cmd::CommandId);    // BlockToFile, SaveTo
 
 // Calls into steps that are not part of saving. Each may be left null.
 struct SaveHooks {

@@ -64,7 +64,7 @@ std::string attribute_text(int attributes) {
   return s;
 }
 
-int file_attributes_command(WindowRecord* w) {
+int file_attributes_command(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   if (!f->file_name[0]) return 0;
   for (int i = 0; i < 4; ++i) {

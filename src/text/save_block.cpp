@@ -17,10 +17,10 @@
 
 namespace wyr {
 
-int block_to_file(WindowRecord* w) {
+int block_to_file(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
   if (un_copy_line(w->ll, w, true, tabs_expanded(f)) != 0) return -1;
-  const bool block = state.command == cmd::BlockToFile;
+  const bool block = command == cmd::BlockToFile;
   const int row = w->visible ? w->bottom : disp.message_line;
 
   FileRecord* source = f;

@@ -185,10 +185,10 @@ int write_protect_check(const char* name, int row) {
   return 0;
 }
 
-int save(WindowRecord* w) {
+int save(WindowRecord* w, cmd::CommandId command) {
   const Outcome o = save_outcome(w);
   if (o == Outcome::Saved) return 0;
-  const bool closing = state.command == cmd::File || state.command == cmd::FileAll;
+  const bool closing = command == cmd::File || command == cmd::FileAll;
   // An unnamed file left without a name was not saved: that stops File and FileAll alone.
   if (o == Outcome::NoName && !closing) return 0;
   // File and FileAll go on without this file when the user lets its changes go.
@@ -196,26 +196,26 @@ int save(WindowRecord* w) {
   return -1;
 }
 
-int save_as(WindowRecord* w) {
+int save_as(WindowRecord* w, cmd::CommandId) {
   const Outcome o = save_as_outcome(w);
   return o == Outcome::Saved || o == Outcome::NoName ? 0 : -1;
 }
 
-int save_all(WindowRecord* w) {
+int save_all(WindowRecord* w, cmd::CommandId command) {
   if (!write_back(w)) return -1;
   int result = 0;
   for (WindowRecord* o = state.window_list; o; o = o->next) {
     const FileRecord* f = o->file_info;
     if (f->scratch || f->read_only || seen_before(o)) continue;
-    if (save(o) != 0) result = -1;
+    if (save(o, command) != 0) result = -1;
   }
   return result;
 }
 
-int file_command(WindowRecord* w) {
+int file_command(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
   if (!state.output_redir) {
-    if (save(w) != 0) return 0;  // the window stays
+    if (save(w, command) != 0) return 0;  // the window stays
     return close_it(w);
   }
   // A filter: the text goes to standard output, and nothing to the disk.
@@ -231,7 +231,7 @@ int file_command(WindowRecord* w) {
   return close_it(w);
 }
 
-int file_all(WindowRecord* w) {
+int file_all(WindowRecord* w, cmd::CommandId command) {
   if (state.output_redir) {
     show_warning(WARN_WARNING, disp.message_line, "Quit- and file-all are disabled during redirection");
     return -1;
@@ -239,21 +239,21 @@ int file_all(WindowRecord* w) {
   if (!write_back(w)) return -1;
   int result = 0;
   for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (!seen_before(o) && save(o) != 0) result = -1;
+    if (!seen_before(o) && save(o, command) != 0) result = -1;
   if (result != 0) return -1;
   if (mode.auto_save_wksp && save_hooks.save_workspace) save_hooks.save_workspace(w);
   state.stop = 1;
   return 0;
 }
 
-int quit(WindowRecord* w) {
+int quit(WindowRecord* w, cmd::CommandId) {
   const FileRecord* f = w->file_info;
   if (f->modified && f->ref_count == 1 && !f->scratch && !ask_yes("Abandon changes?", question_row(w))) return 0;
   close_it(w);
   return 0;
 }
 
-int quit_all(WindowRecord* w) {
+int quit_all(WindowRecord* w, cmd::CommandId) {
   if (state.output_redir) {
     show_warning(WARN_WARNING, disp.message_line, "Quit- and file-all are disabled during redirection");
     return -1;
@@ -266,20 +266,5 @@ int quit_all(WindowRecord* w) {
   return 0;
 }
 
-void register_file_commands() {
-  using namespace cmd;
-  set_handler(Save, save);
-  set_handler(SaveUntouched, save);
-  set_handler(SaveAs, save_as);
-  set_handler(SaveAll, save_all);
-  set_handler(File, file_command);
-  set_handler(FileAll, file_all);
-  set_handler(Quit, quit);
-  set_handler(QuitAll, quit_all);
-  set_handler(FileAttributes, file_attributes_command);
-  set_handler(BlockToFile, block_to_file);
-  set_handler(SaveTo, block_to_file);
-  backup_writer = save_to;
-}
 
 }  // namespace wyr

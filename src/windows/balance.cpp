@@ -66,7 +66,7 @@ int balance(WindowRecord* w, bool stacked) {
 
 }  // namespace
 
-int balance_horizontal(WindowRecord* w) { return balance(w, true); }
-int balance_vertical(WindowRecord* w) { return balance(w, false); }
+int balance_horizontal(WindowRecord* w, cmd::CommandId) { return balance(w, true); }
+int balance_vertical(WindowRecord* w, cmd::CommandId) { return balance(w, false); }
 
 }  // namespace wyr

@@ -195,7 +195,7 @@ int close_window(WindowRecord* w, bool quitting) {
   return 0;
 }
 
-int close_window_command(WindowRecord* w) {
+int close_window_command(WindowRecord* w, cmd::CommandId) {
   // A window that fills the area (or is the last one) is removed, not hidden; when it is the
   // last window of a changed file the changes would go with it, so ask first, as Quit does.
   FileRecord* f = w->file_info;

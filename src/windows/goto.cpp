@@ -69,7 +69,7 @@ int pick_from_list() {
 
 }  // namespace
 
-int goto_window(WindowRecord* w) {
+int goto_window(WindowRecord* w, cmd::CommandId) {
   char answer[ANSWER_MAX + 1] = "";
   if (prompt_line("Goto window: ", w->bottom, answer, sizeof answer, history(History::Windows)) < 0) return -1;
   if (!answer[0]) return pick_from_list();

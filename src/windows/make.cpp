@@ -57,20 +57,20 @@ int pick_command() {
 
 bool placing_window() { return placing; }
 
-int make_window(WindowRecord* w) {
-  const int make = state.command;
+int make_window(WindowRecord* w, cmd::CommandId command) {
+  const int make = command;
   const bool horizontal = make == cmd::MakeHorizontal || make == cmd::MakeHalfHorizontal;
   const bool half = make == cmd::MakeHalfHorizontal || make == cmd::MakeHalfVertical;
   if (un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) != 0) return -1;
   const int b = horizontal ? split_row(w, half) : split_column(w, half);
   if (b < 0) return -1;
 
-  const int command = pick_command();
-  if (command <= 0 || command == cmd::MakeHorizontal || command == cmd::MakeVertical ||
-      command == cmd::MakeHalfHorizontal || command == cmd::MakeHalfVertical)
+  const int picked = pick_command();
+  if (picked <= 0 || picked == cmd::MakeHorizontal || picked == cmd::MakeVertical ||
+      picked == cmd::MakeHalfHorizontal || picked == cmd::MakeHalfVertical)
     return -1;
   placing = true;
-  state.command = static_cast<int16_t>(command);
+  state.command = static_cast<int16_t>(picked);
   dispatch(w);
   placing = false;
 

@@ -82,10 +82,10 @@ void show_split(WindowRecord* old_window, WindowRecord* n) {
 
 }  // namespace
 
-int split_horizontal(WindowRecord* w) {
+int split_horizontal(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
   if (un_copy_line(w->ll, w, true, tabs_expanded(f)) != 0) return -1;
-  const int b = split_row(w, state.command == cmd::SplitHalfHorizontal);
+  const int b = split_row(w, command == cmd::SplitHalfHorizontal);
   if (b < 0) return -1;
   WindowRecord* n = twin(w, b, w->bottom, w->left, w->right);
   if (!n) return -1;
@@ -122,10 +122,10 @@ int split_horizontal(WindowRecord* w) {
   return 0;
 }
 
-int split_vertical(WindowRecord* w) {
+int split_vertical(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
   if (un_copy_line(w->ll, w, true, tabs_expanded(f)) != 0) return -1;
-  const int b = split_column(w, state.command == cmd::SplitHalfVertical);
+  const int b = split_column(w, command == cmd::SplitHalfVertical);
   if (b < 0) return -1;
   WindowRecord* n = twin(w, w->top, w->bottom, b + 1, w->right);
   if (!n) return -1;

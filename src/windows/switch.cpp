@@ -40,9 +40,9 @@ void switch_to_window(WindowRecord* w) {
   if (mode.track_path) track_path(w);
 }
 
-int next_window(WindowRecord* c) {
-  const bool hidden = state.command == cmd::NextHiddenWindow || state.command == cmd::PrevHiddenWindow;
-  const bool backwards = state.command == cmd::PreviousWindow || state.command == cmd::PrevHiddenWindow;
+int next_window(WindowRecord* c, cmd::CommandId command) {
+  const bool hidden = command == cmd::NextHiddenWindow || command == cmd::PrevHiddenWindow;
+  const bool backwards = command == cmd::PreviousWindow || command == cmd::PrevHiddenWindow;
   auto wanted = [hidden](const WindowRecord* o) { return hidden ? !o->visible : o->visible != 0; };
   WindowRecord* found = nullptr;
   if (!backwards) {

@@ -11,7 +11,7 @@
 
 namespace wyr {
 
-int title_window(WindowRecord* w) {
+int title_window(WindowRecord* w, cmd::CommandId) {
   char answer[ANSWER_MAX + 1];
   const char* now = w->title ? w->title : shown_name(w->file_info);
   std::strncpy(answer, now, sizeof answer - 1);

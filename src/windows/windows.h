@@ -7,6 +7,7 @@
 // Drawing them is the display's job; keeping a cursor inside its window uses the placement rules.
 #pragma once
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -77,20 +78,17 @@ bool relayout_windows();
 
 // ---- Commands ----
 
-int split_horizontal(WindowRecord* w);  // SplitHorizontal, SplitHalfHorizontal (by state.command)
-int split_vertical(WindowRecord* w);    // SplitVertical, SplitHalfVertical
-int make_window(WindowRecord* w);       // the four Make commands; always -1
-int balance_horizontal(WindowRecord* w);
-int balance_vertical(WindowRecord* w);
-int size_window(WindowRecord* w);
-int zoom_window(WindowRecord* w);
-int next_window(WindowRecord* w);  // NextWindow, PreviousWindow, NextHiddenWindow, PrevHiddenWindow
-int goto_window(WindowRecord* w);
-int title_window(WindowRecord* w);
-int close_window_command(WindowRecord* w);
-
-// Register the window commands with the dispatcher.
-void register_window_commands();
+int split_horizontal(WindowRecord* w, cmd::CommandId);  // SplitHorizontal, SplitHalfHorizontal (by state.command)
+int split_vertical(WindowRecord* w, cmd::CommandId);    // SplitVertical, SplitHalfVertical
+int make_window(WindowRecord* w, cmd::CommandId);       // the four Make commands; always -1
+int balance_horizontal(WindowRecord* w, cmd::CommandId);
+int balance_vertical(WindowRecord* w, cmd::CommandId);
+int size_window(WindowRecord* w, cmd::CommandId);
+int zoom_window(WindowRecord* w, cmd::CommandId);
+int next_window(WindowRecord* w, cmd::CommandId);  // NextWindow, PreviousWindow, NextHiddenWindow, PrevHiddenWindow
+int goto_window(WindowRecord* w, cmd::CommandId);
+int title_window(WindowRecord* w, cmd::CommandId);
+int close_window_command(WindowRecord* w, cmd::CommandId);
 
 // What the window layer needs from parts of the editor that come later. Each may be left null.
 struct WindowHooks {

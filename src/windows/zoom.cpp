@@ -8,7 +8,7 @@
 
 namespace wyr {
 
-int zoom_window(WindowRecord* w) {
+int zoom_window(WindowRecord* w, cmd::CommandId) {
   if (un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) != 0) return -1;
   for (WindowRecord* o = state.window_list; o; o = o->next) {
     set_window_rectangle(o, area_top_row(), area_bottom_row(), 0, disp.ncols - 1);

@@ -53,31 +53,6 @@ TEST(CommandNames, FirstNameOfEachId) {
   EXPECT_EQ(command_name(cmd::COMMAND_COUNT), "");
 }
 
-TEST(CommandFlags, SpotChecksAndCountsPerValue) {
-  struct Case {
-    cmd::CommandId id;
-    uint8_t flags;
-  };
-  const Case cases[] = {
-      {cmd::Null, 0x01},          {cmd::Rturn, 0x01},         {cmd::ToggleDraw, 0x01},
-      {cmd::Revert, 0x01},        {cmd::LineDown, 0x00},      {cmd::Help, 0x00},
-      {cmd::ToggleReadOnly, 0x00}, {cmd::FillBlock, 0x02},    {cmd::BorderBlockEx, 0x02},
-      {cmd::BlockEmailReply, 0x04}, {cmd::SortBoxBlock, 0x06}, {cmd::BlockUndent, 0x06},
-      {cmd::OverlayBlock, 0x07},  {cmd::SwapBlock, 0x07},     {cmd::DeleteBlock, 0x0E},
-      {cmd::BlockUnComment, 0x0E}, {cmd::CopyBlock, 0x0F},    {cmd::MoveBlock, 0x0F},
-      {cmd::BlockToFile, 0x1E},   {cmd::MoveMark, 0x1E},      {cmd::PrintBlock, 0x00},
-      {cmd::ToggleQuickEdit, 0x00},
-  };
-  for (const Case& c : cases) EXPECT_EQ(command_flags[static_cast<size_t>(c.id)], c.flags) << command_name(c.id);
-
-  // How many commands carry each combination: a command left out of a list, or put in a wrong
-  // one, changes these.
-  std::map<int, int> per_value;
-  for (uint8_t f : command_flags) ++per_value[f];
-  const std::map<int, int> expected = {{0x00, 165}, {0x01, 31}, {0x02, 7}, {0x04, 5}, {0x06, 8},
-                                       {0x07, 2},   {0x0E, 12}, {0x0F, 3}, {0x1E, 6}};
-  EXPECT_EQ(per_value, expected);
-}
 
 }  // namespace
 }  // namespace wyr

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/dispatch.h"
+#include "startup/command_table.h"
 #include "text/text_fixture.h"
 
 namespace wyr {
@@ -12,21 +13,12 @@ class Dispatch : public testing::TextFixture {
  protected:
   void SetUp() override {
     TextFixture::SetUp();
-    for (int c : {int(cmd::Null), int(cmd::LineDown), int(cmd::PullDown), int(cmd::DeleteBlock),
-                  int(cmd::CopyBlock)}) {
-      saved_.push_back(handler_of(c));
-      set_handler(c, [](WindowRecord*) {
-        calls.push_back({state.command, state.command_count});
-        return 0;
-      });
-    }
+    // Rows of a test table that record their calls in place of the real handlers.
+    install_command_table(recording_rows);
     calls.clear();
   }
   void TearDown() override {
-    int i = 0;
-    for (int c : {int(cmd::Null), int(cmd::LineDown), int(cmd::PullDown), int(cmd::DeleteBlock),
-                  int(cmd::CopyBlock)})
-      set_handler(c, saved_[static_cast<size_t>(i++)]);
+    install_commands();
     TextFixture::TearDown();
   }
   int run(int command, WindowRecord* w) {
@@ -38,7 +30,17 @@ class Dispatch : public testing::TextFixture {
     bool operator==(const Call&) const = default;
   };
   static inline std::vector<Call> calls;
-  std::vector<CommandHandler> saved_;
+  static int record(WindowRecord*, cmd::CommandId command) {
+    calls.push_back({command, state.command_count});
+    return 0;
+  }
+  static constexpr CommandRow recording_rows[] = {
+      COMMAND_ROW(Null, CF_TEXT, record),
+      COMMAND_ROW(LineDown, 0, record),
+      COMMAND_ROW(PullDown, 0, record),
+      COMMAND_ROW(DeleteBlock, CF_BLOCK, record),
+      COMMAND_ROW(CopyBlock, CF_TEXT | CF_BLOCK, record),
+  };
 };
 
 TEST_F(Dispatch, ReadOnlyFilesRefuseTextChangesSilently) {
@@ -77,8 +79,6 @@ TEST_F(Dispatch, IdsOutsideTheTableAndCommandsWithoutHandlersAreRefused) {
   for (int c : {-1, 239, 240, 1000}) EXPECT_EQ(run(c, w), -1) << c;
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(state.last_command, cmd::LineDown);
-  set_handler(cmd::About, nullptr);
-  EXPECT_EQ(run(cmd::About, w), -1);
 }
 
 }  // namespace

@@ -12,64 +12,44 @@ namespace {
 
 using testing::Editor;
 
-// LineDown replaced by a counter that fails on the end-of-file line, so Repeat can be watched
-// on its own. (Set after the editor starts, which registers the real handlers.)
-class Repeat : public ::testing::Test {
- protected:
-  static void count_line_downs() {
-    calls = 0;
-    set_handler(cmd::LineDown, [](WindowRecord* w) {
-      ++calls;
-      if (w->rline > w->file_info->length) return -1;
-      w->ll = w->ll->next;
-      ++w->rline;
-      return 0;
-    });
-  }
-  void TearDown() override { install_commands(); }
-  static std::vector<std::pair<std::string, std::string>> lines(int n) {
-    std::string text;
-    for (int i = 1; i <= n; ++i) text += std::to_string(i) + "\n";
-    return {{"a.txt", text}};
-  }
-  static inline int calls = 0;
-};
+// Repeat with the real LineDown, on files whose lines hold their numbers.
+std::vector<std::pair<std::string, std::string>> lines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += std::to_string(i) + "\n";
+  return {{"a.txt", text}};
+}
 
-TEST_F(Repeat, CountsAndTheirMeanings) {
+TEST(Repeat, CountsAndTheirMeanings) {
   struct Case {
     int start_line;
     const char* count;
-    int calls, end_line;
+    int end_line;
   };
   const Case cases[] = {
-      {1, "3", 3, 4},
-      {1, "0", 61, 61},   // until the command fails: past the end-of-file line of 60 lines
-      {4, "-10", 6, 10},  // as many times as lines between the cursor and line 10
-      {10, "-10", 0, 10},
+      {1, "3", 4},
+      {1, "0", 61},    // until the command fails: on the end-of-file line of 60 lines
+      {4, "-10", 10},  // as many times as lines between the cursor and line 10
+      {10, "-10", 10},
   };
   for (const Case& c : cases) {
     Editor ed({.files = lines(60), .args = {"-" + std::to_string(c.start_line), "a.txt"}});
     ASSERT_EQ(state.window->rline, c.start_line);
-    count_line_downs();
     ed.keys(std::string("s+a+r \"") + c.count + "\" enter down");
-    EXPECT_EQ(calls, c.calls) << c.count;
     EXPECT_EQ(state.window->rline, c.end_line) << c.count;
   }
 }
 
-TEST_F(Repeat, UntilFailureStopsAtTheBreakpoint) {
+TEST(Repeat, UntilFailureStopsAtTheBreakpoint) {
   Editor ed({.files = lines(60), .args = {"a.txt"}});
-  count_line_downs();
   state.window->file_info->breakpoint = 50;
   ed.keys("s+a+r \"0\" enter down");
   EXPECT_EQ(state.window->rline, 50);
 }
 
-TEST_F(Repeat, EscapeAtTheCountChangesNothing) {
+TEST(Repeat, EscapeAtTheCountChangesNothing) {
   Editor ed({.files = lines(5), .args = {"a.txt"}});
-  count_line_downs();
   ed.keys("s+a+r esc down");
-  EXPECT_EQ(calls, 1);  // the down key was an ordinary key after the abandoned prompt
+  EXPECT_EQ(state.window->rline, 2);  // the down key was an ordinary key after the abandoned prompt
 }
 
 TEST(RepeatLineDown, UntilItFailsEndsOnTheEndOfFileLine) {

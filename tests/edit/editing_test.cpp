@@ -30,15 +30,15 @@ class EditFixture : public testing::TextFixture {
       case cmd::Rturn:
       case cmd::AddLine:
       case cmd::SplitLine:
-        return new_line_command(w);
+        return new_line_command(w, static_cast<cmd::CommandId>(state.command));
       case cmd::JoinLine:
-        return join_line(w);
+        return join_line(w, static_cast<cmd::CommandId>(state.command));
       case cmd::DeleteLine:
-        return delete_line(w);
+        return delete_line(w, static_cast<cmd::CommandId>(state.command));
       case cmd::BackSpace:
-        return back_space(w);
+        return back_space(w, static_cast<cmd::CommandId>(state.command));
       case cmd::DuplicateLine:
-        return duplicate_line(w);
+        return duplicate_line(w, static_cast<cmd::CommandId>(state.command));
       default:
         ADD_FAILURE() << "no such command here: " << command;
         return -1;

@@ -1,6 +1,8 @@
 // Files and windows to move about in, and the movement commands run as the dispatcher runs them.
 #pragma once
 
+#include "startup/command_table.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ class MovementFixture : public TextFixture {
     disp.ncols = 80;
     disp.mode_line = 24;
     disp.message_line = 23;
-    register_movement_commands();
+    install_commands();
   }
   void TearDown() override {
     movement_hooks = MovementHooks{};

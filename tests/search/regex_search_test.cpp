@@ -27,7 +27,7 @@ struct RegexSearching {
         ed({.files = {{"a.txt", file_text(lines)}}, .args = {"a.txt"}}) {
     find_pattern = SearchPattern{};
     last_warning.clear();
-    register_regex();
+    install_regex();
     place(line, col);
     ed.keys("");
   }

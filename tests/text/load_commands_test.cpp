@@ -63,7 +63,7 @@ TEST_F(LoadCommands, InsertFileEqualsInsertsTheFilesOwnDiskText) {
   w->ll->text[0] = 'B';
   state.command = cmd::InsertFile;
   answer() = "=";
-  ASSERT_EQ(edit_file(w), 0);
+  ASSERT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(asked(), "File name to insert : ");
   FileRecord* f = w->file_info;
   EXPECT_EQ(text_of(f), (Lines{"a", "B", "a", "b", "c", "c"}));
@@ -81,7 +81,7 @@ TEST_F(LoadCommands, InsertFileKeepsTheFilesLineEnds) {
   WindowRecord* w = open("lf", 1);
   state.command = cmd::InsertFile;
   answer() = "crlf";
-  ASSERT_EQ(edit_file(w), 0);
+  ASSERT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(text_of(w->file_info), (Lines{"one", "x", "y"}));
   EXPECT_EQ(w->file_info->crlf, EOL_LF);
 }
@@ -94,21 +94,21 @@ TEST_F(LoadCommands, InsertFileRefusals) {
   w->ll = w->file_info->line_list_end;
   w->rline = 2;
   answer() = "f";
-  EXPECT_EQ(edit_file(w), -1);
+  EXPECT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), -1);
   EXPECT_EQ(asked(), "");  // not even asked
   w->ll = w->file_info->line_list->next;
   w->rline = 1;
   // A name that is not there.
   answer() = "missing";
-  EXPECT_EQ(edit_file(w), -1);
+  EXPECT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), -1);
   EXPECT_EQ(warning_texts(), (std::vector<std::string>{"File 'missing' not found or error loading file"}));
   EXPECT_EQ(w->file_info->modified, 0);
   // Esc, and an empty answer.
   prompt_result() = -1;
-  EXPECT_EQ(edit_file(w), -1);
+  EXPECT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), -1);
   prompt_result() = 0;
   answer() = "";
-  EXPECT_EQ(edit_file(w), 0);
+  EXPECT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(text_of(w->file_info), Lines{"a"});
 }
 
@@ -118,18 +118,18 @@ TEST_F(LoadCommands, EditFileOpensAWindowOrRefusesABadPath) {
   WindowRecord* w = open("f", 1);
   state.command = cmd::EditFile;
   answer() = "nodir/x.txt";
-  EXPECT_EQ(edit_file(w), -1);
+  EXPECT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), -1);
   EXPECT_EQ(warning_texts(), (std::vector<std::string>{"Invalid path or file name"}));
   EXPECT_EQ(warnings()[0].row, w->bottom);
   EXPECT_EQ(state.window, w);
 
   answer() = "g";
-  ASSERT_EQ(edit_file(w), 0);
+  ASSERT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(asked(), "File name to edit : ");
   EXPECT_EQ(text_of(state.file), Lines{"g"});
   EXPECT_EQ(w->visible, 0);
   answer() = "new.txt";  // a file that does not exist yet
-  ASSERT_EQ(edit_file(state.window), 0);
+  ASSERT_EQ(edit_file(state.window, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(state.file->new_file, 1);
 
   // Directories and patterns go through the directory list.
@@ -140,7 +140,7 @@ TEST_F(LoadCommands, EditFileOpensAWindowOrRefusesABadPath) {
     return 0;
   };
   answer() = "*.txt";
-  ASSERT_EQ(edit_file(state.window), 0);
+  ASSERT_EQ(edit_file(state.window, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(listed, "*.txt");
   EXPECT_STREQ(state.file->base_name, "f");
 }
@@ -149,7 +149,7 @@ TEST_F(LoadCommands, ScratchWindowNeedsNoName) {
   put("f", "a\n");
   WindowRecord* w = open("f", 1);
   state.command = cmd::ScratchWindow;
-  ASSERT_EQ(edit_file(w), 0);
+  ASSERT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_STREQ(shown_name(state.file), "scratch");
   EXPECT_EQ(asked(), "");
 }
@@ -166,7 +166,7 @@ TEST_F(LoadCommands, RevertReadsTheDiskAgain) {
   state.command = cmd::Revert;
 
   // Without Yes nothing changes.
-  EXPECT_EQ(revert_file(w), 0);
+  EXPECT_EQ(revert_file(w, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(f->modified, 1);
   static std::string question;
   load_hooks.ask_yes_no = [](const char* q, int) {
@@ -174,7 +174,7 @@ TEST_F(LoadCommands, RevertReadsTheDiskAgain) {
     return 1;
   };
   put("f", numbered_lines(20));
-  ASSERT_EQ(revert_file(w), 0);
+  ASSERT_EQ(revert_file(w, static_cast<cmd::CommandId>(state.command)), 0);
   EXPECT_EQ(question, "Discard changes and reload");
   EXPECT_EQ(f->length, 20);
   EXPECT_EQ(f->line_list->next->text[0], '1');
@@ -189,7 +189,7 @@ TEST_F(LoadCommands, RevertReadsTheDiskAgain) {
   EXPECT_EQ(other->bin_offset, 2);
 
   unlink("f");
-  EXPECT_EQ(revert_file(w), -1);
+  EXPECT_EQ(revert_file(w, static_cast<cmd::CommandId>(state.command)), -1);
   EXPECT_EQ(warning_texts().back(), "File no longer exists");
 }
 
@@ -228,7 +228,7 @@ TEST_F(LoadCommands, SetDirectoryAndTrackPath) {
     ASSERT_EQ(chdir(here.c_str()), 0);
     mode.track_path = c.track_path;
     state.command = c.command;
-    EXPECT_EQ(set_directory(w), 0);
+    EXPECT_EQ(set_directory(w, static_cast<cmd::CommandId>(state.command)), 0);
     EXPECT_EQ(current_dir(), c.moves ? dir_ / "sub/" : here) << c.track_path << " " << c.command;
   }
 }

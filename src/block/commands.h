@@ -1,0 +1,29 @@
+// The rows of this folder's commands: id and name, flags, handler.
+#pragma once
+
+#include "core/dispatch.h"
+#include "block/block.h"
+#include "block/block_tabs.h"
+
+namespace wyr {
+
+inline constexpr CommandRow block_commands[] = {
+    COMMAND_ROW(MarkBox, 0, mark_block),
+    COMMAND_ROW(MarkLine, 0, mark_block),
+    COMMAND_ROW(MarkStream, 0, mark_block),
+    COMMAND_ROW(UnMarkBlock, 0, unmark_block),
+    COMMAND_ROW(CopyBlock, CF_TEXT | CF_BLOCK, block_operation),
+    COMMAND_ROW(KopyBlock, CF_TEXT | CF_BLOCK, block_operation),
+    COMMAND_ROW(MoveBlock, CF_TEXT | CF_BLOCK, block_operation),
+    COMMAND_ROW(OverlayBlock, CF_TEXT | CF_BOX | CF_LINE, block_operation),
+    COMMAND_ROW(DeleteBlock, CF_BLOCK, block_operation),
+    COMMAND_ROW(SwapBlock, CF_TEXT | CF_BOX | CF_LINE, block_operation),
+    COMMAND_ROW(BlockExpandTabs, CF_LINE, block_expand_tabs),
+    COMMAND_ROW(BlockCompressTabs, CF_LINE, block_compress_tabs),
+    COMMAND_ROW(BlockIndentTabs, CF_LINE, block_indent_tabs),
+    COMMAND_ROW(MarkBegin, 0, mark_block),
+    COMMAND_ROW(MarkEnd, 0, mark_block),
+    COMMAND_ROW(MoveMark, CF_BLOCK | CF_READ_ONLY, move_mark),
+};
+
+}  // namespace wyr

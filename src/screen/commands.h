@@ -1,0 +1,13 @@
+// The rows of this folder's commands: id and name, flags, handler.
+#pragma once
+
+#include "core/dispatch.h"
+#include "screen/popup_ruler_command.h"
+
+namespace wyr {
+
+inline constexpr CommandRow screen_commands[] = {
+    COMMAND_ROW(PopupRuler, 0, popup_ruler_command),
+};
+
+}  // namespace wyr
