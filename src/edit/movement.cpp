@@ -4,6 +4,7 @@
 
 #include "edit/markers.h"
 #include "edit/placement.h"
+#include "edit/undo.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"
@@ -22,9 +23,7 @@ int leave_line(WindowRecord* w) {
   return un_copy_line(w->ll, w, true, true) == 0 ? 0 : -1;
 }
 
-void note_move(WindowRecord* w, int kind) {
-  if (movement_hooks.note_move) movement_hooks.note_move(w, kind);
-}
+void note_move(WindowRecord* w, int kind) { journal_note_move(w, kind); }
 
 int index_to_shown_column(const FileRecord* f, const TextLine* l, int i) {
   if (is_sentinel(l) || !tabs_expanded(f)) return i;

@@ -17,10 +17,6 @@ namespace wyr {
 // Hooks into subsystems that are not part of movement. Each stays null until its owner exists;
 // a null hook is skipped.
 struct MovementHooks {
-  // The undo journal: note a move of w just before it happens. kind is the command that would
-  // move back (cmd::LineUp for a LineDown and so on), 0 for a jump.
-  void (*note_move)(WindowRecord* w, int kind);
-
   // Line drawing, while drawing mode is on and the cursor is on a real line.
   // phase: DRAW_LEAVE_UP / DRAW_LEAVE_DOWN before LineUp / LineDown leaves the cell,
   // DRAW_ARRIVE_FROM_BELOW / DRAW_ARRIVE_FROM_ABOVE after it arrived.
@@ -97,7 +93,8 @@ int step_up(WindowRecord* w, int kind);
 // Pieces the movement commands share with markers and jumps.
 // Write the line buffer back before the cursor leaves its line (0, or -1 when memory ran out).
 int leave_line(WindowRecord* w);
-// Note a move in the undo journal (nothing while there is no journal).
+// Note a move in the undo journal: kind is the command that would move back (cmd::LineUp for a
+// LineDown and so on), 0 for a jump.
 void note_move(WindowRecord* w, int kind);
 // The display column of byte index i of a line, and back, as the file shows the line.
 int index_to_shown_column(const FileRecord* f, const TextLine* l, int i);

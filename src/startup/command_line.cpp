@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "screen/history.h"
 #include "core/command_ids.h"
 #include "startup/startup.h"
 #include "core/state.h"
@@ -71,7 +72,7 @@ void apply_position(const char* text) {
     state.jump_line = static_cast<int32_t>(line < -INT32_MAX ? -INT32_MAX : line > INT32_MAX ? INT32_MAX : line);
     if (*end == ':') state.jump_col = to_int16(std::strtol(end + 1, nullptr, 0));
   }
-  if (command_line_hooks.add_position_history) command_line_hooks.add_position_history(text);
+  history_add(text, history(History::Positions));
 }
 
 OptionEffect apply(const char* arg, const char* next, bool* used_next) {

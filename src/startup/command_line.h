@@ -37,7 +37,6 @@ struct CommandLineHooks {
   // which it takes. 0 when a window was loaded, -1 when none, -2 when start-up must end.
   // Without it the grep options are refused.
   int (*command_line_grep)(const char* option, WindowRecord* w);
-  void (*add_position_history)(const char* text);
   // Read the workspace file: 1 loaded, 0 no file, -1 not a workspace file.
   int (*load_workspace)();
 };

@@ -91,7 +91,6 @@ void install_subsystems() {
   load_hooks.add_file_history = [](const char* name) { history_add(name, history(History::Files)); };
   load_hooks.add_language_history = [](const char* name) { history_add(name, history(History::Languages)); };
   load_hooks.show_message = [](const char* text) { show_message(text, disp.message_line); };
-  command_line_hooks.add_position_history = [](const char* text) { history_add(text, history(History::Positions)); };
 
   window_hooks.load_waiting_file = [] {
     if (state.arg_index < state.argc || state.pending_files) return edit_next_file(nullptr);
@@ -102,11 +101,9 @@ void install_subsystems() {
   save_hooks.close_window = [](WindowRecord* w) { return close_window(w, true); };
 
   // What the folders below hand each other through their slots.
-  movement_hooks.note_move = journal_note_move;
   load_hooks.free_undo = free_undo_journal;
   // A new file gets its one empty line the way AddLine makes it.
   load_hooks.add_line = [](WindowRecord* w) { insert_new_line(w, NewLineKind::Add); };
-  backup_writer = save_to;
   save_hooks.prepare_block = prepare_block;
   install_toggles();
   install_search();

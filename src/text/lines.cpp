@@ -6,12 +6,12 @@
 #include "core/command_ids.h"
 #include "core/memory.h"
 #include "core/warning.h"
+#include "text/save.h"
 #include "text/tabs.h"
 
 namespace wyr {
 
 DisplayHooks display_hooks;
-int (*backup_writer)(WindowRecord* w, const char* path);
 
 TextLine* new_line(uint32_t flags, int* err) {
   auto* l = static_cast<TextLine*>(mem::alloc_zeroed(sizeof(TextLine), err));
@@ -246,13 +246,13 @@ int backup_hook(WindowRecord* w) {
   if (!w) return 0;
   FileRecord* f = w->file_info;
   if (f->backed_up || !f->modified) return 0;
-  if (backup_writer) {
+  {
     // The writer may use the line buffer; keep the edited line aside meanwhile.
     auto* saved = static_cast<LineBuffer*>(mem::alloc(sizeof(LineBuffer)));
     if (saved) {
       std::memcpy(saved, &state.lb, sizeof(LineBuffer));
       state.lb.copied = 0;
-      if (backup_writer(w, f->backup_name) == 0) {
+      if (save_to(w, f->backup_name) == 0) {
         // The backup keeps the time stamp of the file it copies.
         set_file_time(f->backup_name, f->ftime);
       }

@@ -57,8 +57,6 @@ void adjust_for_line_count(WindowRecord* w, int32_t change, int32_t ref_line = -
 
 // Writes the backup copy before the first change of a file. Always 0.
 int backup_hook(WindowRecord* w);
-// The writer the backup hook uses: writes the whole file to the named path. Set by saving.
-extern int (*backup_writer)(WindowRecord* w, const char* path);
 
 int first_non_blank(const char* text, int len, bool tabs, int tab_size);
 int display_width(const char* text, int len, bool tabs, int tab_size);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "edit/movement_fixture.h"
+#include "edit/undo.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 
@@ -411,9 +412,7 @@ TEST_F(ScrollMoves, ScrollingAndPanningByALine) {
 }
 
 TEST_F(MovementHooksTest, TheJournalHearsOfEveryMoveWithItsWayBack) {
-  static std::vector<std::pair<int, int>> notes;  // (command, kind)
-  notes.clear();
-  movement_hooks.note_move = [](WindowRecord*, int kind) { notes.emplace_back(state.command, kind); };
+  mode.undo_move = 1;
   FileRecord* f = make_file({"one two three", "four"});
   WindowRecord* w = window(f, 1);
   run(LineDown);
@@ -430,12 +429,17 @@ TEST_F(MovementHooksTest, TheJournalHearsOfEveryMoveWithItsWayBack) {
   run(WordRight);  // repeated
   run(CharRight);
   run(CenterLine);
+  // The journal, oldest first: (the way back, moves merged). Two LineDowns share a record; a
+  // jump always starts its own; the failed LineDown and CenterLine note nothing.
+  std::vector<std::pair<int, int>> journal;
+  for (const UndoRecord* r = f->undo_bottom; r; r = r->newer) journal.emplace_back(r->kind, r->count);
   const std::vector<std::pair<int, int>> expected = {
-      {LineDown, LineUp},   {LineDown, LineUp}, {LineUp, LineDown},   {BegNextLine, LineUp},
-      {LineUp, LineDown},   {BegNextLine, 0},   {TopOfFile, 0},       {WordRight, 0},
-      {WordRight, WordLeft}, {CharRight, CharLeft},
+      {LineUp, 2}, {LineDown, 1}, {LineUp, 1}, {LineDown, 1}, {0, 1},
+      {0, 1},      {0, 1},        {WordLeft, 1}, {CharLeft, 1},
   };
-  EXPECT_EQ(notes, expected);
+  EXPECT_EQ(journal, expected);
+  free_undo_journal(f);
+  mode.undo_move = 0;
 }
 
 TEST_F(MovementHooksTest, DrawingModeDrawsAsTheCursorMoves) {

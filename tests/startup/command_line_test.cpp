@@ -6,6 +6,7 @@
 
 #include "support/piped_stdin.h"
 #include "core/command_ids.h"
+#include "screen/history.h"
 #include "startup/startup.h"
 #include "support/run_program.h"
 #include "text/load_fixture.h"
@@ -81,27 +82,25 @@ TEST_F(CommandLine, PositionOptions) {
       {{"file1", "-3:-1", "file2"}, {"file1@3:5"}, {"(file1@3:5)", "file2@1:0"}},
       {{"file1", "+-2", "file2"}, {"file1@1:0"}, {"(file1@1:0)", "file2@29:0"}},
   };
-  static std::vector<std::string> history;
-  command_line_hooks.add_position_history = [](const char* t) { history.push_back(t); };
   for (const Case& c : cases) {
     std::string what;
     for (const std::string& a : c.args) what += a + " ";
     args(c.args);
-    history.clear();
+    history_clear_all();
     ASSERT_EQ(edit_next_file(nullptr), 0) << what;
     EXPECT_EQ(windows(), c.first) << what;
     if (!c.second.empty()) {
       ASSERT_EQ(edit_next_file(state.window), 0) << what;
       EXPECT_EQ(windows(), c.second) << what;
     }
-    EXPECT_FALSE(history.empty()) << what;
+    EXPECT_GT(history_size(History::Positions), 0) << what;
     release_all_files();
   }
   // Every position option text, as written after its prefix, goes to the history.
   args({"--1", "file1"});
-  history.clear();
+  history_clear_all();
   ASSERT_EQ(edit_next_file(nullptr), 0);
-  EXPECT_EQ(history, std::vector<std::string>{"-1"});
+  EXPECT_EQ(history_texts(History::Positions), std::vector<std::string_view>{"-1"});
 }
 
 TEST_F(CommandLine, BinaryOptionsForOneFileOrAll) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <cstring>
 #include <string>
@@ -199,31 +203,30 @@ TEST_F(Lines, GutterWidensWhenTheLineCountGainsADigit) {
 }
 
 TEST_F(Lines, BackupHookWritesOnceBeforeTheFirstChange) {
-  static int writes = 0;
-  static std::string written_to;
-  writes = 0;
-  backup_writer = [](WindowRecord*, const char* path) {
-    ++writes;
-    written_to = path;
-    return 0;
-  };
+  char dir[] = "/tmp/wyr-backup-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string backup = std::string(dir) + "/x.bak";
   FileRecord* f = make_file({"abc"});
-  std::strcpy(f->backup_name, "/nonexistent-dir/x.bak");
+  std::strcpy(f->backup_name, backup.c_str());
   WindowRecord* w = make_window(f, 1);
   copy_line(w->ll, w, false);
   put_buffer("changed");
   backup_hook(w);  // not modified yet: nothing to back up
-  EXPECT_EQ(writes, 0);
+  EXPECT_NE(access(backup.c_str(), F_OK), 0);
   f->modified = 1;
   backup_hook(w);
-  backup_hook(w);
-  EXPECT_EQ(writes, 1);
-  EXPECT_EQ(written_to, "/nonexistent-dir/x.bak");
   EXPECT_EQ(f->backed_up, 1);
+  // The backup holds the file as it was; a second call writes nothing more.
+  std::ifstream in(backup);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved, f->crlf == EOL_CRLF ? "abc\r\n" : "abc\n");
+  unlink(backup.c_str());
+  backup_hook(w);
+  EXPECT_NE(access(backup.c_str(), F_OK), 0);
   // The edited line survived the backup.
   EXPECT_EQ(state.lb.copied, 1);
   EXPECT_EQ(std::string(state.lb.line_buff, 7), "changed");
-  backup_writer = nullptr;
+  rmdir(dir);
 }
 
 TEST(LineMeasures, FirstNonBlankAndWidth) {
