@@ -1,5 +1,4 @@
-// The undo journal of cursor moves, the Undo and Redo commands, and the registration of this
-// module's commands and hooks.
+// The undo journal of cursor moves.
 #include "edit/undo.h"
 
 #include <cstdint>
@@ -67,7 +66,6 @@ void free_undo_journal(FileRecord* f) {
   f->undo_count = 0;
 }
 
-int undo_command(WindowRecord*, cmd::CommandId) { return 0; }
 
 
 }  // namespace wyr

@@ -29,8 +29,6 @@ int restore_line(WindowRecord* w, cmd::CommandId);
 // and becomes the cursor line. Nothing with an empty history or on the top-of-file line; -1 only
 // when the line buffer could not be written back.
 int retrieve_line(WindowRecord* w, cmd::CommandId);
-// Undo and Redo: accepted, nothing changes.
-int undo_command(WindowRecord* w, cmd::CommandId);
 
 // Note a move of w in its file's journal just before it happens (nothing while moves are not
 // recorded). kind: the command that moves back, 0 for a jump.

@@ -15,6 +15,7 @@
 #include "config/keymap_names.h"
 #include "core/command_ids.h"
 #include "core/command_names.h"
+#include "core/dispatch.h"
 #include "core/state.h"
 #include "screen/display.h"
 #include "support/editor.h"
@@ -32,18 +33,11 @@ struct KnownDead {
   const char* reason;
 };
 const std::vector<KnownDead> kKnownDead = {
-    {JumpToPosition, "its position prompt is never installed in the program, so the key does nothing"},
 };
 
 // Commands that are accepted and, by design, change nothing. They must stay silent.
 const std::vector<KnownDead> kNoEffectByDesign = {
-    {CopyToClipboard, "there is no clipboard"},
-    {KopyToClipboard, "there is no clipboard"},
-    {CutToClipboard, "there is no clipboard"},
-    {PasteFromClipboard, "there is no clipboard"},
     {ToggleQuickEdit, "the quick-edit state it changes has no effect"},
-    {Undo, "the undo journal only records; nothing reads it back yet"},
-    {Redo, "the undo journal only records; nothing reads it back yet"},
 };
 
 // The key every command under test is bound to; nothing uses it by default.
@@ -190,7 +184,7 @@ Result run_command(CommandId id) {
              .config = std::string(kKey) + " " + (c.bind_as ? c.bind_as : name) + "\n"});
   EXPECT_EQ(lookup_key(static_cast<Stroke>(parse_key_name(kKey))), id) << "the configuration did not bind " << name;
   // A box for the commands that work on boxes only, else a line block.
-  const bool box_only = (command_flags[static_cast<size_t>(id)] & CF_BLOCK) == CF_BOX;
+  const bool box_only = (command_row(id)->flags & CF_BLOCK) == CF_BOX;
   ed.keys(fixture_keys(box_only ? "a+b" : "a+l"));
   ed.keys(c.before);
 

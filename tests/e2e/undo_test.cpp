@@ -161,19 +161,20 @@ TEST(RestoreLine, AfterLeavingTheLineDoesNothing) {
   EXPECT_EQ(state.window->rcol, 2);
 }
 
-TEST(Undo, UndoAndRedoChangeNothing) {
+// Until the text journal lands, Undo and Redo say so and leave everything as it is.
+TEST(Undo, UndoAndRedoChangeNothingYet) {
   Editor ed({.files = {{"a.txt", file_text({"abc", "next"})}}, .args = {"a.txt"}});
   place(1, 3);
   ed.keys("\"d\" enter \"e\"");
   const Lines before = current_lines();
-  const std::string screen = ed.window_area();
   const int32_t line = state.window->rline;
   const int col = state.window->rcol;
   for (const char* key : {"a+bkspace", "s+a+bkspace"}) {
     ed.keys(key);
     EXPECT_EQ(int{state.last_command}, std::string(key) == "a+bkspace" ? int{cmd::Undo} : int{cmd::Redo});
     EXPECT_EQ(current_lines(), before) << key;
-    EXPECT_EQ(ed.window_area(), screen) << key;
+    EXPECT_EQ(ed.line(disp.message_line),
+              std::string(key) == "a+bkspace" ? "Undo is not available yet" : "Redo is not available yet");
     EXPECT_EQ(state.window->rline, line) << key;
     EXPECT_EQ(state.window->rcol, col) << key;
   }
