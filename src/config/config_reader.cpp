@@ -16,7 +16,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "text/load.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 namespace wyr {
 

@@ -22,7 +22,7 @@
 #include "startup/usage.h"
 #include "startup/wiring.h"
 #include "text/file_records.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 namespace wyr {
 
