@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console.h"
-#include "screen/key_decoder.h"
+#include "platform/console_device.h"
+#include "platform/key_decoder.h"
 
 namespace wyr {
 

@@ -9,7 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/terminal_setup.h"
+#include "startup/terminal_setup.h"
 #include "startup/command_line.h"
 #include "config/config.h"
 #include "config/keymap.h"

@@ -1,0 +1,21 @@
+#include "platform/console_device.h"
+
+#include <unistd.h>
+
+namespace wyr {
+
+namespace {
+
+std::unique_ptr<ConsoleDevice> device;
+
+}  // namespace
+
+void ConsoleDevice::redirection(bool* input, bool* output) {
+  *input = !isatty(STDIN_FILENO);
+  *output = !isatty(STDOUT_FILENO);
+}
+
+void set_console_device(std::unique_ptr<ConsoleDevice> d) { device = std::move(d); }
+ConsoleDevice* console_device() { return device.get(); }
+
+}  // namespace wyr
