@@ -18,4 +18,7 @@ void ConsoleDevice::redirection(bool* input, bool* output) {
 void set_console_device(std::unique_ptr<ConsoleDevice> d) { device = std::move(d); }
 ConsoleDevice* console_device() { return device.get(); }
 
+int caps_lock_on() { return device && device->caps_lock() ? 1 : 0; }
+int num_lock_on() { return device && device->num_lock() ? 1 : 0; }
+
 }  // namespace wyr

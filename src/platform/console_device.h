@@ -53,4 +53,8 @@ class ConsoleDevice {
 void set_console_device(std::unique_ptr<ConsoleDevice> device);
 ConsoleDevice* console_device();
 
+// The lock states of the device in use (both off when there is none).
+int caps_lock_on();
+int num_lock_on();
+
 }  // namespace wyr

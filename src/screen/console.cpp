@@ -242,31 +242,6 @@ int key_ready() {
   return console_device() && opened && console_device()->key_waiting() ? 1 : 0;
 }
 
-KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
-  if (ev.encoded) return ev.code;
-  KeyCode k = ev.key;
-  uint8_t ch = ev.ch;
-  if (!k) return keys_only ? 0 : ch;  // a character with no key of its own
-  if (k - KEY_NAMED > 88) return 0;
-  if (k == key::Enter || k == key::Esc || k == key::Backspace || k == key::Tab) ch = 0;
-  const uint16_t m = ev.mods & (KEY_SHIFT | KEY_CTRL | KEY_ALT);
-  const bool pad_op = k == key::PadStar || k == key::PadSlash || k == key::PadPlus || k == key::PadMinus;
-  if (m == 0) {
-    if (keys_only || ch == 0) return k;
-    if (!num_lock && pad_op) return k;
-    return ch;
-  }
-  if (m == KEY_SHIFT) {
-    if (ch && !keys_only) {
-      if (num_lock && pad_op) return k;
-      return ch;
-    }
-    if (k >= key::Home && k <= key::Del && !ev.grey) return k;
-    return static_cast<KeyCode>(k | KEY_SHIFT);
-  }
-  return static_cast<KeyCode>(k | m);
-}
-
 uint32_t read_key() {
   // The mark of a read for a command key lasts this whole read, including events that gave
   // no key.
@@ -311,8 +286,6 @@ void flush_keys() {
   }
 }
 
-int caps_lock_on() { return console_device() && console_device()->caps_lock() ? 1 : 0; }
-int num_lock_on() { return console_device() && console_device()->num_lock() ? 1 : 0; }
 int untypeable_keys() { return console_device() && opened ? console_device()->take_untypeable() : 0; }
 
 }  // namespace wyr

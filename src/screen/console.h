@@ -61,15 +61,9 @@ uint32_t read_key();
 // for the old size goes; the next read for a command calls it again to redraw what that left.
 extern bool (*on_resize)();
 void flush_keys();
-int caps_lock_on();
-int num_lock_on();
 // How many characters were typed since the last call that have no code-page-437 form (they were
 // not typed); the display may tell the user so.
 int untypeable_keys();
-
-// Encode a raw key event by the modifier, Num Lock and keys-only rules. Returns 0 for an event
-// that gives no key.
-KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock);
 
 // The shadow width for a screen of the given size.
 int shadow_width_for(int cols, int rows);

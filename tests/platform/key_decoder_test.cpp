@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/key_modifiers.h"
+
 namespace wyr {
 namespace {
 

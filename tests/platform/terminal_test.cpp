@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/key_modifiers.h"
 #include "platform/cp437.h"
 #include "core/state.h"
 
