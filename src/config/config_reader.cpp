@@ -12,6 +12,7 @@
 #include "core/dispatch.h"
 #include "core/state.h"
 #include "core/warning.h"
+#include "platform/console_device.h"
 #include "platform/patterns.h"
 #include "text/load.h"
 
@@ -132,7 +133,7 @@ int read_lines(const char* path) {
     ++reader.line;
   };
   bool pending = false;
-  while (!state.control_break && (c = std::getc(f)) != EOF) {
+  while (!console_break() && (c = std::getc(f)) != EOF) {
     if (c == '\n') {
       finish_line();
       pending = false;
@@ -144,7 +145,7 @@ int read_lines(const char* path) {
     else
       too_long = true;
   }
-  if (pending && !state.control_break) finish_line();
+  if (pending && !console_break()) finish_line();
   std::fclose(f);
   if (reader.in_macro) {
     reader.in_macro = false;

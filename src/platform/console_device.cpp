@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "core/state.h"
+
 namespace wyr {
 
 namespace {
@@ -20,5 +22,10 @@ ConsoleDevice* console_device() { return device.get(); }
 
 int caps_lock_on() { return device && device->caps_lock() ? 1 : 0; }
 int num_lock_on() { return device && device->num_lock() ? 1 : 0; }
+
+bool console_break() {
+  if (device && device->take_break()) state.control_break = 1;
+  return state.control_break != 0;
+}
 
 }  // namespace wyr

@@ -47,6 +47,9 @@ class ConsoleDevice {
   virtual void redirection(bool* input, bool* output);
   // Characters typed since the last call that have no code-page-437 form and so gave no key.
   virtual int take_untypeable() { return 0; }
+  // A Control-Break came since the last call (the device's own idea of one: an interrupt from
+  // outside, Ctrl+C or Ctrl+Break taken out of the waiting keys). Cheap: reads no input.
+  virtual bool take_break() { return false; }
 };
 
 // The device in use; set before console_init.
@@ -56,5 +59,11 @@ ConsoleDevice* console_device();
 // The lock states of the device in use (both off when there is none).
 int caps_lock_on();
 int num_lock_on();
+
+// Whether Control-Break was pressed: takes a break the device noted into state.control_break,
+// where it stays until the editor clears it (the main loop before each command, an operation
+// that reports the break). Long operations call it between steps; it reads no input, so a
+// Ctrl+C still among the waiting keys is found only when something polls the keyboard.
+bool console_break();
 
 }  // namespace wyr

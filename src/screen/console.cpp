@@ -237,9 +237,11 @@ void console_flush_throttled() {
 }
 
 int key_ready() {
-  if (state.control_break) return 1;
+  if (console_break()) return 1;
   console_flush_throttled();
-  return console_device() && opened && console_device()->key_waiting() ? 1 : 0;
+  const bool waiting = console_device() && opened && console_device()->key_waiting();
+  console_break();  // polling may have taken a Ctrl+C out of the keys as a break
+  return waiting ? 1 : 0;
 }
 
 uint32_t read_key() {
