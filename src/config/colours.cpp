@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "screen/console.h"
 #include "core/state.h"
 
 namespace wyr {
@@ -16,6 +15,8 @@ const ColourTable mono_defaults{{
     0x70, 0x70, 0x07, 0x0F, 0x07, 0x01, 0x07, 0x0F, 0x0F, 0x01, 0x70, 0x7F, 0x70, 0x70,
     0x7F, 0x7F, 0x07, 0x07, 0x0F, 0x01, 0x70, 0x70, 0x07, 0x07, 0x01, 0x70, 0x70, 0x00,
 }};
+
+void (*set_border_colour)(int colour);
 
 ColourTable co80_colours = co80_defaults;
 ColourTable mono_colours = mono_defaults;
@@ -59,7 +60,7 @@ int set_colour_entry(std::string_view prefixed_name, uint8_t attr) {
 
 void select_colour_set() {
   disp.colour = disp.is_colour ? &co80_colours : &mono_colours;
-  if (disp.is_colour) set_border(co80_colours[Colour::Overscan] & 0x0F);
+  if (disp.is_colour && set_border_colour) set_border_colour(co80_colours[Colour::Overscan] & 0x0F);
 }
 
 uint8_t colour_of(Colour c) { return disp.colour ? (*disp.colour)[c] : co80_defaults[c]; }

@@ -123,6 +123,8 @@ int set_colour_entry(std::string_view prefixed_name, uint8_t attr);
 // Choose the current set (disp.colour): the colour set on a colour terminal, else the monochrome
 // set; on a colour terminal the border takes the Overscan entry.
 void select_colour_set();
+// Shows the border (overscan) colour on the display; filled at start-up, may be left null.
+extern void (*set_border_colour)(int colour);
 
 // An attribute of the current set (the colour defaults before a set was chosen).
 uint8_t colour_of(Colour c);

@@ -44,6 +44,14 @@ struct ConfigHooks {
   void (*menus_finished)();
   // Read the companion help file of a configuration file (it exists).
   void (*read_help_file)(const char* path);
+  // After a reading: build the ruler afresh from the margins.
+  void (*build_ruler)();
+  // After a reading for a window (ReadConfig): draw the whole screen again.
+  void (*redraw_all)();
+  // ReadConfig asks for the file: a line prompt on the message line with the file-name
+  // history, the buffer holding the default. Returns what prompt_line returns (> 0 a name was
+  // given); without it nothing is asked and nothing is read.
+  int (*ask_file_name)(const char* prompt, char* buffer, int size);
 };
 extern ConfigHooks config_hooks;
 

@@ -8,14 +8,12 @@
 #include "config/config.h"
 #include "config/config_reader.h"
 #include "config/keymap.h"
-#include "screen/display.h"
-#include "screen/history.h"
-#include "screen/prompt.h"
 #include "core/dispatch.h"
 #include "core/state.h"
 #include "core/warning.h"
+#include "platform/console_device.h"
+#include "platform/patterns.h"
 #include "text/load.h"
-#include "text/patterns.h"
 
 namespace wyr {
 
@@ -134,7 +132,7 @@ int read_lines(const char* path) {
     ++reader.line;
   };
   bool pending = false;
-  while (!state.control_break && (c = std::getc(f)) != EOF) {
+  while (!console_break() && (c = std::getc(f)) != EOF) {
     if (c == '\n') {
       finish_line();
       pending = false;
@@ -146,7 +144,7 @@ int read_lines(const char* path) {
     else
       too_long = true;
   }
-  if (pending && !state.control_break) finish_line();
+  if (pending && !console_break()) finish_line();
   std::fclose(f);
   if (reader.in_macro) {
     reader.in_macro = false;
@@ -171,12 +169,12 @@ void begin_reading(WindowRecord* w) {
 // After a reading: the colour set, the ruler, the settings kept for the end, the redraw.
 void finish_reading() {
   if (reader.colours_changed) select_colour_set();
-  build_ruler();
+  if (config_hooks.build_ruler) config_hooks.build_ruler();
   WindowRecord* w = reader.window;
   if (w) {
     if (reader.line_numbers >= 0 && reader.line_numbers != mode.line_numbers) run_command(w, cmd::ToggleLineNumbers);
     if (reader.display_cwd >= 0 && reader.display_cwd != mode.display_cwd) run_command(w, cmd::ToggleCWD);
-    redraw_all();
+    if (config_hooks.redraw_all) config_hooks.redraw_all();
   }
   reader.line_numbers = reader.display_cwd = -1;
   reader.colours_changed = reader.redraw_all = reader.mode_line = reader.margins = false;
@@ -211,8 +209,8 @@ int read_config_file(const char* path, WindowRecord* w) {
 
 int read_config_command(WindowRecord* w, cmd::CommandId) {
   char buffer[PATH_LEN + 1] = "wyr.cfg";
-  int n = prompt_line("Search path or file name for config file : ", disp.message_line, buffer, sizeof buffer,
-                      history(History::Files));
+  if (!config_hooks.ask_file_name) return -1;
+  int n = config_hooks.ask_file_name("Search path or file name for config file : ", buffer, sizeof buffer);
   if (n <= 0) return -1;
   std::string name = buffer;
   if (needs_expansion(name.c_str())) {

@@ -10,7 +10,7 @@
 #include "config/keymap_names.h"
 #include "config/keymap_stroke.h"
 #include "config/keymap_tree.h"
-#include "screen/console.h"
+#include "platform/keys.h"
 
 namespace wyr {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "screen/console.h"
+#include "platform/keys.h"
 
 namespace wyr {
 

@@ -1,4 +1,7 @@
 #include "config/keymap.h"
+
+#include "config/key_modifiers.h"
+#include "platform/console_device.h"
 #include "macro/macro_record.h"
 #include "core/chars.h"
 #include "core/command_ids.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 namespace wyr {
 

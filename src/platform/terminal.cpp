@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "core/state.h"
 
 namespace wyr {
 
@@ -48,6 +47,7 @@ termios g_raw{};       // the editor's
 volatile sig_atomic_t g_raw_on = 0, g_keys_on = 0, g_screen_on = 0;
 volatile sig_atomic_t g_winch = 0;   // the size may have changed
 volatile sig_atomic_t g_redraw = 0;  // the terminal was handed back and forth: repaint it all
+volatile sig_atomic_t g_interrupt = 0;  // SIGINT came: a Control-Break for take_break
 int g_wake[2] = {-1, -1};            // written by handlers, so that a wait for keys ends
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -93,7 +93,7 @@ void on_fatal(int sig) {
   raise(sig);
 }
 
-void on_interrupt(int) { state.control_break = 1; }
+void on_interrupt(int) { g_interrupt = 1; }
 
 void on_winch(int) {
   g_winch = 1;
@@ -596,8 +596,15 @@ bool TerminalConsole::key_waiting() {
     const int quiet = keys_.holding() ? kSettleMs : kPasteQuietMs;
     if ((keys_.holding() || keys_.in_paste()) && now - last_input_ >= std::chrono::milliseconds(quiet)) keys_.settle();
   }
-  if (keys_.take_breaks() > 0) state.control_break = 1;
+  if (keys_.take_breaks() > 0) break_ = true;
   return keys_.has_event();
+}
+
+bool TerminalConsole::take_break() {
+  const bool taken = break_ || g_interrupt;
+  break_ = false;
+  g_interrupt = 0;
+  return taken;
 }
 
 bool TerminalConsole::next_key(KeyEvent* ev) {

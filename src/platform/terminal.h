@@ -6,7 +6,7 @@
 // glyphs, PC colours as the ANSI colours that look the same. Keys come in through the key decoder
 // in raw mode: Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys here, not signals or flow control.
 //
-// Signals: SIGINT (from outside) sets the Ctrl-Break flag; SIGWINCH only notes that the size
+// Signals: SIGINT (from outside) is a Control-Break (take_break); SIGWINCH only notes that the size
 // changed; SIGTERM, SIGHUP, SIGQUIT and the crash signals give the terminal back before the
 // program dies; SIGTSTP gives it back before stopping and takes it again on continuing.
 #pragma once
@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console.h"
-#include "screen/key_decoder.h"
+#include "platform/console_device.h"
+#include "platform/key_decoder.h"
 
 namespace wyr {
 
@@ -80,15 +80,15 @@ class TerminalConsole : public ConsoleDevice {
   void show_screen(int which) override;
   void present(const std::vector<Cell>& grid, int rows, int cols, int cursor_col, int cursor_row,
                int shape) override;
-  // Also takes waiting Ctrl+C and Ctrl+Break keystrokes out as a break (state.control_break):
-  // a long operation that polls for keys is stopped by them, while read_key still gets Ctrl+C
-  // as a key.
+  // Also takes waiting Ctrl+C and Ctrl+Break keystrokes out as a break (for take_break): a long
+  // operation that polls for keys is stopped by them, while read_key still gets Ctrl+C as a key.
   bool key_waiting() override;
   bool next_key(KeyEvent* ev) override;
   bool caps_lock() override { return keys_.caps_lock(); }
   bool num_lock() override { return keys_.num_lock(); }
   bool resized(int* rows, int* cols) override;
   int take_untypeable() override { return keys_.take_untypeable(); }
+  bool take_break() override;
 
   // The smallest screen the editor works with; a smaller terminal shows the top left of it.
   static constexpr int kMinRows = 10, kMinCols = 40;
@@ -114,6 +114,7 @@ class TerminalConsole : public ConsoleDevice {
   int term_rows_ = 25, term_cols_ = 80;  // the terminal's real size
   int rows_ = 25, cols_ = 80;            // the size given to the console
   bool size_pending_ = false;
+  bool break_ = false;  // Ctrl+C or Ctrl+Break taken out of the keys, not yet taken as a break
   KeyDecoder keys_;
   ScreenEncoder encoder_;
   std::string out_;

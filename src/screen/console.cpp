@@ -1,7 +1,5 @@
 #include "screen/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -14,7 +12,6 @@ namespace wyr {
 
 namespace {
 
-std::unique_ptr<ConsoleDevice> device;
 std::vector<Cell> grid;
 int rows_ = 0, cols_ = 0;
 int cur_col = 0, cur_row = 0;
@@ -69,14 +66,6 @@ BoxArea box_area(int width, int height, int top, int left) {
 
 bool (*on_resize)();
 
-void ConsoleDevice::redirection(bool* input, bool* output) {
-  *input = !isatty(STDIN_FILENO);
-  *output = !isatty(STDOUT_FILENO);
-}
-
-void set_console_device(std::unique_ptr<ConsoleDevice> d) { device = std::move(d); }
-ConsoleDevice* console_device() { return device.get(); }
-
 int shadow_width_for(int cols, int) {
   // Terminal cells are about twice as tall as they are wide: a two-column shadow looks like the
   // one-row shadow below a box, except on narrow screens.
@@ -84,10 +73,10 @@ int shadow_width_for(int cols, int) {
 }
 
 int console_init() {
-  if (!device) return -1;
+  if (!console_device()) return -1;
   int rows = 25, cols = 80;
   bool colour = true;
-  if (device->open(&rows, &cols, &colour) != 0) return -1;
+  if (console_device()->open(&rows, &cols, &colour) != 0) return -1;
   opened = true;
   rows_ = cols_ = 0;
   grid.clear();
@@ -100,34 +89,34 @@ int console_init() {
   disp.cursor_shape[0] = 0;
   disp.cursor_shape[1] = 1;
   disp.cursor_shape[2] = 2;
-  device->show_screen(1);
+  console_device()->show_screen(1);
   return 0;
 }
 
 void console_exit() {
-  if (!device || !opened) return;
-  device->close();
+  if (!console_device() || !opened) return;
+  console_device()->close();
   opened = false;
 }
 
 void console_suspend() {
-  if (device && opened) device->suspend();
+  if (console_device() && opened) console_device()->suspend();
 }
 
 void console_resume(bool wait) {
-  if (!device || !opened) return;
-  device->resume();
+  if (!console_device() || !opened) return;
+  console_device()->resume();
   if (wait) {
     KeyEvent ev;
-    while (device->next_key(&ev) && ev.resized) {
+    while (console_device()->next_key(&ev) && ev.resized) {
     }
   }
-  device->show_screen(1);
+  console_device()->show_screen(1);
   console_flush();
 }
 
 void show_screen(int which) {
-  if (device && opened) device->show_screen(which);
+  if (console_device() && opened) console_device()->show_screen(which);
 }
 
 void clear_screen() {
@@ -228,9 +217,9 @@ int cursor_row() { return cur_row; }
 int cursor_shape() { return shape_; }
 
 void console_flush() {
-  if (!device || !opened) return;
+  if (!console_device() || !opened) return;
   int rows, cols;
-  if (device->resized(&rows, &cols) && rows > 0 && cols > 0) {
+  if (console_device()->resized(&rows, &cols) && rows > 0 && cols > 0) {
     resize_grid(rows, cols);
     disp.nlines = static_cast<int16_t>(rows);
     disp.ncols = static_cast<int16_t>(cols);
@@ -239,7 +228,7 @@ void console_flush() {
     size_changed = true;
   }
   bool hidden = cur_row < 0 || cur_row >= rows_;
-  device->present(grid, rows_, cols_, cur_col, hidden ? -1 : cur_row, shape_);
+  console_device()->present(grid, rows_, cols_, cur_col, hidden ? -1 : cur_row, shape_);
   last_flush = std::chrono::steady_clock::now();
 }
 
@@ -248,34 +237,11 @@ void console_flush_throttled() {
 }
 
 int key_ready() {
-  if (state.control_break) return 1;
+  if (console_break()) return 1;
   console_flush_throttled();
-  return device && opened && device->key_waiting() ? 1 : 0;
-}
-
-KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
-  if (ev.encoded) return ev.code;
-  KeyCode k = ev.key;
-  uint8_t ch = ev.ch;
-  if (!k) return keys_only ? 0 : ch;  // a character with no key of its own
-  if (k - KEY_NAMED > 88) return 0;
-  if (k == key::Enter || k == key::Esc || k == key::Backspace || k == key::Tab) ch = 0;
-  const uint16_t m = ev.mods & (KEY_SHIFT | KEY_CTRL | KEY_ALT);
-  const bool pad_op = k == key::PadStar || k == key::PadSlash || k == key::PadPlus || k == key::PadMinus;
-  if (m == 0) {
-    if (keys_only || ch == 0) return k;
-    if (!num_lock && pad_op) return k;
-    return ch;
-  }
-  if (m == KEY_SHIFT) {
-    if (ch && !keys_only) {
-      if (num_lock && pad_op) return k;
-      return ch;
-    }
-    if (k >= key::Home && k <= key::Del && !ev.grey) return k;
-    return static_cast<KeyCode>(k | KEY_SHIFT);
-  }
-  return static_cast<KeyCode>(k | m);
+  const bool waiting = console_device() && opened && console_device()->key_waiting();
+  console_break();  // polling may have taken a Ctrl+C out of the keys as a break
+  return waiting ? 1 : 0;
 }
 
 uint32_t read_key() {
@@ -284,7 +250,7 @@ uint32_t read_key() {
   const bool command_read = state.keys_only != 0;
   state.keys_only = 0;
   for (;;) {
-    if (!device || !opened) {
+    if (!console_device() || !opened) {
       state.stop = 1;
       return 0;
     }
@@ -302,7 +268,7 @@ uint32_t read_key() {
       }
     }
     KeyEvent ev;
-    if (!device->next_key(&ev)) {
+    if (!console_device()->next_key(&ev)) {
       state.stop = 1;
       return 0;
     }
@@ -316,14 +282,12 @@ uint32_t read_key() {
 }
 
 void flush_keys() {
-  if (!device || !opened) return;
+  if (!console_device() || !opened) return;
   KeyEvent ev;
-  while (device->key_waiting() && device->next_key(&ev)) {
+  while (console_device()->key_waiting() && console_device()->next_key(&ev)) {
   }
 }
 
-int caps_lock_on() { return device && device->caps_lock() ? 1 : 0; }
-int num_lock_on() { return device && device->num_lock() ? 1 : 0; }
-int untypeable_keys() { return device && opened ? device->take_untypeable() : 0; }
+int untypeable_keys() { return console_device() && opened ? console_device()->take_untypeable() : 0; }
 
 }  // namespace wyr

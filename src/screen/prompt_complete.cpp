@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "core/chars.h"
 #include "core/state.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 namespace wyr {
 

@@ -121,7 +121,7 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
   }
   for (; !is_sentinel(l) && n <= scope.pass_last; l = l->next, ++n, start = 0) {
     if ((n & 0xFF) == 0) key_ready();  // lets a waiting Control-Break through
-    if (state.control_break) return nullptr;
+    if (console_break()) return nullptr;
     int len = 0;
     const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));
     int lo = 0, hi = 0;
@@ -156,7 +156,7 @@ TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
   }
   for (; !is_sentinel(l) && n >= scope.pass_first; l = l->prev, --n, start = MAX_LINE) {
     if ((n & 0xFF) == 0) key_ready();
-    if (state.control_break) return nullptr;
+    if (console_break()) return nullptr;
     int len = 0;
     const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));
     int lo = 0, hi = 0;
@@ -195,7 +195,7 @@ TextLine* scan_lines(TextLine* l, int32_t* line_no, int* col, int* len, bool bac
   for (; !is_sentinel(l) && n >= scope.pass_first && n <= scope.pass_last;
        l = backward ? l->prev : l->next, n += backward ? -1 : 1, start = fresh) {
     if ((n & 0xFF) == 0) key_ready();
-    if (state.control_break) return nullptr;
+    if (console_break()) return nullptr;
     int text_len = 0;
     const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &text_len));
     int lo = 0, hi = 0;

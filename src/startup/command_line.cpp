@@ -14,7 +14,7 @@
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 #include "text/tabs.h"
 #include "windows/window_create.h"
 

@@ -40,6 +40,7 @@ void main_loop_turn() {
   if (state.stop) return;  // no key will come
   state.command = static_cast<int16_t>(lookup_key(state.key_pressed));
   after_key(w);
+  console_break();  // a break from before this command is spent with it
   state.control_break = 0;
   if (record_stroke_hook) record_stroke_hook(state.key_pressed, state.command);
   dispatch(w);
@@ -78,7 +79,7 @@ int repeat_command(WindowRecord* w, cmd::CommandId command) {
     state.command = static_cast<int16_t>(repeated);
     key_map.current_macro = macro;
     result = dispatch(cur);
-    if (state.control_break || state.stop) result = -1;
+    if (console_break() || state.stop) result = -1;
     --count;
   }
   return 0;

@@ -9,7 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/terminal_setup.h"
+#include "startup/terminal_setup.h"
 #include "startup/command_line.h"
 #include "config/config.h"
 #include "config/keymap.h"
@@ -22,7 +22,7 @@
 #include "startup/usage.h"
 #include "startup/wiring.h"
 #include "text/file_records.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 namespace wyr {
 

@@ -110,6 +110,13 @@ void install_subsystems() {
   install_regex();  // after the search: it wraps the search-case hook
 
   install_commands();
+
+  set_border_colour = set_border;
+  config_hooks.build_ruler = build_ruler;
+  config_hooks.redraw_all = redraw_all;
+  config_hooks.ask_file_name = [](const char* prompt, char* buffer, int size) {
+    return prompt_line(prompt, disp.message_line, buffer, size, history(History::Files));
+  };
 }
 
 }  // namespace wyr

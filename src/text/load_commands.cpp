@@ -12,7 +12,7 @@
 #include "text/line_changes.h"
 #include "text/lines.h"
 #include "text/load.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 #include "text/tabs.h"
 #include "windows/window_create.h"
 

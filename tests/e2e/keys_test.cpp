@@ -32,6 +32,15 @@ TEST(Keys, LettersTypeInAWritableFile) {
   EXPECT_EQ(state.window->rline, 1);
 }
 
+TEST(Keys, ShiftedTypingKeysTypeTheirShiftedCharacters) {
+  Editor ed({.files = kFile, .args = {"a.txt"}});
+  ed.keys("s+h s+i s+1 s+semicolon s+quote space");
+  EXPECT_EQ(ed.line(2), "HI!:\" one");
+  ed.keys("c+x");  // Ctrl with a typing key is a command, never a character: LineDown
+  EXPECT_EQ(state.window->rline, 2);
+  EXPECT_EQ(ed.line(3), "two");
+}
+
 TEST(Keys, ModifiedKeysReachTheirCommandsAndUnboundKeysDoNothing) {
   Editor ed({.files = kFile, .args = {"a.txt"}});
   ed.keys("c+x c+x");  // LineDown twice

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/key_modifiers.h"
 #include "platform/cp437.h"
 #include "core/state.h"
 
@@ -486,18 +487,25 @@ TEST_F(TerminalDevice, KeysAndBreaks) {
   EXPECT_EQ(next_code(), key::Esc);
 
   // Polled during a long operation, Ctrl+C is a break; read as a key, it is a key.
+  // The device keeps the break for take_break; the editor's state is not its to write.
+  state.control_break = 0;
   type("a\x03");
   EXPECT_TRUE(waiting_soon());
-  EXPECT_EQ(state.control_break, 1);
+  EXPECT_EQ(state.control_break, 0);
+  EXPECT_TRUE(dev_->take_break());
+  EXPECT_FALSE(dev_->take_break());
   EXPECT_EQ(next_code(), 'a');
   EXPECT_FALSE(dev_->key_waiting());
   type("\x03");
   EXPECT_EQ(next_code(), key::Z + 2 + KEY_CTRL);
+  EXPECT_FALSE(dev_->take_break());
 
-  // SIGINT from outside sets the break and nothing else.
-  state.control_break = 0;
+  // SIGINT from outside is a break and nothing else.
   raise(SIGINT);
-  EXPECT_EQ(state.control_break, 1);
+  EXPECT_EQ(state.control_break, 0);
+  EXPECT_TRUE(dev_->take_break());
+  EXPECT_FALSE(dev_->take_break());
+  EXPECT_FALSE(dev_->key_waiting());
 
   // The other side goes away: no key will ever come.
   ::close(master_);

@@ -157,41 +157,5 @@ TEST_F(ConsoleTest, ResizeTakesEffectBeforeTheNextKey) {
   EXPECT_EQ(cell_at(99, 29).ch, 'z');
 }
 
-TEST(KeyEncoding, ModifierAndNumLockRules) {
-  struct Case {
-    KeyCode key;
-    uint8_t ch;
-    uint16_t mods;
-    bool grey, keys_only, num_lock;
-    KeyCode expected;
-  };
-  const Case cases[] = {
-      {key::A + 1, 's', KEY_CTRL, false, false, true, (key::A + 1) | KEY_CTRL},  // Ctrl+S
-      {key::A, 'A', KEY_SHIFT, false, false, true, 'A'},                         // Shift+A types A
-      {key::A, 'A', KEY_SHIFT | KEY_CTRL, false, false, true, key::A | KEY_SHIFT | KEY_CTRL},
-      {key::A, 'a', 0, false, true, true, key::A},                               // keys only
-      {key::Up, '8', 0, false, false, true, '8'},                                // keypad 8, Num Lock on
-      {key::Up, 0, KEY_SHIFT, false, false, true, key::Up},                      // Shift+keypad 8
-      {key::Up, 0, KEY_SHIFT, true, false, true, key::Up | KEY_SHIFT},           // grey Up with Shift
-      {key::PadPlus, '+', 0, false, false, false, key::PadPlus},                 // Num Lock off
-      {key::PadPlus, '+', 0, false, false, true, '+'},
-      {key::PadPlus, '+', KEY_SHIFT, false, false, true, key::PadPlus},
-      {key::Enter, '\r', 0, false, false, true, key::Enter},                     // never a character
-      {key::Tab, '\t', KEY_SHIFT, false, false, true, key::Tab | KEY_SHIFT},
-      {key::F1, 0, KEY_ALT, false, false, true, key::F1 | KEY_ALT},
-      {0, 0x82, 0, false, false, true, 0x82},                                    // a character alone
-      {0x15A, 0, 0, false, false, true, 0},                                      // out of range
-  };
-  for (const Case& c : cases) {
-    KeyEvent ev;
-    ev.key = c.key;
-    ev.ch = c.ch;
-    ev.mods = c.mods;
-    ev.grey = c.grey;
-    EXPECT_EQ(encode_key(ev, c.keys_only, c.num_lock), c.expected)
-        << std::hex << c.key << " ch " << int(c.ch) << " mods " << c.mods;
-  }
-}
-
 }  // namespace
 }  // namespace wyr

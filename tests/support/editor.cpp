@@ -10,7 +10,7 @@
 #include "config/keymap_names.h"
 #include "platform/cp437.h"
 #include "screen/console.h"
-#include "screen/key_decoder.h"
+#include "platform/key_decoder.h"
 #include "startup/command_line.h"
 #include "startup/main_loop.h"
 #include "startup/startup.h"

@@ -14,7 +14,7 @@
 #include "core/warning.h"
 #include "support/run_program.h"
 #include "text/load.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 #include "text/text_fixture.h"
 
 namespace wyr::testing {

@@ -1,4 +1,4 @@
-#include "platform/terminal_setup.h"
+#include "startup/terminal_setup.h"
 
 #include <cstdio>
 #include <cstdlib>

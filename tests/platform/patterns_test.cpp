@@ -1,4 +1,4 @@
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen/key_decoder.h"
+#include "platform/key_decoder.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 #include <sys/stat.h>
 
@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/console_device.h"
 #include "platform/files.h"
 #include "core/memory.h"
 #include "core/state.h"
@@ -307,7 +308,7 @@ std::vector<std::string> sorted_scan(const std::string& path, int scan_mode, std
   DirScan scan;
   FindEntry e;
   for (int rc = scan.first(path.c_str(), scan_mode, &e); rc == 0; rc = scan.next(&e)) {
-    if (state.control_break) break;
+    if (console_break()) break;
     found.push_back({e.name, {e.dev, e.ino}});
   }
   *dir = scan.directory();
@@ -334,7 +335,7 @@ class Expansion {
 
  private:
   bool stopped() {
-    if (state.control_break) stop_ = true;
+    if (console_break()) stop_ = true;
     return stop_;
   }
 

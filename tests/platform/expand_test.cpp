@@ -8,7 +8,7 @@
 
 #include "platform/temp_dir.h"
 #include "core/state.h"
-#include "text/patterns.h"
+#include "platform/patterns.h"
 
 namespace wyr {
 namespace {

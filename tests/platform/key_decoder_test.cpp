@@ -1,10 +1,12 @@
-#include "screen/key_decoder.h"
+#include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+#include "config/key_modifiers.h"
 
 namespace wyr {
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
+#include "platform/keys.h"
 
 namespace wyr {
 

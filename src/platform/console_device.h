@@ -1,0 +1,69 @@
+// The console device: what shows the editor's cell grid and supplies key events. The terminal
+// implements it for real use; tests put one in memory. The console layer above (screen/console.h)
+// draws into the grid and reads keys through the device in use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace wyr {
+
+struct Cell {
+  uint8_t ch;
+  uint8_t attr;  // low nibble foreground, high nibble background
+  bool operator==(const Cell&) const = default;
+};
+
+// What shows the grid and supplies key events.
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+  // Take over the device. Sets the size and whether colours can be shown. 0 or -1.
+  virtual int open(int* rows, int* cols, bool* colour) = 0;
+  // Give the device back exactly as it was.
+  virtual void close() = 0;
+  // Around a child process: show the user's screen and give the device back; then take it again.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+  // 0 the user's screen, 1 the editor's.
+  virtual void show_screen(int which) = 0;
+  // Bring what the grid holds to the device. cursor_row < 0 hides the cursor. shape: 0 small,
+  // 1 medium, 2 large.
+  virtual void present(const std::vector<Cell>& grid, int rows, int cols, int cursor_col,
+                       int cursor_row, int shape) = 0;
+  // A key event waits (does not block).
+  virtual bool key_waiting() = 0;
+  // Wait for the next key event. Returns false when no key will ever come (a script ran out,
+  // the terminal went away).
+  virtual bool next_key(KeyEvent* ev) = 0;
+  virtual bool caps_lock() = 0;
+  virtual bool num_lock() = 0;
+  // The device changed size since the last call: the new size.
+  virtual bool resized(int* rows, int* cols) = 0;
+  // Whether standard input and standard output are something other than the terminal.
+  virtual void redirection(bool* input, bool* output);
+  // Characters typed since the last call that have no code-page-437 form and so gave no key.
+  virtual int take_untypeable() { return 0; }
+  // A Control-Break came since the last call (the device's own idea of one: an interrupt from
+  // outside, Ctrl+C or Ctrl+Break taken out of the waiting keys). Cheap: reads no input.
+  virtual bool take_break() { return false; }
+};
+
+// The device in use; set before console_init.
+void set_console_device(std::unique_ptr<ConsoleDevice> device);
+ConsoleDevice* console_device();
+
+// The lock states of the device in use (both off when there is none).
+int caps_lock_on();
+int num_lock_on();
+
+// Whether Control-Break was pressed: takes a break the device noted into state.control_break,
+// where it stays until the editor clears it (the main loop before each command, an operation
+// that reports the break). Long operations call it between steps; it reads no input, so a
+// Ctrl+C still among the waiting keys is found only when something polls the keyboard.
+bool console_break();
+
+}  // namespace wyr
