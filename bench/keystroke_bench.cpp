@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/memory_console.h"

@@ -9,7 +9,7 @@
 #include "config/keymap.h"
 #include "edit/edit_common.h"
 #include "edit/line_history.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/prompt.h"

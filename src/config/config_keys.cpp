@@ -2,7 +2,7 @@
 // hang on them.
 #include "config/config_reader.h"
 #include "config/keymap.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 
 namespace wyr::config {
 

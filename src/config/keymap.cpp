@@ -1,7 +1,7 @@
 #include "config/keymap.h"
 
 #include "config/keymap_defaults.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "core/command_ids.h"
 
 namespace wyr {

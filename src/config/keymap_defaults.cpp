@@ -1,7 +1,7 @@
 #include "config/keymap_defaults.h"
 
 #include "config/keymap.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 
 namespace wyr {
 

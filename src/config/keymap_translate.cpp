@@ -2,7 +2,7 @@
 
 #include "config/key_modifiers.h"
 #include "platform/console_device.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"

@@ -4,7 +4,7 @@
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "edit/line_history.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"

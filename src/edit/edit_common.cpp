@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "edit/editing.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/display.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"

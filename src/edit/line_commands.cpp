@@ -5,7 +5,7 @@
 #include "edit/editing.h"
 #include "edit/movement.h"
 #include "edit/line_history.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/memory.h"

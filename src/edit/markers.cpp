@@ -5,7 +5,7 @@
 #include <string>
 
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"

@@ -4,7 +4,7 @@
 
 #include "edit/markers.h"
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/warning.h"
 #include "text/lines.h"
 

@@ -3,7 +3,7 @@
 #include "edit/movement.h"
 
 #include "edit/markers.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "edit/undo.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "text/lines.h"

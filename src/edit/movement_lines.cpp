@@ -1,7 +1,7 @@
 // Moves by whole lines: up and down, down to the next line's start or indentation, scrolling
 // the view by a row, and panning (the text moves under a cursor that keeps its row).
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "text/lines.h"

@@ -2,7 +2,7 @@
 // rows, scrolling the cursor line to a given row, and the two ends of the file.
 #include "edit/markers.h"
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "text/lines.h"

@@ -2,7 +2,7 @@
 // blanks. The start moves stop on a run's first character, the end moves just after its last;
 // line ends separate runs, and the moves go on across lines.
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"

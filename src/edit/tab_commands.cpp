@@ -4,7 +4,7 @@
 
 #include "edit/edit_common.h"
 #include "edit/editing.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"

@@ -1,9 +1,8 @@
 #include "edit/toggles.h"
 
-#include "block/block_tabs.h"
 #include "config/keymap.h"
 #include "edit/edit_common.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "edit/tab_settings.h"
 #include "screen/display.h"
 #include "screen/prompt.h"

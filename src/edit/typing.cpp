@@ -2,7 +2,7 @@
 // by the cursor update direction.
 #include "edit/edit_common.h"
 #include "edit/editing.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/state.h"
 #include "text/lines.h"
 

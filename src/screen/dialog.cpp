@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/colours.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "screen/console.h"
 #include "screen/dialog_run.h"
 #include "screen/frame.h"

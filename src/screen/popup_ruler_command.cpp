@@ -4,7 +4,7 @@
 
 #include "config/colours.h"
 #include "config/keymap.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/popup_ruler_command.h"

@@ -6,7 +6,7 @@
 
 #include "config/colours.h"
 #include "config/keymap.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "platform/files.h"
 #include "screen/console.h"
 #include "screen/dialog_run.h"

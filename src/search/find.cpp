@@ -5,9 +5,9 @@
 
 #include "edit/markers.h"
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "edit/toggles.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "screen/display.h"
 #include "screen/history.h"
 #include "screen/prompt.h"

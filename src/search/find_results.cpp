@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/display.h"
 #include "search/search.h"
 #include "core/command_ids.h"

@@ -7,7 +7,7 @@
 #include "config/colours.h"
 #include "edit/markers.h"
 #include "edit/movement.h"
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/console.h"
 #include "screen/dialog.h"
 #include "screen/display.h"

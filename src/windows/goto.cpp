@@ -9,7 +9,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "text/lines.h"
-#include "tools/picker.h"
+#include "screen/picker.h"
 #include "windows/windows.h"
 
 namespace wyr {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/display.h"
 #include "core/command_ids.h"
 #include "core/state.h"

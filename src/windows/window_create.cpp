@@ -1,7 +1,7 @@
 // Making windows, and the geometry every window operation shares.
 #include <algorithm>
 
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/display.h"
 #include "core/state.h"
 #include "core/warning.h"

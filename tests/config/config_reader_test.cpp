@@ -6,7 +6,7 @@
 #include "config/colours.h"
 #include "config/config.h"
 #include "config/keymap.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "platform/temp_dir.h"
 #include "core/chars.h"
 #include "core/command_ids.h"

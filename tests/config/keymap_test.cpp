@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/keymap.h"
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "screen/memory_console.h"
 #include "core/chars.h"
 #include "core/command_ids.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "screen/prompt_fixture.h"
 #include "core/state.h"
 

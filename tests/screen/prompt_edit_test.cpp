@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 #include "screen/prompt_fixture.h"
 #include "core/command_ids.h"
 #include "core/state.h"

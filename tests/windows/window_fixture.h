@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "support/editor.h"

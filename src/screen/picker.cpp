@@ -1,5 +1,5 @@
 // The list picker: a box of names in columns, walked with the cursor keys and searched by typing.
-#include "tools/picker.h"
+#include "screen/picker.h"
 
 #include <algorithm>
 #include <chrono>

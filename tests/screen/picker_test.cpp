@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "screen/prompt_fixture.h"
-#include "tools/picker.h"
+#include "screen/picker.h"
 
 namespace wyr {
 namespace {

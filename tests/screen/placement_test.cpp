@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/placement.h"
+#include "screen/placement.h"
 #include "screen/display.h"
 #include "text/text_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "edit/placement.h"
+#include "screen/placement.h"
 
 #include "screen/display.h"
 #include "core/state.h"

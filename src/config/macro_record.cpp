@@ -1,4 +1,4 @@
-#include "macro/macro_record.h"
+#include "config/macro_record.h"
 
 #include "core/memory.h"
 
