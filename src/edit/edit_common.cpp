@@ -51,9 +51,10 @@ int begin_edit(WindowRecord* w) {
   if (!real_tabs(f)) return w->rcol;
   LineBuffer& b = state.lb;
   const int len = b.line_buff_len;
-  int i = column_to_index(b.line_buff, len, w->rcol, f->ptab_size);
+  const DisplayColumn col(w->rcol);
+  int i = column_to_index(b.line_buff, len, col, f->ptab_size).value();
   if (i < len && b.line_buff[i] == '\t') {
-    const int into = w->rcol - index_to_column(b.line_buff, len, i, f->ptab_size);
+    const int into = col - index_to_column(b.line_buff, len, ByteOffset(i), f->ptab_size);
     if (into > 0 && len + into < MAX_LINE) {
       buffer_insert(i, into, ' ');
       i += into;
@@ -65,7 +66,7 @@ int begin_edit(WindowRecord* w) {
 int buffer_column(const WindowRecord* w, int i) {
   const FileRecord* f = w->file_info;
   if (!real_tabs(f)) return i;
-  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, i, f->ptab_size);
+  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, ByteOffset(i), f->ptab_size).value();
 }
 
 void end_edit(WindowRecord* w) {

@@ -23,7 +23,7 @@ void draw_sideways(WindowRecord* w, int direction) {
 int char_right(WindowRecord* w) {
   // In drawing mode the stream move is a plain column move.
   if (state.command == cmd::StreamCharRight && !mode.draw_mode &&
-      w->rcol >= shown_width(w->file_info, w->ll)) {
+      DisplayColumn(w->rcol) >= shown_width(w->file_info, w->ll)) {
     const int r = step_down(w, cmd::CharLeft);
     if (r == STEP_FAILED) return -1;
     go_to_column(w, 0);  // also on the end-of-file line, where the step failed
@@ -39,11 +39,11 @@ int char_right(WindowRecord* w) {
 int char_left(WindowRecord* w) {
   if (state.command == cmd::StreamCharLeft && !mode.draw_mode) {
     const FileRecord* f = w->file_info;
-    const int width = shown_width(f, w->ll);
+    const int width = shown_width(f, w->ll).value();
     if (width == 0 || w->rcol == 0) {
       // To the end of the line above.
       if (step_up(w, cmd::CharRight) != STEP_OK) return -1;
-      go_to_column(w, shown_width(f, w->ll));
+      go_to_column(w, shown_width(f, w->ll).value());
       return 0;
     }
     if (w->rcol >= width) {
@@ -78,7 +78,7 @@ int end_of_line(WindowRecord* w) {
   if (state.command == cmd::EndNextLine) {
     if (step_down(w, 0) != STEP_OK) return -1;
   }
-  const int c = shown_width(w->file_info, w->ll);
+  const int c = shown_width(w->file_info, w->ll).value();
   if (state.command != cmd::EndNextLine && c != w->rcol) note_move(w, 0);
   go_to_column(w, c);
   return 0;
