@@ -63,7 +63,7 @@ int beg_of_line(WindowRecord* w) {
   int target = 0;
   if (state.command == cmd::BegOfLine) {
     const FileRecord* f = w->file_info;
-    const bool tabs = tabs_expanded(f);
+    const bool tabs = tabs_counted(f);
     int len = 0;
     const char* text = line_text(w->ll, &len);  // the line buffer when it holds the line
     if (!is_blank_line(text, len, tabs)) target = first_non_blank(text, len, tabs, f->ptab_size);

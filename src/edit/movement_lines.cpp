@@ -17,7 +17,7 @@ bool drawing_on(const WindowRecord* w) { return mode.draw_mode && !is_sentinel(w
 // auto-indent or dynamic wrap, of the nearest line at or above it that is not blank.
 int indentation_column(const WindowRecord* w) {
   const FileRecord* f = w->file_info;
-  const bool tabs = tabs_expanded(f);
+  const bool tabs = tabs_counted(f);
   const TextLine* l = w->ll;
   int len = 0;
   if (mode.indent || mode.word_wrap == 2) {
