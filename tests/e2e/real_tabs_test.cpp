@@ -40,5 +40,45 @@ TEST(RealTabs, CursorLandsWhereTheTextIsShown) {
   }
 }
 
+
+// Blocks are marked in display columns; copying, moving and deleting them takes the characters
+// shown in those columns and leaves the tabs of the rest of each line as tab characters. A box
+// slice is put down as it was shown (its tabs as spaces, so the box keeps its width); a stream
+// keeps its tabs. A tab that crosses the edge of a block is turned into spaces on its line.
+TEST(RealTabs, BlocksTakeTheMarkedColumns) {
+  // Tab size 8. Line 1: a 0, b 1, a tab over 2..7, c 8, d 9, a tab over 10..15, e 16, f 17.
+  // Line 2: a tab over 0..7, g 8, h 9, a tab over 10..15, i 16, j 17.
+  const std::string text = "ab\tcd\tef\n\tgh\tij\nxyz\n";
+  const std::string box_cd_gh = "c+right a+b down right a+b ";       // columns 8..9 of lines 1..2
+  const std::string box_4_8 = "right right right right a+b down right right right right a+b ";
+  const std::string stream_4_8 = "right right right right a+x down right right right right a+x ";
+  const std::string stream_cd_g = "c+right a+x down right a+x ";     // line 1 from c to line 2's h
+  struct Case {
+    const char* what;
+    std::string keys;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"box deleted", box_cd_gh + "a+g", "ab\t\tef\n\t\tij\nxyz\n"},
+      {"box with a tab across its left edge deleted", box_4_8 + "a+g", "ab  d\tef\n    h\tij\nxyz\n"},
+      {"box copied into a line with tabs", box_cd_gh + "end left left a+c",
+       "ab\tcd\tef\n\tgh\tcdij\nxyz             gh\n"},
+      {"box with a tab inside copied as shown", box_4_8 + "down a+c",
+       "ab\tcd\tef\n\tgh\tij\nxyz         c\n            g\n"},
+      {"box moved", box_cd_gh + "down end a+m", "ab\t\tef\n\t\tij\nxyzcd\n   gh\n"},
+      {"box overlaid across a tab", box_cd_gh + "home home right right right right a+o",
+       "ab\tcd\tef\n    cd  gh\tij\nxyz gh\n"},
+      {"stream from inside a tab deleted", stream_4_8 + "a+g", "ab  h\tij\nxyz\n"},
+      {"stream copied keeps its tabs", stream_cd_g + "down home right a+c",
+       "ab\tcd\tef\n\tgh\tij\nxcd\tef\n\tghyz\n"},
+      {"stream moved", stream_cd_g + "down home right a+m", "ab\t\tij\nxcd\tef\n\tghyz\n"},
+  };
+  for (const Case& k : cases) {
+    Editor ed({.files = {{"a.txt", text}}, .args = {"a.txt"}, .config = kRealTabs});
+    ed.keys(k.keys + " f2");
+    EXPECT_EQ(ed.file("a.txt"), k.result) << k.what << "\n" << ed.screen();
+  }
+}
+
 }  // namespace
 }  // namespace wyr
