@@ -68,6 +68,8 @@ TEST(RealTabs, BlocksTakeTheMarkedColumns) {
       {"box moved", box_cd_gh + "down end a+m", "ab\t\tef\n\t\tij\nxyzcd\n   gh\n"},
       {"box overlaid across a tab", box_cd_gh + "home home right right right right a+o",
        "ab\tcd\tef\n    cd  gh\tij\nxyz gh\n"},
+      {"box swapped with one right of it", box_cd_gh + "up end left left s+a+s c+right enter",
+       "ab\tef\tcd\n\tij\tgh\nxyz\n"},
       {"stream from inside a tab deleted", stream_4_8 + "a+g", "ab  h\tij\nxyz\n"},
       {"stream copied keeps its tabs", stream_cd_g + "down home right a+c",
        "ab\tcd\tef\n\tgh\tij\nxcd\tef\n\tghyz\n"},
