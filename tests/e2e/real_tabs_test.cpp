@@ -82,5 +82,34 @@ TEST(RealTabs, BlocksTakeTheMarkedColumns) {
   }
 }
 
+// Typing and deleting on a line with real tabs: the block keeps covering the characters it
+// covered, though text before a tab changes without moving what follows the tab.
+TEST(RealTabs, TheBlockFollowsEditsByCharacter) {
+  // "x\tab cd": x 0, a tab over 1..7, a 8, b 9, c 11, d 12; a box over "ab" (8..9).
+  const std::string box_ab = "c+right a+b right a+b ";
+  struct Case {
+    const char* what;
+    std::string keys;
+    const char* line;
+    int bc, ec;
+  };
+  const Case cases[] = {
+      {"typed before the tab", box_ab + "home home right \"yz\"", "xyz\tab cd", 8, 9},
+      {"typed just before the box", box_ab + "left \"y\"", "x\tyab cd", 9, 10},
+      {"typed inside the box", box_ab + "\"y\"", "x\tayb cd", 8, 10},
+      {"deleted before the tab", box_ab + "home home del", "\tab cd", 8, 9},
+      {"the tab deleted", box_ab + "home home right del", "xab cd", 1, 2},
+      {"typed after the box", box_ab + "right right \"y\"", "x\tab ycd", 8, 9},
+  };
+  for (const Case& k : cases) {
+    Editor ed({.files = {{"a.txt", "x\tab cd\n"}}, .args = {"a.txt"}, .config = kRealTabs});
+    ed.keys(k.keys + " f2");
+    const FileRecord* f = state.window->file_info;
+    EXPECT_EQ(ed.file("a.txt"), std::string(k.line) + "\n") << k.what;
+    EXPECT_EQ(f->block_bc, k.bc) << k.what << "\n" << ed.screen();
+    EXPECT_EQ(f->block_ec, k.ec) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace wyr
