@@ -41,6 +41,23 @@ TEST(RealTabs, CursorLandsWhereTheTextIsShown) {
 }
 
 
+TEST(RealTabs, StartingPositionsCountTheTabs) {
+  struct Case {
+    const char* position;
+    int line, col;
+  };
+  const Case cases[] = {
+      {"-+2", 1, 9},   // byte 2 of the file: b
+      {"-1:0", 1, 13}, // just after the end of line 1
+      {"-2:-1", 2, 9}, // the last character of line 2
+  };
+  for (const Case& k : cases) {
+    Editor ed({.files = {{"a.txt", "\tab cd\n\tef\n"}}, .args = {k.position, "a.txt"}, .config = kRealTabs});
+    EXPECT_EQ(state.window->rline, k.line) << k.position;
+    EXPECT_EQ(state.window->rcol, k.col) << k.position;
+  }
+}
+
 // Blocks are marked in display columns; copying, moving and deleting them takes the characters
 // shown in those columns and leaves the tabs of the rest of each line as tab characters. A box
 // slice is put down as it was shown (its tabs as spaces, so the box keeps its width); a stream
