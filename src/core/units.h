@@ -11,7 +11,8 @@
 // through value(), compares with its own kind, moves by a count (offset + 3) and gives a count as
 // the difference of two of its own kind. Nothing converts between kinds except the tab mapping
 // (text/tabs.h: index_to_column, column_to_index) and the movement helpers built on it
-// (edit/movement.h: index_to_shown_column, shown_column_to_index, shown_width).
+// (edit/movement.h: index_to_shown_column, shown_column_to_index, shown_width; go_to_column
+// places a display column on the screen).
 //
 // The records keep plain integers. What their column fields hold:
 //   WindowRecord::rcol, bcol, Marker::rcol, bcol   DisplayColumn (real column, left-edge

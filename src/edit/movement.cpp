@@ -47,7 +47,11 @@ DisplayColumn shown_width(const FileRecord* f, const TextLine* l) {
   return DisplayColumn(display_width(text, len, tabs_counted(f), f->ptab_size));
 }
 
-void go_to_column(WindowRecord* w, int c) { set_column(w, c, w->start_col + c - w->bcol); }
+void go_to_column(WindowRecord* w, DisplayColumn c) {
+  // The window's left edge shows column bcol at screen column start_col.
+  const ScreenColumn at = ScreenColumn(w->start_col) + (c - DisplayColumn(w->bcol));
+  set_column(w, c.value(), at.value());
+}
 
 void place_at_row(WindowRecord* w, const WindowRecord* moved, int row) {
   w->rline = moved->rline;

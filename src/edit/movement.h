@@ -111,7 +111,7 @@ ByteOffset shown_column_to_index(const FileRecord* f, const TextLine* l, Display
 DisplayColumn shown_width(const FileRecord* f, const TextLine* l);
 // Put the cursor at column c of its line, the screen column following (the window scrolls
 // sideways when c is outside it).
-void go_to_column(WindowRecord* w, int c);
+void go_to_column(WindowRecord* w, DisplayColumn c);
 
 // Put a moved copy of the window's position into the window with the cursor on the given row
 // (clamped by the row rule), and redraw the window: for moves that scroll the view.

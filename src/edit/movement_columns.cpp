@@ -26,7 +26,7 @@ int char_right(WindowRecord* w) {
       DisplayColumn(w->rcol) >= shown_width(w->file_info, w->ll)) {
     const int r = step_down(w, cmd::CharLeft);
     if (r == STEP_FAILED) return -1;
-    go_to_column(w, 0);  // also on the end-of-file line, where the step failed
+    go_to_column(w, DisplayColumn(0));  // also on the end-of-file line, where the step failed
     return r == STEP_OK ? 0 : -1;
   }
   if (w->rcol >= MAX_LINE - 1) return -1;
@@ -43,12 +43,12 @@ int char_left(WindowRecord* w) {
     if (width == 0 || w->rcol == 0) {
       // To the end of the line above.
       if (step_up(w, cmd::CharRight) != STEP_OK) return -1;
-      go_to_column(w, shown_width(f, w->ll).value());
+      go_to_column(w, shown_width(f, w->ll));
       return 0;
     }
     if (w->rcol >= width) {
       note_move(w, cmd::CharRight);
-      go_to_column(w, width - 1);  // onto the last character
+      go_to_column(w, DisplayColumn(width - 1));  // onto the last character
       return 0;
     }
   }
@@ -70,7 +70,7 @@ int beg_of_line(WindowRecord* w) {
     if (target == w->rcol) target = 0;
   }
   if (target != w->rcol) note_move(w, 0);
-  go_to_column(w, target);
+  go_to_column(w, DisplayColumn(target));
   return 0;
 }
 
@@ -78,8 +78,8 @@ int end_of_line(WindowRecord* w) {
   if (state.command == cmd::EndNextLine) {
     if (step_down(w, 0) != STEP_OK) return -1;
   }
-  const int c = shown_width(w->file_info, w->ll).value();
-  if (state.command != cmd::EndNextLine && c != w->rcol) note_move(w, 0);
+  const DisplayColumn c = shown_width(w->file_info, w->ll);
+  if (state.command != cmd::EndNextLine && c != DisplayColumn(w->rcol)) note_move(w, 0);
   go_to_column(w, c);
   return 0;
 }

@@ -80,14 +80,14 @@ int next_line(WindowRecord* w) {
   const int r = step_down(w, 0);
   if (r == STEP_FAILED) return -1;
   // The column is set on the line the cursor stayed on too.
-  go_to_column(w, indentation_column(w));
+  go_to_column(w, DisplayColumn(indentation_column(w)));
   return r == STEP_OK ? 0 : -1;
 }
 
 int beg_next_line(WindowRecord* w) {
   const int r = step_down(w, w->rcol == 0 ? cmd::LineUp : 0);
   if (r == STEP_FAILED) return -1;
-  go_to_column(w, 0);
+  go_to_column(w, DisplayColumn(0));
   return r == STEP_OK ? 0 : -1;
 }
 

@@ -158,7 +158,7 @@ int replace_match(WindowRecord* w, int col, int len, const char* typed, bool reg
 
 // Put the cursor on byte index col of its line.
 void cursor_to(WindowRecord* w, int col) {
-  go_to_column(w, index_to_shown_column(w->file_info, w->ll, ByteOffset(col < 0 ? 0 : col)).value());
+  go_to_column(w, index_to_shown_column(w->file_info, w->ll, ByteOffset(col < 0 ? 0 : col)));
 }
 
 }  // namespace
