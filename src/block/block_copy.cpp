@@ -232,27 +232,32 @@ int stream_block(Op& op) {
   const int32_t br = s->block_br, er = s->block_er;
   const int bc = s->block_bc, ec = s->block_ec;
   const bool whole_end = ec == -1;
-  std::string begin = shown_line(s, s->block_begin);
-  std::string end = shown_line(s, s->block_end);
+  // The lines as the file keeps them; with real tabs the columns are cut between bytes, a tab
+  // across the cut turned into spaces.
+  std::string begin = block_text::editable(s, s->block_begin);
+  std::string end = block_text::editable(s, s->block_end);
+  const ByteOffset begin_at = block_text::column_at(s, begin, DisplayColumn(bc), true);
+  const ByteOffset end_at =
+      whole_end ? ByteOffset(static_cast<int>(end.size())) : block_text::column_at(s, end, DisplayColumn(ec + 1), true);
+  // A destination on the end line right of the stream, as a byte offset in the end line's tail.
+  const bool dest_in_tail = op.same && op.at.line == er && !whole_end && op.at.col > ec;
+  const int tail_offset =
+      dest_in_tail ? block_text::column_at(s, end, DisplayColumn(op.at.col), true) - end_at : 0;
 
   // What the stream holds: the begin line's part, the lines between, the end line's part.
-  std::string first = begin.size() > static_cast<size_t>(bc) ? begin.substr(static_cast<size_t>(bc)) : "";
+  std::string first = begin.substr(static_cast<size_t>(begin_at.value()));
   std::vector<std::string> middle;
   // Lines strictly between the two (none when the stream begins and ends on one line).
   if (br < er)
-    for (TextLine* l = s->block_begin->next; l != s->block_end; l = l->next) middle.push_back(shown_line(s, l));
+    for (TextLine* l = s->block_begin->next; l != s->block_end; l = l->next) middle.push_back(block_text::editable(s, l));
   if (whole_end && br < er) middle.push_back(end);  // on one line, `first` already holds it
   std::string last;
-  if (!whole_end) {
-    last = end.substr(0, std::min(end.size(), static_cast<size_t>(ec) + 1));
-    pad_to(last, static_cast<size_t>(ec) + 1);
-  }
+  if (!whole_end) last = end.substr(0, static_cast<size_t>(end_at.value()));
 
   const bool removes = op.command == cmd::MoveBlock || op.command == cmd::DeleteBlock;
-  std::string head = begin, tail;
-  pad_to(head, static_cast<size_t>(bc));
-  head.resize(static_cast<size_t>(bc));
-  if (!whole_end && end.size() > static_cast<size_t>(ec) + 1) tail = end.substr(static_cast<size_t>(ec) + 1);
+  const std::string head = begin.substr(0, static_cast<size_t>(begin_at.value()));
+  std::string tail;
+  if (!whole_end) tail = end.substr(static_cast<size_t>(end_at.value()));
   if (removes && head.size() + tail.size() >= static_cast<size_t>(MAX_LINE)) {
     too_long();
     return -1;
@@ -261,10 +266,12 @@ int stream_block(Op& op) {
   Spot at = op.at;
   std::string dest;
   if (op.command != cmd::DeleteBlock) {
-    dest = shown_line(op.dst, line_at(op.dst, at.line, nullptr));
-    std::string after = dest.size() > static_cast<size_t>(at.col) ? dest.substr(static_cast<size_t>(at.col)) : "";
-    if (static_cast<size_t>(at.col) + first.size() >= static_cast<size_t>(MAX_LINE) ||
-        after.size() + last.size() >= static_cast<size_t>(MAX_LINE)) {
+    dest = block_text::editable(op.dst, line_at(op.dst, at.line, nullptr));
+    std::string probe = dest;
+    const ByteOffset cut = block_text::column_at(op.dst, probe, DisplayColumn(at.col), true);
+    const size_t after = probe.size() - static_cast<size_t>(cut.value());
+    if (static_cast<size_t>(cut.value()) + first.size() >= static_cast<size_t>(MAX_LINE) ||
+        after + last.size() >= static_cast<size_t>(MAX_LINE)) {
       too_long();
       return -1;
     }
@@ -285,11 +292,12 @@ int stream_block(Op& op) {
     if (op.same) {
       if (at.line > er) {
         at.line -= er - br;
-      } else if (at.line == er && !whole_end) {
+      } else if (dest_in_tail) {
+        // The tail now follows the head on the begin line.
         at.line = br;
-        at.col = bc + (at.col - (ec + 1));
+        at.col = block_text::column_of(s, head + tail, ByteOffset(static_cast<int>(head.size()) + tail_offset)).value();
       }
-      dest = shown_line(op.dst, line_at(op.dst, at.line, nullptr));
+      dest = block_text::editable(op.dst, line_at(op.dst, at.line, nullptr));
     }
   }
 
@@ -301,9 +309,9 @@ int stream_block(Op& op) {
   else if (!op.same) editing::mark_modified(op.w);
   TextLine* d = line_at(op.dst, at.line, nullptr);
   remember(op.dst, d);
-  pad_to(dest, static_cast<size_t>(at.col));
-  const std::string rest = dest.substr(static_cast<size_t>(at.col));
-  if (put(op.dst, d, dest.substr(0, static_cast<size_t>(at.col)) + first) != 0) return -1;
+  const size_t cut = static_cast<size_t>(block_text::column_at(op.dst, dest, DisplayColumn(at.col), true).value());
+  const std::string rest = dest.substr(cut);
+  if (put(op.dst, d, dest.substr(0, cut) + first) != 0) return -1;
   int32_t made = 0;
   TextLine* p = d;
   for (const std::string& m : middle) {
@@ -373,10 +381,12 @@ int box_block(Op& op, int kind) {
     editing::mark_modified(op.src_window);
     l = s->block_begin;
     for (int32_t i = 0; i < height; ++i, l = l->next) {
-      std::string t = shown_line(s, l);
-      if (t.size() <= static_cast<size_t>(bc)) continue;
+      std::string t = block_text::editable(s, l);
+      if (block_text::width_of(s, t) <= DisplayColumn(bc)) continue;
       remember(s, l);
-      t.erase(static_cast<size_t>(bc), static_cast<size_t>(width));
+      const ByteOffset from = block_text::column_at(s, t, DisplayColumn(bc), false);
+      const ByteOffset to = block_text::column_at(s, t, DisplayColumn(ec + 1), false);
+      t.erase(static_cast<size_t>(from.value()), static_cast<size_t>(to - from));
       if (put(s, l, t) != 0) return -1;
     }
     if (op.command == cmd::DeleteBlock) return 0;
@@ -386,15 +396,16 @@ int box_block(Op& op, int kind) {
   if (!removes || !op.same) editing::mark_modified(op.w);
   TextLine* d = line_at(op.dst, at.line, nullptr);
   for (int32_t i = 0; i < height; ++i, d = d->next) {
-    std::string t = shown_line(op.dst, d);
+    std::string t = block_text::editable(op.dst, d);
     if (t.empty() && !has_text[static_cast<size_t>(i)]) continue;
     if (!removes) remember(op.dst, d);
+    const std::string& slice = slices[static_cast<size_t>(i)];
+    const ByteOffset from = block_text::column_at(op.dst, t, DisplayColumn(at.col), true);
     if (overlay) {
-      pad_to(t, static_cast<size_t>(at.col + width));
-      t.replace(static_cast<size_t>(at.col), static_cast<size_t>(width), slices[static_cast<size_t>(i)]);
+      const ByteOffset to = block_text::column_at(op.dst, t, DisplayColumn(at.col + width), true);
+      t.replace(static_cast<size_t>(from.value()), static_cast<size_t>(to - from), slice);
     } else {
-      pad_to(t, static_cast<size_t>(at.col));
-      t.insert(static_cast<size_t>(at.col), slices[static_cast<size_t>(i)]);
+      t.insert(static_cast<size_t>(from.value()), slice);
     }
     if (put(op.dst, d, t) != 0) return -1;
   }

@@ -257,12 +257,12 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
   std::vector<std::pair<Replacement*, std::string>> results;
   for (size_t i = 0; i < work.size();) {
     Replacement& r = work[i];
-    char t[block_text::SHOWN_MAX];
-    std::string s(t, static_cast<size_t>(block_text::shown(r.f, r.l, t)));
+    std::string s = block_text::editable(r.f, r.l);
     for (; i < work.size() && work[i].l == r.l; ++i) {
       const Replacement& x = work[i];
-      if (s.size() < static_cast<size_t>(x.col + x.width)) s.append(static_cast<size_t>(x.col + x.width) - s.size(), ' ');
-      s.replace(static_cast<size_t>(x.col), static_cast<size_t>(x.width), x.text);
+      const ByteOffset from = block_text::column_at(r.f, s, DisplayColumn(x.col), true);
+      const ByteOffset to = block_text::column_at(r.f, s, DisplayColumn(x.col + x.width), true);
+      s.replace(static_cast<size_t>(from.value()), static_cast<size_t>(to - from), x.text);
     }
     if (mode.trailing)
       while (!s.empty() && s.back() == ' ') s.pop_back();

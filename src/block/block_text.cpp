@@ -38,6 +38,51 @@ int store(FileRecord* f, TextLine* l, const char* text, int len) {
   return set_line_text(l, text, len);
 }
 
+namespace {
+
+bool real_tabs(const FileRecord* f) { return f->inflate_tabs == 2; }
+
+}  // namespace
+
+std::string editable(const FileRecord* f, const TextLine* l) {
+  if (!real_tabs(f)) {
+    char t[SHOWN_MAX];
+    return std::string(t, static_cast<size_t>(shown(f, l, t)));
+  }
+  if (is_sentinel(l)) return {};
+  int len = 0;
+  const char* text = line_text(l, &len);
+  return len > 0 ? std::string(text, static_cast<size_t>(len)) : std::string();
+}
+
+DisplayColumn width_of(const FileRecord* f, const std::string& t) {
+  return column_of(f, t, ByteOffset(static_cast<int>(t.size())));
+}
+
+DisplayColumn column_of(const FileRecord* f, const std::string& t, ByteOffset i) {
+  if (!real_tabs(f)) return DisplayColumn(i.value());
+  return index_to_column(t.data(), static_cast<int>(t.size()), i, f->ptab_size);
+}
+
+ByteOffset column_at(const FileRecord* f, std::string& t, DisplayColumn c, bool pad) {
+  const int len = static_cast<int>(t.size());
+  ByteOffset i = real_tabs(f) ? column_to_index(t.data(), len, c, f->ptab_size) : ByteOffset(c.value());
+  if (i.value() >= len) {
+    if (!pad) return ByteOffset(len);
+    t.append(static_cast<size_t>(i.value() - len), ' ');
+    return i;
+  }
+  if (real_tabs(f) && t[static_cast<size_t>(i.value())] == '\t') {
+    const DisplayColumn start = index_to_column(t.data(), len, i, f->ptab_size);
+    if (start < c) {
+      const DisplayColumn stop = index_to_column(t.data(), len, i + 1, f->ptab_size);
+      t.replace(static_cast<size_t>(i.value()), 1, static_cast<size_t>(stop - start), ' ');
+      i += c - start;
+    }
+  }
+  return i;
+}
+
 void redraw(FileRecord* f) {
   if (f) f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
 }

@@ -2,7 +2,10 @@
 // them, and the way changed text goes back into a line.
 #pragma once
 
+#include <string>
+
 #include "core/records.h"
+#include "core/units.h"
 
 namespace wyr::block_text {
 
@@ -14,6 +17,19 @@ int shown(const FileRecord* f, const TextLine* l, char* out);
 // Give line l of f the text given in display columns (tabs compressed again where the file keeps
 // them so); the line becomes DIRTY. 0, or -1 with "Out of memory" shown.
 int store(FileRecord* f, TextLine* l, const char* text, int len);
+// The line's text as the copy, move and delete routines change it. A file with real tabs keeps
+// its tab characters there (so that the text outside the block stays as it was) and its columns
+// are mapped with column_at; any other file gives the text in display columns.
+std::string editable(const FileRecord* f, const TextLine* l);
+// The display column just after the end of editable text.
+DisplayColumn width_of(const FileRecord* f, const std::string& t);
+// The byte offset of editable text where display column c begins. A real tab whose span holds c
+// but begins left of it is turned into spaces first, so that c falls between two bytes and
+// nothing left of c moves. Past the end: with pad, the text is filled with spaces up to c;
+// otherwise the end.
+ByteOffset column_at(const FileRecord* f, std::string& t, DisplayColumn c, bool pad);
+// The display column of byte offset i of editable text.
+DisplayColumn column_of(const FileRecord* f, const std::string& t, ByteOffset i);
 // Ask for every window of the file to be redrawn.
 void redraw(FileRecord* f);
 // The first display column of the line that is not blank; the length for a blank line.

@@ -23,7 +23,7 @@ inline uint8_t at(int i) { return static_cast<uint8_t>(state.lb.line_buff[i]); }
 int buffer_index(const WindowRecord* w, int col) {
   const FileRecord* f = w->file_info;
   if (!real_tabs(f)) return col;
-  return column_to_index(state.lb.line_buff, state.lb.line_buff_len, col, f->ptab_size);
+  return column_to_index(state.lb.line_buff, state.lb.line_buff_len, DisplayColumn(col), f->ptab_size).value();
 }
 
 // Move the cursor to column col of its line, the screen column following.
@@ -123,7 +123,7 @@ int remove_span(WindowRecord* w, int start_col, int i, int len) {
   mark_modified(w);
   const int stop_col = buffer_column(w, stop);
   buffer_remove(start, stop - start);
-  chars_changed(w->file_info, w->rline, start_col, -(stop_col - start_col));
+  columns_changed(w, start_col, -(stop_col - start_col));
   end_edit(w);
   repaint_edited_line(w);
   return start_col;
@@ -138,7 +138,7 @@ int delete_char(WindowRecord* w, cmd::CommandId command) {
     mark_modified(w);
     const int next = buffer_column(w, i + 1);
     buffer_remove(i, 1);
-    chars_changed(w->file_info, w->rline, w->rcol, -(next - w->rcol));
+    columns_changed(w, w->rcol, -(next - w->rcol));
     end_edit(w);
     repaint_edited_line(w);
   } else if (command == cmd::StreamDeleteChar) {
@@ -209,7 +209,7 @@ int word_delete(WindowRecord* w, cmd::CommandId) {
   mark_modified(w);
   const int stop_col = buffer_column(w, j);
   buffer_remove(i, j - i);
-  chars_changed(w->file_info, w->rline, w->rcol, -(stop_col - w->rcol));
+  columns_changed(w, w->rcol, -(stop_col - w->rcol));
   end_edit(w);
   repaint_edited_line(w);
   return 0;
@@ -224,7 +224,7 @@ int del_end_of_line(WindowRecord* w, cmd::CommandId) {
   mark_modified(w);
   const int end_col = buffer_column(w, b.line_buff_len);
   b.line_buff_len = static_cast<int16_t>(i);
-  chars_changed(w->file_info, w->rline, w->rcol, -(end_col - w->rcol));
+  columns_changed(w, w->rcol, -(end_col - w->rcol));
   end_edit(w);
   repaint_edited_line(w);
   return 0;

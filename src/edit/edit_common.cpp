@@ -1,6 +1,8 @@
 #include "edit/edit_common.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "edit/editing.h"
 #include "screen/placement.h"
@@ -27,31 +29,68 @@ void mark_modified(WindowRecord* w) {
   if (mode.do_backups) backup_hook(w);
 }
 
+namespace {
+
+// With real tabs, the cursor line as an edit found it: the block follows the edit in bytes.
+struct EditStart {
+  const TextLine* line = nullptr;
+  std::string text;
+};
+EditStart edit_start;
+
+// A block column of a line held as the byte shown there and how far into that byte's span
+// (a tab's) it lies.
+struct HeldColumn {
+  ByteOffset at;
+  int into;
+};
+
+HeldColumn hold_column(const std::string& t, int col, int tab) {
+  const int len = static_cast<int>(t.size());
+  const ByteOffset at = column_to_index(t.data(), len, DisplayColumn(col), tab);
+  return {at, DisplayColumn(col) - index_to_column(t.data(), len, at, tab)};
+}
+
+// The column of a held byte in the text after the edit; inside a tab only as far as its span.
+int column_after(const char* text, int len, ByteOffset at, int into, int tab) {
+  const DisplayColumn start = index_to_column(text, len, at, tab);
+  if (at.value() < 0 || at.value() >= len || text[at.value()] != '\t') return start.value();
+  const int span = index_to_column(text, len, at + 1, tab) - start;
+  return start.value() + std::min(into, span - 1);
+}
+
+}  // namespace
+
 int begin_edit(WindowRecord* w) {
   FileRecord* f = w->file_info;
   copy_line(w->ll, w, tabs_expanded(f));
+  edit_start.line = nullptr;
   if (!real_tabs(f)) return w->rcol;
   LineBuffer& b = state.lb;
   const int len = b.line_buff_len;
-  int i = column_to_index(b.line_buff, len, w->rcol, f->ptab_size);
+  const DisplayColumn col(w->rcol);
+  int i = column_to_index(b.line_buff, len, col, f->ptab_size).value();
   if (i < len && b.line_buff[i] == '\t') {
-    const int into = w->rcol - index_to_column(b.line_buff, len, i, f->ptab_size);
+    const int into = col - index_to_column(b.line_buff, len, ByteOffset(i), f->ptab_size);
     if (into > 0 && len + into < MAX_LINE) {
       buffer_insert(i, into, ' ');
       i += into;
     }
   }
+  edit_start.line = w->ll;
+  edit_start.text.assign(b.line_buff, static_cast<size_t>(b.line_buff_len));
   return i;
 }
 
 int buffer_column(const WindowRecord* w, int i) {
   const FileRecord* f = w->file_info;
   if (!real_tabs(f)) return i;
-  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, i, f->ptab_size);
+  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, ByteOffset(i), f->ptab_size).value();
 }
 
 void end_edit(WindowRecord* w) {
   FileRecord* f = w->file_info;
+  edit_start.line = nullptr;
   compress_line_buffer(f);
   if (state.lb.copied && state.lb.buff_node) state.lb.buff_node->flags |= LINE_DIRTY;
   f->modified = 1;
@@ -130,6 +169,38 @@ void remove_line(WindowRecord* w, TextLine* l, int32_t n) {
   // changed length.
   for (WindowRecord* o = state.window_list; o; o = o->next)
     if (o != w && o->file_info == f && o->rline == n) line_at(f, n, &o->bin_offset);
+}
+
+void columns_changed(WindowRecord* w, int col, int count) {
+  if (count == 0) return;
+  FileRecord* f = w->file_info;
+  const LineBuffer& b = state.lb;
+  const bool on_line = f->block_br == w->rline || f->block_er == w->rline;
+  if (!real_tabs(f) || !on_line || edit_start.line != w->ll || !b.copied || b.buff_node != w->ll) {
+    chars_changed(f, w->rline, col, count);
+    return;
+  }
+  // Real tabs: a character typed before a tab does not move the text after the tab, so the
+  // block's columns become bytes of the line as the edit found it, follow the bytes that came or
+  // went, and become columns of the line as it is now.
+  const std::string& before = edit_start.text;
+  const int tab = f->ptab_size;
+  const int bytes = b.line_buff_len - static_cast<int>(before.size());
+  const int at = column_to_index(before.data(), static_cast<int>(before.size()), DisplayColumn(col), tab).value();
+  // Only the columns that lie on this line.
+  const bool begin_here = f->block_br == w->rline;
+  const bool end_here = f->block_er == w->rline && f->block_ec >= 0;
+  const HeldColumn bc = hold_column(before, begin_here ? f->block_bc : 0, tab);
+  const HeldColumn ec = hold_column(before, end_here ? f->block_ec : 0, tab);
+  if (begin_here) f->block_bc = static_cast<int16_t>(bc.at.value());
+  if (end_here) f->block_ec = static_cast<int16_t>(ec.at.value());
+  if (bytes != 0) chars_changed(f, w->rline, at, bytes);
+  const int len = b.line_buff_len;
+  if (begin_here)
+    f->block_bc = static_cast<int16_t>(column_after(b.line_buff, len, ByteOffset(f->block_bc), bc.into, tab));
+  if (end_here && f->block_ec >= 0)
+    f->block_ec = static_cast<int16_t>(column_after(b.line_buff, len, ByteOffset(f->block_ec), ec.into, tab));
+  edit_start.text.assign(b.line_buff, static_cast<size_t>(len));  // a second change in the same edit
 }
 
 void complain(std::string_view text) { show_warning(WARN_WARNING, disp.message_line, text); }

@@ -28,6 +28,9 @@ int buffer_column(const WindowRecord* w, int i);
 // The line buffer changed: compress it again where the file expands tabs, mark the line DIRTY
 // and the file modified.
 void end_edit(WindowRecord* w);
+// Columns were inserted at col (count > 0) or removed from col on (count < 0) on the cursor
+// line: the block follows. With real tabs it follows the characters, not the display columns.
+void columns_changed(WindowRecord* w, int col, int count);
 // Repaint the edited cursor line here and in the other windows on the file.
 void repaint_edited_line(WindowRecord* w);
 // Ask for every window of the file to be redrawn.

@@ -136,7 +136,7 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
     const int n = col < room ? col : room;
     if (n > 0) {
       buffer_insert(0, n, ' ');
-      chars_changed(w->file_info, w->rline, 0, n);
+      columns_changed(w, 0, n);
       end_edit(w);
     }
   }

@@ -55,7 +55,7 @@ void go_to_offset(WindowRecord* p, int64_t offset) {
   }
   int64_t index = offset - p->bin_offset;
   if (index > len) index = len;
-  int col = index_to_shown_column(f, p->ll, static_cast<int>(index));
+  int col = index_to_shown_column(f, p->ll, ByteOffset(static_cast<int>(index))).value();
   p->rcol = static_cast<int16_t>(col < MAX_LINE ? col : MAX_LINE - 1);
 }
 
@@ -93,7 +93,7 @@ int jump_to_position(WindowRecord* w, const PositionRequest& r) {
       if (r.column >= 1 && r.column <= MAX_LINE)
         col = r.column - 1;
       else if (r.column <= 0)
-        col = shown_width(f, p.ll) + r.column;  // 0 is just after the last character
+        col = shown_width(f, p.ll).value() + r.column;  // 0 is just after the last character
       if (col < 0) col = 0;
       p.rcol = static_cast<int16_t>(col < MAX_LINE ? col : MAX_LINE - 1);
     }

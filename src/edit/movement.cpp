@@ -25,28 +25,32 @@ int leave_line(WindowRecord* w) {
 
 void note_move(WindowRecord* w, int kind) { journal_note_move(w, kind); }
 
-int index_to_shown_column(const FileRecord* f, const TextLine* l, int i) {
-  if (is_sentinel(l) || !tabs_expanded(f)) return i;
+DisplayColumn index_to_shown_column(const FileRecord* f, const TextLine* l, ByteOffset i) {
+  if (is_sentinel(l) || !tabs_counted(f)) return DisplayColumn(i.value());
   int len = 0;
   const char* text = line_text(l, &len);
   return index_to_column(text, len, i, f->ptab_size);
 }
 
-int shown_column_to_index(const FileRecord* f, const TextLine* l, int col) {
-  if (is_sentinel(l) || !tabs_expanded(f)) return col;
+ByteOffset shown_column_to_index(const FileRecord* f, const TextLine* l, DisplayColumn col) {
+  if (is_sentinel(l) || !tabs_counted(f)) return ByteOffset(col.value());
   int len = 0;
   const char* text = line_text(l, &len);
   return column_to_index(text, len, col, f->ptab_size);
 }
 
-int shown_width(const FileRecord* f, const TextLine* l) {
-  if (is_sentinel(l)) return 0;
+DisplayColumn shown_width(const FileRecord* f, const TextLine* l) {
+  if (is_sentinel(l)) return DisplayColumn(0);
   int len = 0;
   const char* text = line_text(l, &len);
-  return display_width(text, len, tabs_expanded(f), f->ptab_size);
+  return DisplayColumn(display_width(text, len, tabs_counted(f), f->ptab_size));
 }
 
-void go_to_column(WindowRecord* w, int c) { set_column(w, c, w->start_col + c - w->bcol); }
+void go_to_column(WindowRecord* w, DisplayColumn c) {
+  // The window's left edge shows column bcol at screen column start_col.
+  const ScreenColumn at = ScreenColumn(w->start_col) + (c - DisplayColumn(w->bcol));
+  set_column(w, c.value(), at.value());
+}
 
 void place_at_row(WindowRecord* w, const WindowRecord* moved, int row) {
   w->rline = moved->rline;

@@ -11,6 +11,7 @@
 
 #include "core/command_ids.h"
 #include "core/records.h"
+#include "core/units.h"
 
 namespace wyr {
 
@@ -96,14 +97,16 @@ int leave_line(WindowRecord* w);
 // Note a move in the undo journal: kind is the command that would move back (cmd::LineUp for a
 // LineDown and so on), 0 for a jump.
 void note_move(WindowRecord* w, int kind);
-// The display column of byte index i of a line, and back, as the file shows the line.
-int index_to_shown_column(const FileRecord* f, const TextLine* l, int i);
-int shown_column_to_index(const FileRecord* f, const TextLine* l, int col);
-// The line's width as the file shows it (tabs expanded when the file expands them).
-int shown_width(const FileRecord* f, const TextLine* l);
+// The display column of byte index i of a line, and back, as the file shows the line (the line
+// buffer's text when it holds the line). A file with real tabs shows them reaching the next
+// stop even while the buffer keeps them as tab characters.
+DisplayColumn index_to_shown_column(const FileRecord* f, const TextLine* l, ByteOffset i);
+ByteOffset shown_column_to_index(const FileRecord* f, const TextLine* l, DisplayColumn col);
+// The line's width as the file shows it: the display column just after its last character.
+DisplayColumn shown_width(const FileRecord* f, const TextLine* l);
 // Put the cursor at column c of its line, the screen column following (the window scrolls
 // sideways when c is outside it).
-void go_to_column(WindowRecord* w, int c);
+void go_to_column(WindowRecord* w, DisplayColumn c);
 
 // Put a moved copy of the window's position into the window with the cursor on the given row
 // (clamped by the row rule), and redraw the window: for moves that scroll the view.

@@ -23,10 +23,10 @@ void draw_sideways(WindowRecord* w, int direction) {
 int char_right(WindowRecord* w, cmd::CommandId command) {
   // In drawing mode the stream move is a plain column move.
   if (command == cmd::StreamCharRight && !mode.draw_mode &&
-      w->rcol >= shown_width(w->file_info, w->ll)) {
+      DisplayColumn(w->rcol) >= shown_width(w->file_info, w->ll)) {
     const int r = step_down(w, cmd::CharLeft);
     if (r == STEP_FAILED) return -1;
-    go_to_column(w, 0);  // also on the end-of-file line, where the step failed
+    go_to_column(w, DisplayColumn(0));  // also on the end-of-file line, where the step failed
     return r == STEP_OK ? 0 : -1;
   }
   if (w->rcol >= MAX_LINE - 1) return -1;
@@ -39,7 +39,7 @@ int char_right(WindowRecord* w, cmd::CommandId command) {
 int char_left(WindowRecord* w, cmd::CommandId command) {
   if (command == cmd::StreamCharLeft && !mode.draw_mode) {
     const FileRecord* f = w->file_info;
-    const int width = shown_width(f, w->ll);
+    const int width = shown_width(f, w->ll).value();
     if (width == 0 || w->rcol == 0) {
       // To the end of the line above.
       if (step_up(w, cmd::CharRight) != STEP_OK) return -1;
@@ -48,7 +48,7 @@ int char_left(WindowRecord* w, cmd::CommandId command) {
     }
     if (w->rcol >= width) {
       note_move(w, cmd::CharRight);
-      go_to_column(w, width - 1);  // onto the last character
+      go_to_column(w, DisplayColumn(width - 1));  // onto the last character
       return 0;
     }
   }
@@ -63,14 +63,14 @@ int beg_of_line(WindowRecord* w, cmd::CommandId command) {
   int target = 0;
   if (command == cmd::BegOfLine) {
     const FileRecord* f = w->file_info;
-    const bool tabs = tabs_expanded(f);
+    const bool tabs = tabs_counted(f);
     int len = 0;
     const char* text = line_text(w->ll, &len);  // the line buffer when it holds the line
     if (!is_blank_line(text, len, tabs)) target = first_non_blank(text, len, tabs, f->ptab_size);
     if (target == w->rcol) target = 0;
   }
   if (target != w->rcol) note_move(w, 0);
-  go_to_column(w, target);
+  go_to_column(w, DisplayColumn(target));
   return 0;
 }
 
@@ -78,8 +78,8 @@ int end_of_line(WindowRecord* w, cmd::CommandId command) {
   if (command == cmd::EndNextLine) {
     if (step_down(w, 0) != STEP_OK) return -1;
   }
-  const int c = shown_width(w->file_info, w->ll);
-  if (command != cmd::EndNextLine && c != w->rcol) note_move(w, 0);
+  const DisplayColumn c = shown_width(w->file_info, w->ll);
+  if (command != cmd::EndNextLine && c != DisplayColumn(w->rcol)) note_move(w, 0);
   go_to_column(w, c);
   return 0;
 }

@@ -17,7 +17,7 @@ bool drawing_on(const WindowRecord* w) { return mode.draw_mode && !is_sentinel(w
 // auto-indent or dynamic wrap, of the nearest line at or above it that is not blank.
 int indentation_column(const WindowRecord* w) {
   const FileRecord* f = w->file_info;
-  const bool tabs = tabs_expanded(f);
+  const bool tabs = tabs_counted(f);
   const TextLine* l = w->ll;
   int len = 0;
   if (mode.indent || mode.word_wrap == 2) {
@@ -80,14 +80,14 @@ int next_line(WindowRecord* w, cmd::CommandId) {
   const int r = step_down(w, 0);
   if (r == STEP_FAILED) return -1;
   // The column is set on the line the cursor stayed on too.
-  go_to_column(w, indentation_column(w));
+  go_to_column(w, DisplayColumn(indentation_column(w)));
   return r == STEP_OK ? 0 : -1;
 }
 
 int beg_next_line(WindowRecord* w, cmd::CommandId) {
   const int r = step_down(w, w->rcol == 0 ? cmd::LineUp : 0);
   if (r == STEP_FAILED) return -1;
-  go_to_column(w, 0);
+  go_to_column(w, DisplayColumn(0));
   return r == STEP_OK ? 0 : -1;
 }
 

@@ -33,7 +33,7 @@ bool find_word_right(const WindowRecord* from, bool words, bool end, WindowRecor
   WindowRecord p = *from;
   Scan s{words};
   s.load(p.ll);
-  int i = shown_column_to_index(f, p.ll, p.rcol);
+  int i = shown_column_to_index(f, p.ll, DisplayColumn(p.rcol)).value();
   if (i > s.len) i = s.len;
   if (!(end && i < s.len && !s.sep(i))) {
     // Past the rest of this run, then past separators; a line end is a separator.
@@ -48,7 +48,7 @@ bool find_word_right(const WindowRecord* from, bool words, bool end, WindowRecor
   }
   if (end)
     while (i < s.len && !s.sep(i)) ++i;
-  p.rcol = static_cast<int16_t>(index_to_shown_column(f, p.ll, i));
+  p.rcol = static_cast<int16_t>(index_to_shown_column(f, p.ll, ByteOffset(i)).value());
   *to = p;
   return true;
 }
@@ -59,7 +59,7 @@ bool find_word_left(const WindowRecord* from, bool words, bool end, WindowRecord
   WindowRecord p = *from;
   Scan s{words};
   s.load(p.ll);
-  const int at = shown_column_to_index(f, p.ll, p.rcol);
+  const int at = shown_column_to_index(f, p.ll, DisplayColumn(p.rcol)).value();
   const bool beyond = at >= s.len;
   int i = beyond ? s.len - 1 : at;  // -1 on an empty line
   bool found = false;
@@ -88,7 +88,7 @@ bool find_word_left(const WindowRecord* from, bool words, bool end, WindowRecord
   } else {
     while (i > 0 && !s.sep(i - 1)) --i;
   }
-  p.rcol = static_cast<int16_t>(index_to_shown_column(f, p.ll, i));
+  p.rcol = static_cast<int16_t>(index_to_shown_column(f, p.ll, ByteOffset(i)).value());
   *to = p;
   return true;
 }

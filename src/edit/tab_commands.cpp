@@ -117,7 +117,7 @@ int tab_command(WindowRecord* w, cmd::CommandId) {
     }
     mark_modified(w);
     buffer_insert(c, distance, ' ');
-    chars_changed(w->file_info, w->rline, c, distance);
+    columns_changed(w, c, distance);
     end_edit(w);
     redraw_file(w);
   }
@@ -139,7 +139,7 @@ int back_tab_command(WindowRecord* w, cmd::CommandId) {
       mark_modified(w);
       buffer_insert(c, 0, ' ');  // a line ending before the cursor is filled up to it
       buffer_remove(target, c - target);
-      chars_changed(w->file_info, w->rline, target, -(c - target));
+      columns_changed(w, target, -(c - target));
       end_edit(w);
       redraw_file(w);
     }

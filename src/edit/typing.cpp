@@ -84,7 +84,7 @@ int type_char(WindowRecord* w, cmd::CommandId) {
 
   mark_modified(w);
   buffer_insert(i, cells, ' ');
-  chars_changed(w->file_info, w->rline, w->rcol, cells);
+  columns_changed(w, w->rcol, cells);
   b.line_buff[push_right ? 1 : i] = c;
   end_edit(w);
   repaint_edited_line(w);

@@ -24,7 +24,7 @@ int restore_line(WindowRecord* w, cmd::CommandId) {
   }
   if (w->rcol != b.saved_rcol) {
     const int16_t here = w->rcol;
-    go_to_column(w, b.saved_rcol);
+    go_to_column(w, DisplayColumn(b.saved_rcol));
     b.saved_rcol = here;
   }
   redraw_file(w);

@@ -68,22 +68,22 @@ std::string pattern_text(bool regx) {
 
 int cursor_index(const WindowRecord* w) {
   if (is_sentinel(w->ll)) return 0;
-  return shown_column_to_index(w->file_info, w->ll, w->rcol);
+  return shown_column_to_index(w->file_info, w->ll, DisplayColumn(w->rcol)).value();
 }
 
 void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int len, bool to_end) {
   const FileRecord* f = w->file_info;
   WindowRecord p = *w;
   go_to_line(&p, line_no, false);
-  const int first = index_to_shown_column(f, line, col);
-  const int end = index_to_shown_column(f, line, col + len);
-  p.rcol = static_cast<int16_t>(to_end ? end : first);
+  const DisplayColumn first = index_to_shown_column(f, line, ByteOffset(col));
+  const DisplayColumn end = index_to_shown_column(f, line, ByteOffset(col + len));
+  p.rcol = static_cast<int16_t>((to_end ? end : first).value());
   apply_moved_position(w, &p);
   match.line = line;
   match.line_no = line_no;
   match.col = static_cast<int16_t>(col);
   match.len = static_cast<int16_t>(len);
-  set_match_highlight(line, first, end - first);
+  set_match_highlight(line, first.value(), end - first);
   w->file_info->dirty |= DIRTY_CURRENT;
 }
 

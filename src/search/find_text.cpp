@@ -36,9 +36,9 @@ void line_limits(const TextLine* l, int32_t n, int len, int* lo, int* hi) {
   if (!scope.block || !f) return;
   const int kind = f->block_type;
   if (kind == BLOCK_BOX || (kind == BLOCK_STREAM && n == f->block_br))
-    *lo = shown_column_to_index(f, l, f->block_bc);
+    *lo = shown_column_to_index(f, l, DisplayColumn(f->block_bc)).value();
   if (kind == BLOCK_BOX || (kind == BLOCK_STREAM && n == f->block_er))
-    *hi = std::min(len, shown_column_to_index(f, l, f->block_ec + 1));
+    *hi = std::min(len, shown_column_to_index(f, l, DisplayColumn(f->block_ec + 1)).value());
 }
 
 bool same_at(const uint8_t* t, const SearchPattern& p, const uint8_t* map) {

@@ -89,14 +89,32 @@ char ask_at_match(const WindowRecord* w) {
   return answer;
 }
 
-// Move the block's columns on a line after text of the line changed length at col.
-void shift_block(FileRecord* f, int32_t n, int col, int old_end, int delta) {
+// A block column of line l held as the byte it shows plus how far into that byte's span it
+// lies (a column inside a tab), so that it can follow the bytes of an edit.
+struct HeldColumn {
+  ByteOffset at;
+  int into;
+};
+
+HeldColumn hold_column(const FileRecord* f, const TextLine* l, int col) {
+  const ByteOffset at = shown_column_to_index(f, l, DisplayColumn(col));
+  return {at, DisplayColumn(col) - index_to_shown_column(f, l, at)};
+}
+
+int column_of(const FileRecord* f, const TextLine* l, HeldColumn h) {
+  return index_to_shown_column(f, l, h.at).value() + h.into;
+}
+
+// Move the block's columns on line l, number n, after the bytes col .. old_end - 1 of its text
+// were replaced by delta more (or fewer); bc and ec are the block's columns held before the edit.
+void shift_block(FileRecord* f, const TextLine* l, int32_t n, int col, int old_end, int delta, HeldColumn bc,
+                 HeldColumn ec) {
   if (!state.marked || state.marked_file != f || n < f->block_br || n > f->block_er) return;
   if (f->block_type != BLOCK_BOX && f->block_type != BLOCK_STREAM) return;
-  if (f->block_bc > col && (f->block_type == BLOCK_BOX || n == f->block_br))
-    f->block_bc = static_cast<int16_t>(f->block_bc + delta);
-  if (f->block_ec >= old_end && (f->block_type == BLOCK_BOX || n == f->block_er))
-    f->block_ec = static_cast<int16_t>(f->block_ec + delta);
+  if (bc.at.value() > col && (f->block_type == BLOCK_BOX || n == f->block_br))
+    f->block_bc = static_cast<int16_t>(column_of(f, l, {bc.at + delta, bc.into}));
+  if (f->block_ec >= 0 && ec.at.value() >= old_end && (f->block_type == BLOCK_BOX || n == f->block_er))
+    f->block_ec = static_cast<int16_t>(column_of(f, l, {ec.at + delta, ec.into}));
 }
 
 // Replace the match (col, len) of the cursor line with the replacement. The new length of the
@@ -122,24 +140,25 @@ int replace_match(WindowRecord* w, int col, int len, const char* typed, bool reg
     return -1;
   }
   if (leave_line(w) != 0) return -1;
+  FileRecord* f = w->file_info;
+  const HeldColumn bc = hold_column(f, l, f->block_bc), ec = hold_column(f, l, f->block_ec);
   copy_line(l, w, false);
   LineBuffer& b = state.lb;
   std::memmove(b.line_buff + col + rlen, b.line_buff + col + len, static_cast<size_t>(b.line_buff_len - col - len));
   std::memcpy(b.line_buff + col, built, static_cast<size_t>(rlen));
   b.line_buff_len = static_cast<int16_t>(b.line_buff_len - len + rlen);
   if (un_copy_line(l, w, false, false) != 0) return -1;
-  FileRecord* f = w->file_info;
   l->flags |= LINE_DIRTY;
   f->modified = 1;
   f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
-  shift_block(f, w->rline, col, col + len, rlen - len);
+  shift_block(f, l, w->rline, col, col + len, rlen - len, bc, ec);
   if (f->syntax && display_sources.update_states_from) display_sources.update_states_from(l, f->syntax);
   return rlen;
 }
 
 // Put the cursor on byte index col of its line.
 void cursor_to(WindowRecord* w, int col) {
-  go_to_column(w, index_to_shown_column(w->file_info, w->ll, col < 0 ? 0 : col));
+  go_to_column(w, index_to_shown_column(w->file_info, w->ll, ByteOffset(col < 0 ? 0 : col)));
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ int first_non_blank(const char* text, int len, bool tabs, int tab_size) {
 int display_width(const char* text, int len, bool tabs, int tab_size) {
   if (len <= 0) return 0;
   if (!tabs) return len;
-  return index_to_column(text, len, len, tab_size);
+  return index_to_column(text, len, ByteOffset(len), tab_size).value();
 }
 
 bool is_blank_line(const char* text, int len, bool tabs) {

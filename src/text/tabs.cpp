@@ -10,6 +10,8 @@ bool tabs_expanded(const FileRecord* f) {
   return f->inflate_tabs == 1 || (f->inflate_tabs == 2 && !mode.insert);
 }
 
+bool tabs_counted(const FileRecord* f) { return f->inflate_tabs != 0; }
+
 int expand_tabs(const char* text, int len, int tab, char* out, int max) {
   if (tab < 1) tab = 1;
   int n = 0;
@@ -84,23 +86,25 @@ bool compress_tabs(const char* text, int len, int tab, bool indent_only, char* o
   return wrote_tab;
 }
 
-int index_to_column(const char* text, int len, int index, int tab) {
+DisplayColumn index_to_column(const char* text, int len, ByteOffset index, int tab) {
   if (tab < 1) tab = 1;
+  const int to = index.value();
   int col = 0;
   int i = 0;
-  for (; i < index && i < len; ++i) col = text[i] == '\t' ? (col / tab + 1) * tab : col + 1;
-  return col + (index - i);
+  for (; i < to && i < len; ++i) col = text[i] == '\t' ? (col / tab + 1) * tab : col + 1;
+  return DisplayColumn(col + (to - i));
 }
 
-int column_to_index(const char* text, int len, int col, int tab) {
+ByteOffset column_to_index(const char* text, int len, DisplayColumn col, int tab) {
   if (tab < 1) tab = 1;
+  const int at = col.value();
   int c = 0;
   for (int i = 0; i < len; ++i) {
     int next = text[i] == '\t' ? (c / tab + 1) * tab : c + 1;
-    if (col < next) return i;
+    if (at < next) return ByteOffset(i);
     c = next;
   }
-  return len + (col - c);
+  return ByteOffset(len + (at - c));
 }
 
 void expand_line_buffer(const FileRecord* f) {

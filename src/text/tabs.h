@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/units.h"
+
 namespace wyr {
 
 struct FileRecord;
@@ -10,6 +12,10 @@ struct FileRecord;
 // Whether lines of the file are edited with their tabs turned into spaces: tabs inflated, or
 // real tabs while overwriting.
 bool tabs_expanded(const FileRecord* f);
+// Whether the file shows a tab reaching the next stop, so that display columns and byte offsets
+// of its stored lines differ (tabs inflated or real, in either mode). Without it a tab is one
+// column.
+bool tabs_counted(const FileRecord* f);
 
 // Expand every tab of text into spaces up to the next multiple of tab. Writes at most max
 // bytes to out and returns the length written.
@@ -23,10 +29,10 @@ bool compress_tabs(const char* text, int len, int tab, bool indent_only, char* o
 
 // The display column of byte index i of a line that holds tabs (an index past the end counts
 // one column per byte beyond it).
-int index_to_column(const char* text, int len, int index, int tab);
+DisplayColumn index_to_column(const char* text, int len, ByteOffset index, int tab);
 // The byte index shown at display column col: a column inside a tab's span maps to that tab; a
 // column past the end maps to the length plus the excess.
-int column_to_index(const char* text, int len, int col, int tab);
+ByteOffset column_to_index(const char* text, int len, DisplayColumn col, int tab);
 
 // Expand the line buffer's tabs by the file's settings (nothing when the file keeps its tabs).
 void expand_line_buffer(const FileRecord* f);

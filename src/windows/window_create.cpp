@@ -16,15 +16,15 @@ WindowHooks window_hooks;
 
 namespace {
 
-// The screen column of byte index i of a line, as the file shows it.
-int shown_column(const FileRecord* f, const TextLine* l, int i) {
-  if (is_sentinel(l) || !tabs_expanded(f)) return i;
+// The display column of byte index i of a line, as the file shows it.
+DisplayColumn shown_column(const FileRecord* f, const TextLine* l, ByteOffset i) {
+  if (is_sentinel(l) || !tabs_counted(f)) return DisplayColumn(i.value());
   return index_to_column(l->text, l->len, i, f->ptab_size);
 }
 
-int shown_width(const FileRecord* f, const TextLine* l) {
-  if (is_sentinel(l)) return 0;
-  return display_width(l->text, l->len, tabs_expanded(f), f->ptab_size);
+DisplayColumn shown_width(const FileRecord* f, const TextLine* l) {
+  if (is_sentinel(l)) return DisplayColumn(0);
+  return DisplayColumn(display_width(l->text, l->len, tabs_counted(f), f->ptab_size));
 }
 
 // Put the cursor where the jump fields ask (a byte offset, or a line and a column) and reset
@@ -45,7 +45,7 @@ void place_cursor(WindowRecord* w) {
     }
     int64_t index = is_sentinel(l) ? 0 : state.jump_offset - offset;
     if (!is_sentinel(l) && index > l->len) index = l->len;
-    col = shown_column(f, l, static_cast<int>(index));
+    col = shown_column(f, l, ByteOffset(static_cast<int>(index))).value();
   } else {
     line = state.jump_line;
     if (line < 0) line = f->length + 1 + line;  // -1 is the last line
@@ -55,7 +55,7 @@ void place_cursor(WindowRecord* w) {
     if (state.jump_col > 1)
       col = state.jump_col - 1;
     else if (state.jump_col <= 0)
-      col = shown_width(f, l) + state.jump_col;  // 0 is just after the last character
+      col = shown_width(f, l).value() + state.jump_col;  // 0 is just after the last character
   }
   state.jump_line = 0;
   state.jump_col = 1;

@@ -61,7 +61,7 @@ class MovementFixture : public TextFixture {
     w->ll = line_at(w->file_info, line, &w->bin_offset);
     w->cline = static_cast<int16_t>(row);
     w->bcol = 0;
-    go_to_column(w, col);
+    go_to_column(w, DisplayColumn(col));
   }
 };
 

@@ -175,10 +175,34 @@ TEST(Find, MatchIsHighlightedUntilTheNextKey) {
 }
 
 TEST(Find, TabsCountAsTheFileShowsThem) {
-  Searching s({"\tab\tneedle"}, 1, 0);
-  state.window->file_info->inflate_tabs = 1;
-  s.ed.keys("s+f5 \"needle\" enter");
-  EXPECT_EQ(s.col(), 16);  // 8 + 2, then to the next stop at 16
+  for (int inflate : {1, 2}) {  // tabs inflated, and real tabs (insert mode)
+    Searching s({"\tab\tneedle"}, 1, 0);
+    state.window->file_info->inflate_tabs = static_cast<int16_t>(inflate);
+    s.ed.keys("s+f5 \"needle\" enter");
+    EXPECT_EQ(s.col(), 16) << inflate;  // 8 + 2, then to the next stop at 16
+  }
+}
+
+TEST(Find, BoxOverRealTabsLimitsTheShownColumns) {
+  // The first needle is shown at columns 8..13, the second at 15..20; they are bytes 1..6 and
+  // 8..13.
+  for (int first : {8, 15}) {
+    Searching s({"\tneedle needle"}, 1, 0);
+    set_find_pattern("needle", 6);
+    FileRecord* f = state.window->file_info;
+    f->inflate_tabs = 2;
+    state.marked = 1;
+    state.marked_file = f;
+    f->block_type = BLOCK_BOX;
+    f->block_br = f->block_er = 1;
+    f->block_bc = static_cast<int16_t>(first);
+    f->block_ec = static_cast<int16_t>(first + 5);
+    f->block_begin = f->block_end = const_cast<TextLine*>(testing::line_number(1));
+    EXPECT_EQ(search(state.window, SEARCH_BLOCK), 0) << first;
+    EXPECT_EQ(s.col(), first);
+    state.marked = 0;
+    f->block_type = BLOCK_NONE;
+  }
 }
 
 TEST(Find, BlockLimitsTheLines) {

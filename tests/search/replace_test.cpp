@@ -155,5 +155,35 @@ TEST(Replace, ControlBreakStopsTheLoop) {
   EXPECT_EQ(state.control_break, 0);
 }
 
+TEST(Replace, TheBlockKeepsItsCharactersOnALineWithTabs) {
+  // Tab size 8. Line 1: tabs over 0..7 and 8..15, cat 16..18, a blank, end 20..22.
+  struct Case {
+    const char* what;
+    int bc, ec;        // a box on line 1
+    int new_bc, new_ec;
+  };
+  const Case cases[] = {
+      {"inside the first tab: before the match on screen", 2, 5, 2, 5},
+      {"over the second tab and cat", 8, 18, 8, 18},
+      {"over end, after the match", 20, 22, 21, 23},
+  };
+  for (const Case& k : cases) {
+    Replacing r({"\t\tcat end"}, 1, 0);
+    FileRecord* f = state.window->file_info;
+    f->inflate_tabs = 1;
+    f->ptab_size = 8;
+    state.marked = 1;
+    state.marked_file = f;
+    f->block_type = BLOCK_BOX;
+    f->block_br = f->block_er = 1;
+    f->block_bc = static_cast<int16_t>(k.bc);
+    f->block_ec = static_cast<int16_t>(k.ec);
+    r.replace("cat", "lion", "f6", "");
+    EXPECT_EQ(current_lines(), (std::vector<std::string>{"\t\tlion end"})) << k.what;
+    EXPECT_EQ(f->block_bc, k.new_bc) << k.what;
+    EXPECT_EQ(f->block_ec, k.new_ec) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace wyr

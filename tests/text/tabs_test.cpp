@@ -81,13 +81,13 @@ TEST(Tabs, ColumnsAndIndexes) {
   };
   for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 8}, Case{3, 9}, Case{4, 10}, Case{5, 16}, Case{6, 17},
                  Case{8, 19}})
-    EXPECT_EQ(index_to_column(s.data(), len, c.index, 8), c.column) << c.index;
+    EXPECT_EQ(index_to_column(s.data(), len, ByteOffset(c.index), 8).value(), c.column) << c.index;
   struct Back {
     int column, index;
   };
   for (Back c : {Back{0, 0}, Back{1, 1}, Back{5, 1}, Back{7, 1}, Back{8, 2}, Back{12, 4}, Back{16, 5},
                  Back{17, 6}, Back{20, 9}})
-    EXPECT_EQ(column_to_index(s.data(), len, c.column, 8), c.index) << c.column;
+    EXPECT_EQ(column_to_index(s.data(), len, DisplayColumn(c.column), 8).value(), c.index) << c.column;
 }
 
 TEST(Tabs, LineBufferFollowsTheFileSettings) {
