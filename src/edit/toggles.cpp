@@ -278,14 +278,6 @@ void install_toggles() {
   using namespace cmd;
   insert_off_for_direction = false;
   graphics_on_for_drawing = false;
-
-  // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
-  // F keys that choose a set while one is on show the set on the mode line.
-  keymap_hooks.toggle_graphic_chars = toggle_graphic_chars;
-  keymap_hooks.show_graphic_set = draw_counts_field;
-  display_sources.graphic_char = [](int set) {
-    return set >= 1 && set <= GRAPHIC_SETS ? graphic_sets[set - 1][0] : static_cast<uint8_t>('?');
-  };
 }
 
 }  // namespace wyr

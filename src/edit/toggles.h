@@ -9,8 +9,7 @@
 
 namespace wyr {
 
-// The toggles' own state as a fresh process has it, and the key map's and display's graphic-set
-// hooks.
+// The toggles' own state as a fresh process has it.
 void install_toggles();
 
 // ToggleGraphicChars and ToggleQuickEdit (quick editing is always on).

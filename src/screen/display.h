@@ -117,8 +117,6 @@ struct DisplaySources {
   uint8_t (*syntax_normal)();
   // Strokes the macro recorder can still take.
   int (*macro_room)();
-  // The first character of a graphic character set (1..6).
-  uint8_t (*graphic_char)(int set);
 };
 extern DisplaySources display_sources;
 

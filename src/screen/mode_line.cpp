@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "config/keymap.h"
 #include "platform/files.h"
 #include "screen/console.h"
 #include "screen/display.h"
@@ -52,8 +53,7 @@ void draw_counts_field() {
   blank(mode_col::counts, 10);
   if (mode.graphic_set > 0) {
     std::string text = "Graphic ?";
-    text.back() = static_cast<char>(display_sources.graphic_char ? display_sources.graphic_char(mode.graphic_set)
-                                                                 : '0' + mode.graphic_set % 10);
+    text.back() = static_cast<char>(mode.graphic_set <= GRAPHIC_SETS ? graphic_sets[mode.graphic_set - 1][0] : '?');
     put(text, mode_col::counts, special_attr());
     return;
   }

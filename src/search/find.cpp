@@ -60,7 +60,7 @@ namespace {
 
 // The pattern as the messages show it.
 std::string pattern_text(bool regx) {
-  if (regx) return regex_hooks.text ? regex_hooks.text() : "";
+  if (regx) return search_regex_text();
   return std::string(find_pattern.text, static_cast<size_t>(find_pattern.length));
 }
 
@@ -100,11 +100,7 @@ namespace {
 
 bool pattern_ready(bool regx) {
   if (regx) {
-    if (!regex_hooks.defined || !regex_hooks.find_forward) {
-      show_warning(WARN_WARNING, disp.message_line, REGEX_MISSING);
-      return false;
-    }
-    if (regex_hooks.defined()) return true;
+    if (search_regex_defined()) return true;
   } else if (!find_pattern.undefined) {
     return true;
   }
@@ -229,12 +225,6 @@ int find_command(WindowRecord* w, cmd::CommandId command) {
   return search(w, backward ? SEARCH_BACKWARD : 0);
 }
 
-int regex_command(WindowRecord* w, cmd::CommandId) {
-  if (regex_hooks.command) return regex_hooks.command(w);
-  show_warning(WARN_WARNING, disp.message_line, REGEX_MISSING);
-  return -1;
-}
-
 void install_search() {
   using namespace cmd;
   // As a fresh process has them (the editor can be started again in one process).
@@ -243,7 +233,6 @@ void install_search() {
   match = MatchState{};
   reset_replace_dialog();
   reset_search_dialog();
-  toggle_hooks.prepare_search = prepare_search_patterns;
 }
 
 }  // namespace wyr

@@ -217,8 +217,7 @@ TextLine* scan_lines(TextLine* l, int32_t* line_no, int* col, int* len, bool bac
 
 TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx) {
   if (regx) {
-    auto find = backward ? regex_hooks.find_backward : regex_hooks.find_forward;
-    return find ? find(line, line_no, col, len) : nullptr;
+    return backward ? search_regex_backward(line, line_no, col, len) : search_regex_forward(line, line_no, col, len);
   }
   *len = active_pattern().length;
   return backward ? find_text_backward(line, line_no, col) : find_text_forward(line, line_no, col);

@@ -78,7 +78,7 @@ namespace wyr {
 // written to out, or -1 when it needs more than room bytes.
 int regex_build_replacement(const char* typed, const uint8_t* line, const RegexMatch& m, char* out, int room);
 
-// Plug the regular expression searches into the search commands and dialogs.
+// The search and grep expressions start afresh.
 void install_regex();
 
 }  // namespace wyr

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "edit/toggles.h"
 #include "screen/display.h"
 #include "screen/history.h"
 #include "screen/prompt.h"
@@ -31,8 +30,6 @@ std::string last_typed;  // the expression typed last, for the prompt's default 
 RegexMatch last_match{};
 std::string last_line;
 
-void (*earlier_prepare)() = nullptr;
-
 bool for_grep() { return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep; }
 const RegexProgram& active() { return for_grep() ? grep_expr : search_expr; }
 bool active_defined() { return for_grep() ? grep_defined : search_defined; }
@@ -53,8 +50,6 @@ int compile(const char* text) {
   return 0;
 }
 
-bool defined() { return active_defined(); }
-const char* text() { return active().text.c_str(); }
 
 const char* const GAVE_UP = "expression too complex for this line; search stopped";
 
@@ -82,19 +77,25 @@ TextLine* find(TextLine* line, int32_t* line_no, int* col, int* len, bool backwa
   return l;
 }
 
-TextLine* find_forward(TextLine* line, int32_t* line_no, int* col, int* len) {
+}  // namespace
+
+bool search_regex_defined() { return active_defined(); }
+const char* search_regex_text() { return active().text.c_str(); }
+int search_regex_compile(const char* text) { return compile(text); }
+
+TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len) {
   return find(line, line_no, col, len, false);
 }
-TextLine* find_backward(TextLine* line, int32_t* line_no, int* col, int* len) {
+TextLine* search_regex_backward(TextLine* line, int32_t* line_no, int* col, int* len) {
   return find(line, line_no, col, len, true);
 }
 
-int build_replacement(const char* typed, char* out, int room) {
+int search_regex_replacement(const char* typed, char* out, int room) {
   return regex_build_replacement(typed, reinterpret_cast<const uint8_t*>(last_line.data()), last_match, out, room);
 }
 
-int command(WindowRecord* w) {
-  const int c = state.command;
+int regex_command(WindowRecord* w, cmd::CommandId command) {
+  const int c = command;
   const bool backward = c == cmd::RegXBackward || c == cmd::RepeatRegXBackward;
   if (c == cmd::RegXForward || c == cmd::RegXBackward || !search_defined) {
     for (;;) {
@@ -109,31 +110,18 @@ int command(WindowRecord* w) {
   return search(w, SEARCH_REGX | (backward ? SEARCH_BACKWARD : 0));
 }
 
-// A change of the case mode compiles the search expression again under the new mode.
-void prepare() {
-  if (earlier_prepare) earlier_prepare();
+void search_regex_prepare() {
   if (!search_defined) return;
   const std::string t = search_expr.text;
   search_defined =
       regex_compile(search_expr, t.data(), static_cast<int>(t.size()), ignoring_case()) == nullptr;
 }
 
-}  // namespace
-
 void install_regex() {
   search_expr = RegexProgram{};
   grep_expr = RegexProgram{};
   search_defined = grep_defined = false;
   last_typed.clear();
-  regex_hooks.defined = defined;
-  regex_hooks.compile = compile;
-  regex_hooks.text = text;
-  regex_hooks.find_forward = find_forward;
-  regex_hooks.find_backward = find_backward;
-  regex_hooks.build_replacement = build_replacement;
-  regex_hooks.command = command;
-  if (toggle_hooks.prepare_search != prepare) earlier_prepare = toggle_hooks.prepare_search;
-  toggle_hooks.prepare_search = prepare;
 }
 
 }  // namespace wyr

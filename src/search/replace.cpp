@@ -51,11 +51,7 @@ int replace_callback(int index, const char* text) {
   if (index == BLOCK && checked(BLOCK) && checked(ALL_FILES)) toggle_check(replace_dialog, ALL_FILES);
   if (index == ALL_FILES && checked(ALL_FILES) && checked(BLOCK)) toggle_check(replace_dialog, BLOCK);
   if (index == 0 && checked(REGX)) {
-    if (!regex_hooks.compile) {
-      show_warning(WARN_WARNING, disp.message_line, REGEX_MISSING);
-      return PATTERN;
-    }
-    if (regex_hooks.compile(dialog_text(replace_dialog, PATTERN)) != 0) return PATTERN;
+    if (search_regex_compile(dialog_text(replace_dialog, PATTERN)) != 0) return PATTERN;
   }
   return 0;
 }
@@ -123,7 +119,7 @@ int replace_match(WindowRecord* w, int col, int len, const char* typed, bool reg
   char built[MAX_LINE + 1];
   int rlen = 0;
   if (regx) {
-    rlen = regex_hooks.build_replacement ? regex_hooks.build_replacement(typed, built, sizeof built) : -1;
+    rlen = search_regex_replacement(typed, built, sizeof built);
     if (rlen < 0) {
       show_warning(WARN_WARNING, disp.message_line, "Out of memory");
       return -1;

@@ -71,26 +71,22 @@ TextLine* scan_lines(TextLine* line, int32_t* line_no, int* col, int* len, bool 
 // go there. 0 found, -1 not found (the user was told) or refused.
 int search(WindowRecord* w, int flags);
 
-// Regular expressions plug in here; while a hook is null the regular expression searches refuse.
-struct RegexHooks {
-  // A compiled expression is ready.
-  bool (*defined)() = nullptr;
-  // Compile text as the search expression: 0, or -1 after telling the user.
-  int (*compile)(const char* text) = nullptr;
-  // The expression's text, for messages.
-  const char* (*text)() = nullptr;
-  // Search a line range like find_text_forward and find_text_backward; *len gets the length.
-  TextLine* (*find_forward)(TextLine* line, int32_t* line_no, int* col, int* len) = nullptr;
-  TextLine* (*find_backward)(TextLine* line, int32_t* line_no, int* col, int* len) = nullptr;
-  // The replacement for the last match, with its escapes worked out: the length written to out
-  // (room bytes), or -1.
-  int (*build_replacement)(const char* typed, char* out, int room) = nullptr;
-  // RegXForward, RegXBackward and their repeats.
-  int (*command)(WindowRecord* w) = nullptr;
-};
-extern RegexHooks regex_hooks;
-// The message the regular expression searches give while there is no engine.
-extern const char* const REGEX_MISSING;
+// The regular expression side of the searches (regex_search.cpp). The search or the grep
+// expression is chosen by the command running.
+// A compiled expression is ready.
+bool search_regex_defined();
+// Compile text as the search expression: 0, or -1 after telling the user.
+int search_regex_compile(const char* text);
+// The expression's text, for messages.
+const char* search_regex_text();
+// Search a line range like find_text_forward and find_text_backward; *len gets the length.
+TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len);
+TextLine* search_regex_backward(TextLine* line, int32_t* line_no, int* col, int* len);
+// The replacement for the last match, with its escapes worked out: the length written to out
+// (room bytes), or -1.
+int search_regex_replacement(const char* typed, char* out, int room);
+// The case mode changed: the search expression is compiled again under it.
+void search_regex_prepare();
 
 // The patterns and the dialogs start afresh; the search-case toggle's hook is filled.
 void install_search();

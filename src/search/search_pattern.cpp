@@ -12,8 +12,6 @@ namespace wyr {
 
 SearchPattern find_pattern;
 SearchPattern grep_pattern;
-RegexHooks regex_hooks;
-const char* const REGEX_MISSING = "regular expressions are not available";
 
 namespace {
 
@@ -66,7 +64,7 @@ void set_find_pattern(const char* text, int len) {
 void prepare_search_patterns() {
   if (!find_pattern.undefined) prepare_pattern(&find_pattern);
   if (!grep_pattern.undefined) prepare_pattern(&grep_pattern);
-  // The expression keeps its own case rules; compiling it again is the engine's business.
+  search_regex_prepare();
 }
 
 }  // namespace wyr

@@ -107,7 +107,12 @@ void install_subsystems() {
   save_hooks.prepare_block = prepare_block;
   install_toggles();
   install_search();
-  install_regex();  // after the search: it wraps the search-case hook
+  install_regex();
+  toggle_hooks.prepare_search = prepare_search_patterns;
+  // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
+  // F keys that choose a set while one is on show the set on the mode line.
+  keymap_hooks.toggle_graphic_chars = toggle_graphic_chars;
+  keymap_hooks.show_graphic_set = draw_counts_field;
 
   install_commands();
 

@@ -105,16 +105,22 @@ TEST(Toggles, ChangingTheLineEndsIsAChangeThatSaveWrites) {
   EXPECT_EQ(ed.file("a.txt"), "one\ntwo\n");
 }
 
+// The pattern and the expression defined before the toggle follow the new case mode.
 TEST(Toggles, SearchCasePreparesTheSearchAgain) {
-  static int prepared;
-  prepared = 0;
-  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
-  toggle_hooks.prepare_search = [] { ++prepared; };
-  ed.keys("c+f5 c+f5");
-  toggle_hooks.prepare_search = nullptr;
-  EXPECT_EQ(prepared, 2);
-  EXPECT_EQ(mode.search_case, 1);
-  EXPECT_EQ(cells(ed, 40, MODE_ROW, 6), "Ignore");
+  struct Case {
+    const char* define;  // the search, typed with the case ignored
+    const char* repeat;  // its repeat key after Ctrl+F5
+  };
+  const Case cases[] = {{"s+f5 \"one\" enter", "f5"}, {"s+f7 \"o.e\" enter", "f7"}};
+  for (const Case& k : cases) {
+    Editor ed({.files = {{"a.txt", "x\nONE\nOne\none\n"}}, .args = {"a.txt"}});
+    ed.keys(k.define);  // ignoring case: "ONE" on line 2
+    EXPECT_EQ(state.window->rline, 2) << k.define;
+    ed.keys(std::string("c+f5 ") + k.repeat);  // matching case now: only "one" on line 4
+    EXPECT_EQ(mode.search_case, 2);
+    EXPECT_EQ(state.window->rline, 4) << k.define;
+    EXPECT_EQ(cells(ed, 40, MODE_ROW, 6), "Match ") << k.define;
+  }
 }
 
 TEST(Toggles, UndoSettingsShowTheirWordUntilTheNextKey) {

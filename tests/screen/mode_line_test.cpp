@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/files.h"
+#include "config/keymap.h"
 #include "screen/display_fixture.h"
 #include "core/state.h"
 
@@ -38,7 +39,7 @@ TEST_F(ModeLineTest, FieldsAtTheirColumns) {
   } cases[] = {
       {"counts", [] {}, 0, " F=1  W=1   ", MODE},
       {"more counts", [] { state.file_count = 12; state.window_count = 345; }, 1, "F=12 W=345", MODE},
-      {"graphic set", [] { mode.graphic_set = 3; }, 1, "Graphic 3 ", SPECIAL},
+      {"graphic set", [] { mode.graphic_set = 3; }, 1, "Graphic \xBA ", SPECIAL},  // the set's first character
       {"memory", [] {}, 12, "m=", MODE},
       {"cursor goes left", [] { mode.cursor_update = 1; }, 12, "Left      ", SPECIAL},
       {"cursor goes up", [] { mode.cursor_update = 3; }, 12, "Up", SPECIAL},
@@ -90,10 +91,9 @@ TEST_F(ModeLineTest, RecordingReplacesTheTabAndModeFields) {
 }
 
 TEST_F(ModeLineTest, GraphicCharacterComesFromItsSet) {
-  display_sources.graphic_char = [](int set) -> uint8_t { return set == 2 ? 0xB3 : '?'; };
   mode.graphic_set = 2;
   draw_counts_field();
-  EXPECT_EQ(mode_text(1, 10), "Graphic \xB3 ");
+  EXPECT_EQ(mode_text(1, 10), std::string("Graphic ") + static_cast<char>(graphic_sets[1][0]) + " ");
   mode.graphic_set = -2;
   draw_counts_field();
   EXPECT_EQ(mode_text(1, 10), "F=1  W=1  ");

@@ -19,26 +19,16 @@ using testing::Editor;
 using testing::file_text;
 using testing::place;
 
-// An editor on one file with the regular expression searches plugged in; the hooks are put
-// back as they were afterwards.
+// An editor on one file, the cursor placed.
 struct RegexSearching {
   RegexSearching(const std::vector<std::string>& lines, int32_t line, int col)
-      : saved(regex_hooks), saved_prepare(toggle_hooks.prepare_search),
-        ed({.files = {{"a.txt", file_text(lines)}}, .args = {"a.txt"}}) {
-    find_pattern = SearchPattern{};
+      : ed({.files = {{"a.txt", file_text(lines)}}, .args = {"a.txt"}}) {
     last_warning.clear();
-    install_regex();
     place(line, col);
     ed.keys("");
   }
-  ~RegexSearching() {
-    regex_hooks = saved;
-    toggle_hooks.prepare_search = saved_prepare;
-  }
   int32_t line() const { return state.window->rline; }
   int col() const { return state.window->rcol; }
-  RegexHooks saved;
-  void (*saved_prepare)();
   Editor ed;
 };
 
