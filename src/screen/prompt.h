@@ -113,8 +113,6 @@ struct PromptHooks {
   const MacroRecord* (*playing_macro)() = nullptr;
   // The help screen of the current command, shown from inside a prompt (F1).
   void (*help)() = nullptr;
-  // The change-directory command, run from inside a prompt.
-  void (*set_directory)() = nullptr;
   // Words for CopyWord in a window that shows syntax colours: the language's word characters.
   bool (*syntax_word_char)(const WindowRecord* w, uint8_t c) = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "screen/dialog_run.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
+#include "text/load_commands.h"
 #include "screen/prompt_complete.h"
 #include "core/chars.h"
 #include "core/command_ids.h"
@@ -267,8 +268,8 @@ Outcome LineEditor::command(int id) {
       }
       break;
     case cmd::SetDirectory:
-      if (prompt_hooks.set_directory) {
-        prompt_hooks.set_directory();
+      if (state.window) {
+        set_directory(state.window, cmd::SetDirectory);
         if (!dialog_) redraw_prompt_label();
       }
       break;
