@@ -36,7 +36,7 @@ void block_adjust_chars(FileRecord* f, int32_t line, int col, int count);
 int mark_block(WindowRecord* w, cmd::CommandId);   // MarkBox, MarkLine, MarkStream, MarkBegin, MarkEnd
 int unmark_block(WindowRecord* w, cmd::CommandId); // UnMarkBlock
 int move_mark(WindowRecord* w, cmd::CommandId);    // MoveMark
-// CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock, SwapBlock, by state.command.
+// CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock, SwapBlock, by the command.
 int block_operation(WindowRecord* w, cmd::CommandId);
 
 }  // namespace wyr

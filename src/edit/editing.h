@@ -16,18 +16,18 @@ namespace wyr {
 
 // Null: types the character of state.key_pressed (codes below 256); other keys do nothing.
 int type_char(WindowRecord* w, cmd::CommandId);
-// Rturn, AddLine and SplitLine, by state.command.
+// Rturn, AddLine and SplitLine, by the command.
 int new_line_command(WindowRecord* w, cmd::CommandId);
 int duplicate_line(WindowRecord* w, cmd::CommandId);
 int join_line(WindowRecord* w, cmd::CommandId);
 int delete_line(WindowRecord* w, cmd::CommandId);
-// DeleteChar and StreamDeleteChar, by state.command.
+// DeleteChar and StreamDeleteChar, by the command.
 int delete_char(WindowRecord* w, cmd::CommandId);
-// BackSpace and WordDeleteBack, by state.command.
+// BackSpace and WordDeleteBack, by the command.
 int back_space(WindowRecord* w, cmd::CommandId);
 int word_delete(WindowRecord* w, cmd::CommandId);
 int del_end_of_line(WindowRecord* w, cmd::CommandId);
-// DelBegOfLine and EraseBegOfLine, by state.command.
+// DelBegOfLine and EraseBegOfLine, by the command.
 int del_beg_of_line(WindowRecord* w, cmd::CommandId);
 int transpose(WindowRecord* w, cmd::CommandId);
 int tab_command(WindowRecord* w, cmd::CommandId);

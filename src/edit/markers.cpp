@@ -94,10 +94,9 @@ int set_mark_command(WindowRecord* w, cmd::CommandId command) {
 // there already. The cursor keeps its row, screen column and base column as far as it can.
 namespace {
 
-int go_to_block_end(WindowRecord* w) {
+int go_to_block_end(WindowRecord* w, bool begin) {
   const FileRecord* f = w->file_info;
   if (!state.marked || state.marked_file != f || f->block_type <= 0) return -1;
-  const bool begin = state.command == cmd::BlockBegin;
   Marker m{};
   m.rline = begin ? f->block_br : f->block_er;
   const int16_t here = begin ? f->block_bc : f->block_ec;
@@ -119,7 +118,7 @@ int goto_mark_command(WindowRecord* w, cmd::CommandId command) {
     case cmd::GotoMark2: return go_to_marker(w, &f->marker[2], 2, true);
     case cmd::GotoMark3: return go_to_marker(w, &f->marker[3], 3, true);
     case cmd::PreviousPosition: return go_to_marker(w, &f->marker[0], 0, true);
-    default: return go_to_block_end(w);
+    default: return go_to_block_end(w, command == cmd::BlockBegin);
   }
 }
 

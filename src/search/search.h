@@ -107,7 +107,7 @@ void forget_results();
 int start_results_entry(WindowRecord* w);
 void show_results();
 
-// DefineSearch and RepeatSearch (by state.command).
+// DefineSearch and RepeatSearch (by the command).
 int search_dialog_command(WindowRecord* w, cmd::CommandId);
 // The dialogs' fields emptied and their check boxes unticked; no options saved.
 void reset_replace_dialog();

@@ -7,7 +7,7 @@
 
 namespace wyr {
 
-// EditFile, InsertFile and ScratchWindow (one handler; state.command tells which). 0, or -1
+// EditFile, InsertFile and ScratchWindow (one handler; the command tells which). 0, or -1
 // when the command failed (the user has been told).
 int edit_file(WindowRecord* w, cmd::CommandId);
 

@@ -117,7 +117,7 @@ Outcome save_as_outcome(WindowRecord* w) {
   return Outcome::Saved;
 }
 
-Outcome save_outcome(WindowRecord* w) {
+Outcome save_outcome(WindowRecord* w, bool untouched) {
   FileRecord* f = w->file_info;
   if (!f->modified) return Outcome::Saved;
   if (!write_back(w)) return Outcome::Failed;
@@ -145,7 +145,7 @@ Outcome save_outcome(WindowRecord* w) {
   if (restore) chmod(name, before.st_mode & 07777);
   if (written != 0) return Outcome::Failed;
 
-  if (state.command == cmd::SaveUntouched && f->ftime != 0)
+  if (untouched && f->ftime != 0)
     set_file_time(name, f->ftime);  // it looks as it did when it was loaded
   else
     file_time(name, &f->ftime);
@@ -186,7 +186,7 @@ int write_protect_check(const char* name, int row) {
 }
 
 int save(WindowRecord* w, cmd::CommandId command) {
-  const Outcome o = save_outcome(w);
+  const Outcome o = save_outcome(w, command == cmd::SaveUntouched);
   if (o == Outcome::Saved) return 0;
   const bool closing = command == cmd::File || command == cmd::FileAll;
   // An unnamed file left without a name was not saved: that stops File and FileAll alone.

@@ -78,7 +78,7 @@ bool relayout_windows();
 
 // ---- Commands ----
 
-int split_horizontal(WindowRecord* w, cmd::CommandId);  // SplitHorizontal, SplitHalfHorizontal (by state.command)
+int split_horizontal(WindowRecord* w, cmd::CommandId);  // SplitHorizontal, SplitHalfHorizontal (by the command)
 int split_vertical(WindowRecord* w, cmd::CommandId);    // SplitVertical, SplitHalfVertical
 int make_window(WindowRecord* w, cmd::CommandId);       // the four Make commands; always -1
 int balance_horizontal(WindowRecord* w, cmd::CommandId);
