@@ -6,6 +6,7 @@
 #include "block/block.h"
 #include "block/block_text.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -32,8 +33,7 @@ int prepare_block(WindowRecord* w) {
   if (w && w->file_info == f) {
     found_window = w;
   } else {
-    for (WindowRecord* o = state.window_list; o && !found_window; o = o->next)
-      if (o->file_info == f) found_window = o;
+    found_window = first_window_on(f);
   }
   if (f->block_br < 1 || f->block_br > f->length || f->block_er < f->block_br || !found_window) {
     hide_block(f);

@@ -15,6 +15,7 @@
 #include "edit/line_history.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 
@@ -104,8 +105,7 @@ void free_lines(FileRecord* f, int32_t first, int32_t last) {
 // breakpoint and the gutter in step with the new length.
 void settle(FileRecord* f) {
   WindowRecord* any = nullptr;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
-    if (o->file_info != f) continue;
+  for (WindowRecord* o : windows_on(f)) {
     any = o;
     if (o->rline > f->length) o->rline = f->length;
     if (o->rline < 0) o->rline = 0;

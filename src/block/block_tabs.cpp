@@ -6,6 +6,7 @@
 #include "edit/edit_common.h"
 #include "core/memory.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
@@ -20,8 +21,8 @@ enum class TabWork { Expand, Compress, Indent };
 int replace_text(FileRecord* f, TextLine* l, int32_t n, const char* text, int len) {
   const int old_len = l->len;
   if (set_line_text(l, text, len) != 0) return -1;
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->file_info == f && o->rline > n) o->bin_offset += len - old_len;
+  for (WindowRecord* o : windows_on(f))
+    if (o->rline > n) o->bin_offset += len - old_len;
   return 0;
 }
 

@@ -1,31 +1,27 @@
 #include "config/macro_record.h"
 
-#include "core/memory.h"
+#include <new>
 
 namespace wyr {
 
-MacroRecord* new_macro() { return static_cast<MacroRecord*>(mem::alloc_zeroed(sizeof(MacroRecord))); }
+MacroRecord* new_macro() { return new (std::nothrow) MacroRecord(); }
 
 int set_macro_strokes(MacroRecord* m, const Stroke* strokes, int n) {
   if (n < 0 || n > INT16_MAX) return -1;
-  Stroke* array = nullptr;
+  std::vector<Stroke> array;
   if (n > 1) {
-    int err = 0;
-    array = static_cast<Stroke*>(mem::alloc(sizeof(Stroke) * static_cast<size_t>(n), &err));
-    if (!array) return -1;
-    mem::copy_bytes(array, strokes, sizeof(Stroke) * static_cast<size_t>(n));
+    try {
+      array.assign(strokes, strokes + n);
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
   }
-  mem::free(m->strokes);
-  m->strokes = array;
+  m->strokes.swap(array);
   m->single = n == 1 ? strokes[0] : 0;
   m->count = static_cast<int16_t>(n);
   return 0;
 }
 
-void free_macro(MacroRecord* m) {
-  if (!m) return;
-  mem::free(m->strokes);
-  mem::free(m);
-}
+void free_macro(MacroRecord* m) { delete m; }
 
 }  // namespace wyr

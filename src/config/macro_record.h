@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "config/keymap_stroke.h"
 
@@ -21,11 +22,11 @@ constexpr uint16_t MACRO_USES_BLOCK = 0x40;   // the block is saved and unmarked
 constexpr uint16_t MACRO_USES_DIALOG = 0x80;  // dialogs keep their check boxes while it plays
 
 struct MacroRecord {
-  // count strokes, or null when count is 0 or 1: a macro of one stroke keeps it in `single`.
-  Stroke* strokes;
-  Stroke single;
-  int16_t count;
-  uint16_t flags;
+  // count strokes, or empty when count is 0 or 1: a macro of one stroke keeps it in `single`.
+  std::vector<Stroke> strokes;
+  Stroke single = 0;
+  int16_t count = 0;
+  uint16_t flags = 0;
 };
 
 // The stroke at index i (0 <= i < count).
@@ -35,7 +36,7 @@ inline Stroke macro_stroke(const MacroRecord& m, int i) { return m.count == 1 ? 
 // presses the key or runs the command (the key map applies this when it translates keys).
 inline bool is_one_stroke_macro(const MacroRecord* m) { return m && m->count == 1; }
 
-// A zero-filled record from the editor's allocator; null when memory is short.
+// An empty record; null when memory is short.
 MacroRecord* new_macro();
 // Copies n strokes into the record, replacing what it held (one stroke is kept in the record
 // itself). 0, or -1 when memory is short (the record is then left as it was).

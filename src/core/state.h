@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/records.h"
 
@@ -50,7 +51,6 @@ struct EditorState {
   int16_t marked;  // a block is marked
   FileRecord* marked_file;
   int16_t page_overlap;
-  char name_buffer[PATH_LEN + 1];
   int16_t screen_display;  // 0 suppresses screen output during long operations
   int16_t input_redir;
   int16_t output_redir;
@@ -62,7 +62,7 @@ struct EditorState {
   // Start-up.
   char home_dir[PATH_LEN + 2];   // configuration home directory, ending in "/"
   char start_dir[PATH_LEN + 2];  // current directory when the editor started
-  char workspace_path[PATH_LEN + 1];
+  std::string workspace_path;
   int16_t workspace_mode;
   const char* config_name;  // configuration file named with -i
 };

@@ -10,6 +10,7 @@
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
@@ -160,15 +161,15 @@ void remove_line(WindowRecord* w, TextLine* l, int32_t n) {
     state.lb.copied = 0;
     state.lb.buff_node = nullptr;
   }
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->file_info == f && o->ll == l) o->ll = next;
+  for (WindowRecord* o : windows_on(f))
+    if (o->ll == l) o->ll = next;
   unlink_line(f, l);
   free_line(l);
   adjust_for_line_count(w, -1, n);
   // Windows that were on the removed line keep its number; the lines above them may have
   // changed length.
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o != w && o->file_info == f && o->rline == n) line_at(f, n, &o->bin_offset);
+  for (WindowRecord* o : windows_on(f))
+    if (o != w && o->rline == n) line_at(f, n, &o->bin_offset);
 }
 
 void columns_changed(WindowRecord* w, int col, int count) {

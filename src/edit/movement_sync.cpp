@@ -3,6 +3,7 @@
 #include "edit/movement.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 
 namespace wyr {
 
@@ -16,7 +17,7 @@ bool syncing = false;
 void sync_windows(WindowRecord* w, cmd::CommandId command, int (*run)(WindowRecord*, cmd::CommandId)) {
   if (!mode.sync || syncing) return;
   syncing = true;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
+  for (WindowRecord* o : all_windows()) {
     if (o == w || !o->visible) continue;
     run(o, command);
     draw_header(o);  // its position field

@@ -12,6 +12,7 @@
 #include "screen/prompt.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 
 namespace wyr {
@@ -106,8 +107,8 @@ constexpr int REDRAWN_AT_ONCE = 20;
 // Redraw the visible windows on f; true when some were left for later.
 bool redraw_windows_of(FileRecord* f) {
   int drawn = 0;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
-    if (!o->visible || o->file_info != f) continue;
+  for (WindowRecord* o : windows_on(f)) {
+    if (!o->visible) continue;
     if (drawn == REDRAWN_AT_ONCE) return true;
     redraw_window(o);
     ++drawn;
@@ -216,7 +217,7 @@ int set_margins_command(WindowRecord*, cmd::CommandId) {
   mode.parg_margin = static_cast<int16_t>(paragraph - 1);
   mode.right_justify = margin_dialog[JUSTIFY].kind == ITEM_CHECKED;
   build_ruler();
-  for (WindowRecord* o = state.window_list; o; o = o->next)
+  for (WindowRecord* o : all_windows())
     if (o->visible && o->ruler) draw_ruler(o);
   return 0;
 }

@@ -184,10 +184,8 @@ namespace {
 bool fill_entry(FindEntry* out, std::string_view name, const char* path, const struct stat& st) {
   bool dir = S_ISDIR(st.st_mode);
   if (name.size() + (dir ? 1 : 0) > PATH_LEN) return false;
-  std::memcpy(out->name, name.data(), name.size());
-  size_t n = name.size();
-  if (dir) out->name[n++] = '/';
-  out->name[n] = '\0';
+  out->name.assign(name);
+  if (dir) out->name += '/';
   out->size = st.st_size;
   out->mtime_ns = mtime_of(st);
   out->attrib = attributes_of(path, st);

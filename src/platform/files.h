@@ -60,7 +60,7 @@ constexpr int SCAN_SUBDIRS = 3;   // only directories whose names match
 
 // One entry found by a DirScan.
 struct FindEntry {
-  char name[PATH_LEN + 1];  // as on disk; a directory's ends in "/"
+  std::string name;  // as on disk; a directory's ends in "/"; at most PATH_LEN bytes
   int64_t size;
   int64_t mtime_ns;
   int attrib;

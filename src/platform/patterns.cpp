@@ -3,13 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
+#include <new>
 #include <set>
 #include <utility>
 
 #include "platform/console_device.h"
 #include "platform/files.h"
-#include "core/memory.h"
 #include "core/state.h"
 
 namespace wyr {
@@ -291,14 +290,13 @@ int compare_names(const char* a, const char* b, int sort_mode) {
 
 namespace {
 
+// Null when memory runs out.
 FileList* make_node(std::string_view name) {
-  auto* node = static_cast<FileList*>(mem::alloc(sizeof(FileList) + name.size() + 1));
-  if (!node) return nullptr;
-  node->next = nullptr;
-  node->name = reinterpret_cast<char*>(node + 1);
-  std::memcpy(node->name, name.data(), name.size());
-  node->name[name.size()] = '\0';
-  return node;
+  try {
+    return new FileList{nullptr, std::string(name)};
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 // The names of one directory's accepted entries, in list order.
@@ -424,7 +422,7 @@ FileList* expand_pattern(const char* pattern) {
 FileList* next_name(FileList* node) {
   if (!node) return nullptr;
   FileList* next = node->next;
-  mem::free(node);
+  delete node;
   return next;
 }
 

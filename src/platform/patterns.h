@@ -25,11 +25,10 @@ constexpr int SET_OPEN_RANGE = 2;     // a range with no end: "a-" followed by "
 constexpr int SET_UNCLOSED = 3;       // a set without its closing "]"
 constexpr int SET_EMPTY = 4;          // "[]" (or "[!]", "[^]")
 
-// A list of file names. The node and its name are one allocation of the editor's allocator;
-// the name is the directory part as typed followed by the entry's name.
+// A list of file names, each the directory part as typed followed by the entry's name.
 struct FileList {
   FileList* next;
-  char* name;
+  std::string name;
 };
 
 // The name holds one of "*?[;!".

@@ -5,6 +5,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -17,8 +18,8 @@ namespace {
 // The line store's notice that a file's text changed: the header flags of its windows.
 void file_changed(WindowRecord* w) {
   if (!w || !w->file_info) return;
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->visible && o->file_info == w->file_info) draw_header_flags(o);
+  for (WindowRecord* o : windows_on(w->file_info))
+    if (o->visible) draw_header_flags(o);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -21,7 +22,7 @@ void update_other_window(WindowRecord* o) {
 }
 
 bool is_listed(const WindowRecord* w) {
-  for (const WindowRecord* o = state.window_list; o; o = o->next)
+  for (const WindowRecord* o : all_windows())
     if (o == w) return true;
   return false;
 }
@@ -120,7 +121,7 @@ void redraw_all() {
   if (!state.screen_display) return;
   display.rows_window = nullptr;
   display.rows_count = 0;
-  for (WindowRecord* w = state.window_list; w; w = w->next)
+  for (WindowRecord* w : all_windows())
     if (w->visible) draw_window_frame(w);
   draw_mode_line();
   if (display.status_word != STATUS_NONE) show_status_word(display.status_word);

@@ -5,6 +5,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -85,8 +86,8 @@ void update_after_edit(WindowRecord* w) {
     if (f->dirty & DIRTY_CURRENT) draw_cursor_line(w);
   }
   if (f->dirty & DIRTY_OTHERS) {
-    for (WindowRecord* o = state.window_list; o; o = o->next) {
-      if (o == w || !o->visible || o->file_info != f) continue;
+    for (WindowRecord* o : windows_on(f)) {
+      if (o == w || !o->visible) continue;
       // Rows of o that show lines w->rline .. w->rline + changed.
       int32_t top_n = o->rline - (o->cline - o->first_row);
       int32_t first = std::max(w->rline, top_n);

@@ -6,6 +6,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 
 namespace wyr {
 
@@ -15,7 +16,7 @@ constexpr int MAX_RULER_CELLS = 2 * MAX_LINE;
 
 // Whether w is still a window of the list (a remembered pointer may outlive its window).
 bool is_listed(const WindowRecord* w) {
-  for (const WindowRecord* o = state.window_list; o; o = o->next)
+  for (const WindowRecord* o : all_windows())
     if (o == w) return true;
   return false;
 }

@@ -14,6 +14,7 @@
 #include "search/search.h"
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "windows/windows.h"
@@ -40,14 +41,13 @@ void edge_start(const FileRecord* f, bool backward, TextLine** l, int32_t* n, in
 // A visible window first, else a hidden one, else a new one.
 WindowRecord* window_on(FileRecord* f) {
   WindowRecord* hidden = nullptr;
-  for (WindowRecord* v = state.window_list; v; v = v->next)
-    if (v->file_info == f) {
-      if (v->visible) {
-        switch_to_window(v);
-        return state.window;
-      }
-      if (!hidden) hidden = v;
+  for (WindowRecord* v : windows_on(f)) {
+    if (v->visible) {
+      switch_to_window(v);
+      return state.window;
     }
+    if (!hidden) hidden = v;
+  }
   if (hidden) {
     switch_to_window(hidden);
     return state.window;

@@ -9,6 +9,7 @@
 #include "search/search.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
@@ -60,17 +61,17 @@ int append_line(FileRecord* f, const char* text, int len) {
   if (untouched && f->length == 2 && last->len == 0) {
     // The first entry takes the place of the empty line a new file starts with.
     unlink_line(f, last);
-    for (WindowRecord* w = state.window_list; w; w = w->next)
-      if (w->file_info == f && w->ll == last) w->ll = l;
+    for (WindowRecord* w : windows_on(f))
+      if (w->ll == last) w->ll = l;
     free_line(last);
   } else {
-    for (WindowRecord* w = state.window_list; w; w = w->next)
-      if (w->file_info == f && w->ll == f->line_list_end) ++w->rline;
+    for (WindowRecord* w : windows_on(f))
+      if (w->ll == f->line_list_end) ++w->rline;
   }
   untouched = false;
   f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
-  for (WindowRecord* w = state.window_list; w; w = w->next)
-    if (w->file_info == f && w->visible) request_redraw(w);
+  for (WindowRecord* w : windows_on(f))
+    if (w->visible) request_redraw(w);
   return 0;
 }
 
@@ -106,13 +107,12 @@ int start_results_entry(WindowRecord* w) {
     return -1;
   }
   if (append_line(r, "", 0) != 0) return -1;
-  for (WindowRecord* v = state.window_list; v; v = v->next)
-    if (v->file_info == r) {
-      v->ll = r->line_list_end->prev;
-      v->rline = r->length;
-      line_at(r, v->rline, &v->bin_offset);
-      v->rcol = 0;
-    }
+  for (WindowRecord* v : windows_on(r)) {
+    v->ll = r->line_list_end->prev;
+    v->rline = r->length;
+    line_at(r, v->rline, &v->bin_offset);
+    v->rcol = 0;
+  }
   return 0;
 }
 

@@ -123,8 +123,7 @@ void read_leading_options() {
       state.config_name = option_value(arg);
     } else {
       const char* value = option_value(arg);
-      std::string path = *value ? full_path(value) : std::string(state.home_dir) + "wyr.wsp";
-      copy_path(state.workspace_path, path, sizeof state.workspace_path);
+      state.workspace_path = *value ? full_path(value) : std::string(state.home_dir) + "wyr.wsp";
       state.workspace_mode = 1;
     }
     ++state.arg_index;
@@ -216,7 +215,7 @@ StartResult start_editor(int argc, char** argv) {
   bool viewer = is_viewer_name(argv[0]);
   copy_path(state.home_dir, find_home_dir(argv[0]), sizeof state.home_dir);
   argv[0] = state.home_dir;  // other subsystems build home-directory names from it
-  copy_path(state.workspace_path, full_path("wyr.wsp"), sizeof state.workspace_path);
+  state.workspace_path = full_path("wyr.wsp");
   read_leading_options();
   viewer = viewer || state.viewer;
   state.viewer = 0;  // viewer mode takes effect after the configuration is read

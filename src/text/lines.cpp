@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/window_walk.h"
 #include "platform/files.h"
 #include "core/command_ids.h"
 #include "core/memory.h"
@@ -160,8 +161,8 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   if (new_len > 0) std::memcpy(l->text, b.line_buff, static_cast<size_t>(new_len));
   l->len = static_cast<int16_t>(new_len);
   if (new_len != old_len) {
-    for (WindowRecord* o = state.window_list; o; o = o->next)
-      if (o != w && o->file_info == f && o->rline > w->rline) o->bin_offset += new_len - old_len;
+    for (WindowRecord* o : windows_on(f))
+      if (o != w && o->rline > w->rline) o->bin_offset += new_len - old_len;
   }
   f->modified = 1;
   if (w->visible && display_hooks.file_changed) display_hooks.file_changed(w);
@@ -201,8 +202,8 @@ TextLine* line_at(const FileRecord* f, int32_t n, int64_t* offset) {
 void adjust_for_line_count(WindowRecord* w, int32_t change, int32_t ref_line) {
   FileRecord* f = w->file_info;
   int32_t r = ref_line >= 0 ? ref_line : w->rline;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
-    if (o == w || o->file_info != f || o->rline <= r) continue;
+  for (WindowRecord* o : windows_on(f)) {
+    if (o == w || o->rline <= r) continue;
     int32_t target = o->rline + change;
     if (target > f->length + 1) target = f->length + 1;
     if (target < 0) target = 0;
@@ -231,8 +232,7 @@ void adjust_for_line_count(WindowRecord* w, int32_t change, int32_t ref_line) {
     if (width != f->lnum_width) {
       int16_t diff = static_cast<int16_t>(width - f->lnum_width);
       f->lnum_width = width;
-      for (WindowRecord* o = state.window_list; o; o = o->next) {
-        if (o->file_info != f) continue;
+      for (WindowRecord* o : windows_on(f)) {
         o->start_col = static_cast<int16_t>(o->start_col + diff);
         int ccol = o->ccol + diff;
         o->ccol = static_cast<int16_t>(ccol > o->right ? o->right : ccol);

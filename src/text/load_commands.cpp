@@ -8,6 +8,7 @@
 #include "text/load_options.h"
 #include "core/memory.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/line_changes.h"
 #include "text/lines.h"
@@ -113,8 +114,7 @@ int read_again(WindowRecord* w) {
     syntax_changed(f, f->line_list->next, f->length);
   }
   if (mode.line_numbers) f->lnum_width = static_cast<int16_t>(digits(f->length) + 1);
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
-    if (o->file_info != f) continue;
+  for (WindowRecord* o : windows_on(f)) {
     if (o->rline > f->length) o->rline = f->length + 1;
     o->ll = line_at(f, o->rline, &o->bin_offset);
     window_geometry(o);
@@ -205,7 +205,7 @@ int set_directory(WindowRecord* w, cmd::CommandId command) {
   }
   // Names are shown relative to the current directory.
   if (load_hooks.draw_header)
-    for (WindowRecord* o = state.window_list; o; o = o->next)
+    for (WindowRecord* o : all_windows())
       if (o->visible) load_hooks.draw_header(o);
   if (mode.display_cwd && load_hooks.draw_cwd) load_hooks.draw_cwd();
   return 0;

@@ -9,6 +9,7 @@
 #include "screen/dialog.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/save.h"
 
@@ -94,8 +95,8 @@ int file_attributes_command(WindowRecord* w, cmd::CommandId) {
   }
   const int now = file_attributes(f->file_name);
   f->file_attrib = static_cast<int16_t>(now == -1 ? bits : now);
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->visible && o->file_info == f) draw_header(o);
+  for (WindowRecord* o : windows_on(f))
+    if (o->visible) draw_header(o);
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/save.h"
@@ -46,8 +47,8 @@ std::string about_file(const char* name, const char* rest) { return build_messag
 bool write_back(WindowRecord* w) { return un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) == 0; }
 
 void redraw_headers(const FileRecord* f) {
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->visible && o->file_info == f) draw_header(o);
+  for (WindowRecord* o : windows_on(f))
+    if (o->visible) draw_header(o);
 }
 
 // The text in memory and the file on disk are the same again.
@@ -101,8 +102,8 @@ Outcome save_as_outcome(WindowRecord* w) {
   const char* slash = std::strrchr(f->file_name, '/');
   f->base_name = slash ? slash + 1 : f->file_name;
   make_backup_name(f->file_name, f->backup_name, sizeof f->backup_name);
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
-    if (o->file_info != f || !o->title || old_name.empty() || old_name != o->title) continue;
+  for (WindowRecord* o : windows_on(f)) {
+    if (!o->title || old_name.empty() || old_name != o->title) continue;
     char* title = strdup(f->file_name);
     if (!title) continue;
     std::free(o->title);
@@ -204,7 +205,7 @@ int save_as(WindowRecord* w, cmd::CommandId) {
 int save_all(WindowRecord* w, cmd::CommandId command) {
   if (!write_back(w)) return -1;
   int result = 0;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
+  for (WindowRecord* o : all_windows()) {
     const FileRecord* f = o->file_info;
     if (f->scratch || f->read_only || seen_before(o)) continue;
     if (save(o, command) != 0) result = -1;
@@ -238,7 +239,7 @@ int file_all(WindowRecord* w, cmd::CommandId command) {
   }
   if (!write_back(w)) return -1;
   int result = 0;
-  for (WindowRecord* o = state.window_list; o; o = o->next)
+  for (WindowRecord* o : all_windows())
     if (!seen_before(o) && save(o, command) != 0) result = -1;
   if (result != 0) return -1;
   if (mode.auto_save_wksp && save_hooks.save_workspace) save_hooks.save_workspace(w);
@@ -259,7 +260,7 @@ int quit_all(WindowRecord* w, cmd::CommandId) {
     return -1;
   }
   bool changed = false;
-  for (const WindowRecord* o = state.window_list; o; o = o->next)
+  for (const WindowRecord* o : all_windows())
     if (o->file_info->modified && !o->file_info->scratch) changed = true;
   if (changed && !ask_yes("Abandon all files?", question_row(w))) return 0;
   state.stop = 1;

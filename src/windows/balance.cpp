@@ -6,6 +6,7 @@
 #include "screen/display.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
@@ -19,7 +20,7 @@ namespace {
 // (plus the gap: 1 for rows, 2 for columns with their separator). Null after "too many windows".
 bool lined_up(WindowRecord* w, bool stacked, std::vector<WindowRecord*>* run) {
   std::vector<WindowRecord*> all;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
+  for (WindowRecord* o : all_windows()) {
     if (!o->visible) continue;
     if (stacked ? o->left == w->left && o->right == w->right : o->top == w->top && o->bottom == w->bottom)
       all.push_back(o);

@@ -3,6 +3,7 @@
 #include "screen/display.h"
 #include "screen/prompt.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/file_records.h"
 #include "text/lines.h"
@@ -43,22 +44,21 @@ void remove_file(FileRecord* f) {
 // next letter follows the highest one in use.
 void close_letter_gap(FileRecord* f, int gone) {
   if (gone < PLUS_INDEX) {
-    for (WindowRecord* o = state.window_list; o; o = o->next) {
-      if (o->file_info != f) continue;
+    for (WindowRecord* o : windows_on(f)) {
       const int i = letter_index(o->letter);
       if (i > gone && i < PLUS_INDEX) o->letter = window_letter(i - 1);
     }
     // The last letter is free now: the first of the '+' windows takes it.
-    for (WindowRecord* o = state.window_list; o; o = o->next) {
-      if (o->file_info == f && o->letter == '+') {
+    for (WindowRecord* o : windows_on(f)) {
+      if (o->letter == '+') {
         o->letter = window_letter(PLUS_INDEX - 1);
         break;
       }
     }
   }
   int highest = -1;
-  for (const WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->file_info == f && letter_index(o->letter) > highest) highest = letter_index(o->letter);
+  for (const WindowRecord* o : windows_on(f))
+    if (letter_index(o->letter) > highest) highest = letter_index(o->letter);
   f->next_letter = static_cast<int16_t>(highest + 1);
 }
 
@@ -153,11 +153,8 @@ int close_window(WindowRecord* w, bool quitting) {
   FileRecord* f = w->file_info;
   if (un_copy_line(w->ll, w, true, tabs_expanded(f)) != 0) return -1;
   if (quitting) {
-    for (WindowRecord* o = state.window_list; o;) {
-      WindowRecord* next = o->next;
-      if (o != w && !o->visible && o->file_info == f) remove_window(o);
-      o = next;
-    }
+    for (WindowRecord* o : windows_on(f))
+      if (o != w && !o->visible) remove_window(o);
   }
   const bool last = !w->prev && !w->next;
   Heir heir;
@@ -183,7 +180,7 @@ int close_window(WindowRecord* w, bool quitting) {
     state.window = state.window_list;
     state.file = state.window->file_info;
   }
-  for (WindowRecord* o = state.window_list; o; o = o->next)
+  for (WindowRecord* o : all_windows())
     if (o->visible) draw_header(o);
   draw_counts_field();
   if (!state.window_list) {

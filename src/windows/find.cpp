@@ -4,6 +4,7 @@
 #include "screen/prompt.h"
 #include "core/chars.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "windows/windows.h"
 
@@ -23,12 +24,6 @@ bool begins_with(const char* name, const char* prefix) {
   for (; *prefix; ++prefix, ++name)
     if (!*name || to_lower(static_cast<uint8_t>(*name)) != to_lower(static_cast<uint8_t>(*prefix))) return false;
   return true;
-}
-
-WindowRecord* first_window_of(const FileRecord* f) {
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->file_info == f) return o;
-  return nullptr;
 }
 
 WindowRecord* refuse(const char* first, const char* text, const char* last, int row) {
@@ -51,8 +46,11 @@ WindowRecord* find_window(const char* text, int row) {
         if (x->file_no == number) f = x;
     }
     if (f) {
-      for (WindowRecord* o = state.window_list; o && !found; o = o->next)
-        if (o->file_info == f && (!letter || o->letter == letter)) found = o;
+      for (WindowRecord* o : windows_on(f)) {
+        if (letter && o->letter != letter) continue;
+        found = o;
+        break;
+      }
     }
     if (!found) return refuse("window '", text, "' does not exist", row);
   } else {
@@ -62,11 +60,11 @@ WindowRecord* find_window(const char* text, int row) {
     const FileRecord* f = nullptr;
     do {
       if (!x) break;
-      if (begins_with(base_of(x), text) && first_window_of(x)) f = x;
+      if (begins_with(base_of(x), text) && first_window_on(x)) f = x;
       x = x->next ? x->next : state.file_list;
     } while (!f && x != start);
     if (!f) return refuse("file name '", text, "' not matched", row);
-    found = first_window_of(f);
+    found = first_window_on(f);
   }
   if (!found->visible && window_hooks.choosing_diff_windows && window_hooks.choosing_diff_windows())
     return refuse("window '", text, "' is not visible", row);

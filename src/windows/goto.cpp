@@ -7,6 +7,7 @@
 #include "screen/history.h"
 #include "screen/prompt.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "screen/picker.h"
@@ -41,7 +42,7 @@ PickEntry list_entry(const WindowRecord* o, int number_width) {
 
 int pick_from_list() {
   std::vector<const WindowRecord*> windows;
-  for (const WindowRecord* o = state.window_list; o; o = o->next) windows.push_back(o);
+  for (const WindowRecord* o : all_windows()) windows.push_back(o);
   const int number_width = digits(state.window_count);
   std::vector<PickEntry> entries;
   for (size_t i = 0; i < windows.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 #include "windows/split.h"
@@ -19,7 +20,7 @@ namespace {
 bool placing = false;
 
 bool any_hidden() {
-  for (const WindowRecord* o = state.window_list; o; o = o->next)
+  for (const WindowRecord* o : all_windows())
     if (!o->visible) return true;
   return false;
 }

@@ -12,6 +12,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "windows/windows.h"
 
 namespace wyr {
@@ -212,14 +213,14 @@ std::vector<Placed> left_by_layout;
 
 std::vector<Placed> visible_now() {
   std::vector<Placed> v;
-  for (WindowRecord* w = state.window_list; w; w = w->next)
+  for (WindowRecord* w : all_windows())
     if (w->visible)
       v.push_back(Placed{w, w->top, w->bottom, w->left, w->right, w->rline, w->rcol, w->bcol, w->cline - w->first_row});
   return v;
 }
 
 bool listed(const WindowRecord* w) {
-  for (const WindowRecord* o = state.window_list; o; o = o->next)
+  for (const WindowRecord* o : all_windows())
     if (o == w) return true;
   return false;
 }
@@ -276,7 +277,7 @@ bool relayout_windows() {
     }
     left_by_layout = visible_now();
     // A hidden window that would no longer fit where it was comes back over the whole area.
-    for (WindowRecord* w = state.window_list; w; w = w->next) {
+    for (WindowRecord* w : all_windows()) {
       if (w->visible) continue;
       if (fits(w, top, bottom)) {
         window_geometry(w);

@@ -14,6 +14,7 @@
 #include "screen/display.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
@@ -45,7 +46,7 @@ Border collect(WindowRecord* w, int at, bool rows) {
   auto hi = [&](const WindowRecord* o) { return rows ? o->right : o->bottom; };
   std::vector<WindowRecord*> taken{w};
   for (size_t k = 0; k < taken.size(); ++k) {
-    for (WindowRecord* o = state.window_list; o; o = o->next) {
+    for (WindowRecord* o : all_windows()) {
       if (!o->visible || std::find(taken.begin(), taken.end(), o) != taken.end()) continue;
       if ((is_before(o) || is_after(o)) && overlap(lo(o), hi(o), lo(taken[k]), hi(taken[k]))) taken.push_back(o);
     }

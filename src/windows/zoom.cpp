@@ -2,6 +2,7 @@
 // the whole area as its rectangle for when it is shown again.
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 #include "windows/windows.h"
@@ -10,7 +11,7 @@ namespace wyr {
 
 int zoom_window(WindowRecord* w, cmd::CommandId) {
   if (un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) != 0) return -1;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
+  for (WindowRecord* o : all_windows()) {
     set_window_rectangle(o, area_top_row(), area_bottom_row(), 0, disp.ncols - 1);
     // The left edge follows the cursor afresh in the wider window.
     const int width = o->right - o->start_col + 1;

@@ -204,7 +204,7 @@ TEST_F(FilesScan, WhereTheDirectoryAndPatternAre) {
   EXPECT_EQ(scan("Dir/", SCAN_FILES), (std::vector<std::string>{"in.c", "x[1].c"}));
 
   ASSERT_EQ(s.first("Dir/x[1].c", SCAN_FILES, &e), 0);  // an existing name is itself
-  EXPECT_STREQ(e.name, "x[1].c");
+  EXPECT_EQ(e.name, "x[1].c");
   EXPECT_EQ(s.directory(), "Dir/");
   EXPECT_EQ(s.next(&e), -1);
 
@@ -218,13 +218,13 @@ TEST_F(FilesScan, EntryDetails) {
   DirScan s;
   FindEntry e;
   ASSERT_EQ(s.first("a*", SCAN_FILES, &e), 0);
-  EXPECT_STREQ(e.name, "a.c");
+  EXPECT_EQ(e.name, "a.c");
   EXPECT_EQ(e.size, 5);
   EXPECT_EQ(e.mtime_ns, 1234567890987654321);
   EXPECT_EQ(e.attrib, ATTR_ARCHIVE | ATTR_READONLY);
 
   ASSERT_EQ(s.first("D*", SCAN_SUBDIRS, &e), 0);
-  EXPECT_STREQ(e.name, "Dir/");
+  EXPECT_EQ(e.name, "Dir/");
   EXPECT_EQ(e.attrib, ATTR_DIRECTORY);
   struct stat st;
   ASSERT_EQ(stat("Dir", &st), 0);

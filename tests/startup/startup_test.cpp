@@ -246,11 +246,11 @@ TEST_F(LeadingOptions, ViewerConfigAndWorkspace) {
   parse({"-i", "other.cfg", "-w"});
   EXPECT_STREQ(state.config_name, "other.cfg");  // -w leaves the configuration name alone
   EXPECT_EQ(state.workspace_mode, 1);
-  EXPECT_STREQ(state.workspace_path, "/home/u/wyr.wsp");  // -w last: the home directory's
+  EXPECT_EQ(state.workspace_path, "/home/u/wyr.wsp");  // -w last: the home directory's
   EXPECT_EQ(state.arg_index, 4);
 
   parse({"-w", "/tmp/x/session.wsp", "a.txt"});
-  EXPECT_STREQ(state.workspace_path, "/tmp/x/session.wsp");
+  EXPECT_EQ(state.workspace_path, "/tmp/x/session.wsp");
   EXPECT_EQ(state.arg_index, 3);
 
   // Only before any other argument.
