@@ -152,7 +152,7 @@ int set_tabs_command(WindowRecord* w, cmd::CommandId) {
   return 0;
 }
 
-int dynamic_tab_size(WindowRecord* w, cmd::CommandId command) {
+int dynamic_tab_size(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   store_edited_line(f);
   const int16_t old_size = f->ptab_size;

@@ -9,6 +9,7 @@
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/lines.h"
 #include "windows/window_create.h"
@@ -34,7 +35,7 @@ void redraw_every_window() {
 }
 
 void draw_visible_frames() {
-  for (WindowRecord* o = state.window_list; o; o = o->next)
+  for (WindowRecord* o : all_windows())
     if (o->visible) draw_window_frame(o);
 }
 
@@ -97,8 +98,8 @@ int toggle_crlf(WindowRecord* w, cmd::CommandId) {
   // the change counts as one. Marked before the change, so that a backup keeps the old ends.
   editing::mark_modified(w);
   f->crlf = f->crlf == EOL_CRLF ? EOL_LF : f->crlf == EOL_LF ? EOL_BINARY : EOL_CRLF;
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->visible && o->file_info == f) draw_header(o);
+  for (WindowRecord* o : windows_on(f))
+    if (o->visible) draw_header(o);
   return 0;
 }
 
@@ -135,7 +136,7 @@ int toggle_sync(WindowRecord*, cmd::CommandId) {
 
 int toggle_ruler(WindowRecord*, cmd::CommandId) {
   mode.ruler = flipped(mode.ruler);
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
+  for (WindowRecord* o : all_windows()) {
     o->ruler = mode.ruler && o->bottom - o->top > 1;  // a ruler never takes the only text row
     window_geometry(o);
     set_row(o, o->cline);
@@ -194,8 +195,8 @@ int change_cur_dir(WindowRecord* w, cmd::CommandId) {
 int toggle_read_only(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   f->read_only = flipped(f->read_only);
-  for (WindowRecord* o = state.window_list; o; o = o->next)
-    if (o->visible && o->file_info == f) draw_header_flags(o);
+  for (WindowRecord* o : windows_on(f))
+    if (o->visible) draw_header_flags(o);
   return 0;
 }
 
@@ -222,7 +223,7 @@ int toggle_line_numbers(WindowRecord*, cmd::CommandId) {
     else if (f->lnum_width > 0)
       f->lnum_width = static_cast<int16_t>(-f->lnum_width);
   }
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
+  for (WindowRecord* o : all_windows()) {
     window_geometry(o);
     fit_cursor_column(o);
   }
@@ -242,7 +243,7 @@ int toggle_cwd(WindowRecord*, cmd::CommandId) {
   }
   mode.display_cwd = flipped(mode.display_cwd);
   const int by = mode.display_cwd ? 1 : -1;
-  for (WindowRecord* o = state.window_list; o; o = o->next) {
+  for (WindowRecord* o : all_windows()) {
     if (o->top != top_row) continue;
     // A hidden window that cannot give up a row gets a new rectangle when it is shown.
     if (by > 0 && !o->visible && !o->ruler && o->bottom == o->first_row) continue;

@@ -46,7 +46,7 @@ void main_loop_turn() {
   dispatch(w);
 }
 
-int repeat_command(WindowRecord* w, cmd::CommandId command) {
+int repeat_command(WindowRecord* w, cmd::CommandId) {
   const int row = w ? w->bottom : disp.message_line;
   long count = -1;
   if (prompt_number("Repeat count: ", row, &count, nullptr) != 0) return -1;

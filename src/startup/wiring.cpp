@@ -19,6 +19,7 @@
 #include "startup/command_table.h"
 #include "startup/startup.h"
 #include "core/state.h"
+#include "core/window_walk.h"
 #include "text/line_changes.h"
 #include "text/load.h"
 #include "text/lines.h"
@@ -31,7 +32,7 @@ namespace wyr {
 namespace {
 
 void redraw_visible_windows() {
-  for (WindowRecord* w = state.window_list; w; w = w->next)
+  for (WindowRecord* w : all_windows())
     if (w->visible) draw_window_frame(w);
 }
 

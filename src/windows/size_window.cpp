@@ -101,7 +101,7 @@ void show_help_line() {
 
 }  // namespace
 
-int size_window(WindowRecord* w, cmd::CommandId command) {
+int size_window(WindowRecord* w, cmd::CommandId) {
   if (fills_area(w)) {
     show_warning(WARN_WARNING, w->bottom, "cannot resize top window");
     return -1;
