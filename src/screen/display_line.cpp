@@ -1,5 +1,6 @@
-// One text row of a window: its characters and colours are assembled in two local arrays and
-// written with a single put_cells. Also the top-of-file and end-of-file rows.
+// One text row of a window: its characters and colours are assembled in two local arrays, in
+// three passes (the text, the colours painted over it, the line-number gutter), and written with
+// a single put_cells. Also the top-of-file and end-of-file rows.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,38 +47,71 @@ LineClass classify(const FileRecord* f, int32_t n) {
   return c;
 }
 
-// Draw the row of w's line. cursor_line: the row is the cursor's (gutter, cursor cross);
-// curline_colour: its text takes the current-line colour.
-void draw_text_row(const WindowRecord* w, bool cursor_line, bool curline_colour) {
-  const TextLine* l = w->ll;
-  if (!state.screen_display || !l || is_sentinel(l)) return;
-  const FileRecord* f = w->file_info;
-  const int32_t n = w->rline;
-  const int g = std::clamp(w->start_col - w->left, 0, MAX_GUTTER);
-  const int width = std::clamp(w->right - w->start_col + 1, 0, MAX_TEXT);
-  if (g + width <= 0) return;
-  const int bcol = std::max<int>(w->bcol, 0);
-  const bool popup = popup_ruler_on(w);
-  const LineClass lc = classify(f, n);
+// One text row being drawn: the window's line, how it meets the block and the swap range, and
+// where its cells go. The row's cells are the gutter's g cells followed by the text area's width
+// cells, which show line columns bcol onwards.
+struct Row {
+  const WindowRecord* w;
+  const TextLine* l;
+  const FileRecord* f;
+  int32_t n;         // the line's number
+  int g;             // gutter cells
+  int width;         // text area cells
+  int bcol;          // the line column in the text area's first cell
+  bool cursor_line;  // the cursor's row: gutter colour, cursor cross
+  bool popup;        // the popup ruler numbers the gutter
+  LineClass lc;
+};
 
-  // The text: the line buffer when it holds the line, tabs expanded when the file shows them so.
+// The characters a line shows: the line buffer when it holds the line, tabs expanded when the
+// file shows them so. At most MAX_LINE of them.
+struct ShownText {
+  const uint8_t* text;
+  int len;
+};
+
+// The text pass: the shown characters of the line into the text area's cells tc, blanks after
+// them, and the end-of-line marks.
+ShownText draw_text_cells(const Row& r, uint8_t* tc) {
   int len = 0;
-  const char* raw = line_text(l, &len);
+  const char* raw = line_text(r.l, &len);
   len = std::min(len, MAX_LINE);
   static uint8_t expanded[MAX_LINE + 16];
   const uint8_t* text = reinterpret_cast<const uint8_t*>(raw);
-  if (f->inflate_tabs && len > 0 && std::memchr(raw, '\t', static_cast<size_t>(len))) {
-    len = expand_tabs_for_display(raw, len, f->ptab_size, mode.show_eol, expanded, MAX_LINE);
+  if (r.f->inflate_tabs && len > 0 && std::memchr(raw, '\t', static_cast<size_t>(len))) {
+    len = expand_tabs_for_display(raw, len, r.f->ptab_size, mode.show_eol, expanded, MAX_LINE);
     text = expanded;
   }
+  const ShownText shown_text{text, len};
+  if (r.width <= 0) return shown_text;
+
+  const int bcol = r.bcol;
+  const int shown = len > bcol ? std::min(len - bcol, r.width) : 0;
+  if (shown > 0) std::memcpy(tc, text + bcol, static_cast<size_t>(shown));
+  std::memset(tc + shown, ' ', static_cast<size_t>(r.width - shown));
+
+  if (mode.show_eol == 1 && len >= bcol && len - bcol < r.width) tc[len - bcol] = 0x11;
+  if (mode.show_eol == 2 && len - bcol > r.width) tc[r.width - 1] = 0x10;
+  return shown_text;
+}
+
+// The overlay pass: the colours of the text area's cells ta. The row's colour first (a whole-line
+// block or swap range, the syntax colour after the line's end, the breakpoint, the current or a
+// changed line), then over it the syntax colours of the shown characters, the part of the line in
+// a block or swap range, the match highlight and the cursor cross. Gives the row's colour.
+uint8_t paint_overlays(const Row& r, const ShownText& t, bool curline_colour, uint8_t* ta) {
+  const FileRecord* f = r.f;
+  const LineClass& lc = r.lc;
+  const int bcol = r.bcol;
+  const int width = r.width;
 
   uint8_t line_attr[LINE_CELLS];
-  const bool syntax = w->syntax && f->syntax && display_sources.colour_line && !lc.whole_block &&
+  const bool syntax = r.w->syntax && f->syntax && display_sources.colour_line && !lc.whole_block &&
                       !lc.breakpoint && !lc.whole_swap;
   uint8_t after = 0;
   if (syntax)
-    after = display_sources.colour_line(reinterpret_cast<const char*>(text), len, l->flags, l->flags2,
-                                        f->syntax, line_attr);
+    after = display_sources.colour_line(reinterpret_cast<const char*>(t.text), t.len, r.l->flags,
+                                        r.l->flags2, f->syntax, line_attr);
 
   uint8_t base;
   if (lc.whole_block)
@@ -90,38 +124,16 @@ void draw_text_row(const WindowRecord* w, bool cursor_line, bool curline_colour)
     base = attr(Colour::BreakPoint);
   else if (curline_colour)
     base = attr(Colour::CurLine);
-  else if (l->flags & LINE_DIRTY)
+  else if (r.l->flags & LINE_DIRTY)
     base = attr(Colour::DirtyLine);
   else
     base = attr(Colour::Text);
+  if (width <= 0) return base;
 
-  uint8_t chars[MAX_GUTTER + MAX_TEXT];
-  uint8_t attrs[MAX_GUTTER + MAX_TEXT];
-  std::memset(chars, ' ', static_cast<size_t>(g + width));
-  std::memset(attrs + g, base, static_cast<size_t>(width));
-  uint8_t* tc = chars + g;
-  uint8_t* ta = attrs + g;
-
-  const int shown = len > bcol ? std::min(len - bcol, width) : 0;
-  for (int i = 0; i < shown; ++i) {
-    tc[i] = text[bcol + i];
-    if (syntax) ta[i] = line_attr[bcol + i];
-  }
-
-  // End-of-line marks.
-  if (mode.show_eol == 1 && len >= bcol && len - bcol < width) tc[len - bcol] = 0x11;
-  if (mode.show_eol == 2 && len - bcol > width) tc[width - 1] = 0x10;
-
-  // The line-number gutter.
-  if (g > 0) {
-    const uint8_t ga = attr(cursor_line ? Colour::RulerPointer : Colour::Ruler);
-    std::memset(attrs, ga, static_cast<size_t>(g));
-    long number = popup ? std::labs(static_cast<long>(n) - display.popup.line) + 1 : n;
-    char digits_buf[24];
-    int k = std::snprintf(digits_buf, sizeof digits_buf, "%ld", number);
-    for (int j = k - 1, c = g - 2; j >= 0 && c >= 0; --j, --c) chars[c] = static_cast<uint8_t>(digits_buf[j]);
-    chars[g - 1] = 0xDD;
-    attrs[g - 1] = static_cast<uint8_t>((base & 0xF0) | (ga >> 4));
+  std::memset(ta, base, static_cast<size_t>(width));
+  if (syntax) {
+    const int shown = t.len > bcol ? std::min(t.len - bcol, width) : 0;
+    if (shown > 0) std::memcpy(ta, line_attr + bcol, static_cast<size_t>(shown));
   }
 
   // Colour line columns from..to (inclusive) where they are visible.
@@ -135,33 +147,74 @@ void draw_text_row(const WindowRecord* w, bool cursor_line, bool curline_colour)
     if (f->block_type == BLOCK_BOX) {
       colour_columns(f->block_bc, f->block_ec, a);
     } else if (f->block_type == BLOCK_STREAM) {
-      if (n == f->block_br) {
-        if (n == f->block_er && f->block_ec >= 0)
+      if (r.n == f->block_br) {
+        if (r.n == f->block_er && f->block_ec >= 0)
           colour_columns(f->block_bc, f->block_ec, a);
         else
           colour_columns(f->block_bc, MAX_TEXT + MAX_LINE, a);
-      } else if (n == f->block_er) {
+      } else if (r.n == f->block_er) {
         colour_columns(0, f->block_ec, a);
       }
     }
   }
   if (lc.in_swap && !lc.whole_swap)
     colour_columns(display.swap_first_col, display.swap_last_col, attr(Colour::Swap));
-  if (display.match_line == l && display.match_len > 0)
+  if (display.match_line == r.l && display.match_len > 0)
     colour_columns(display.match_col, static_cast<long>(display.match_col) + display.match_len - 1,
                    attr(Colour::HelpScreen));
 
   // The cursor cross: the cursor's column on every line, every cell of the cursor line (so the
   // cursor cell itself is combined twice).
-  if (!popup && mode.cursor_cross) {
+  if (!r.popup && mode.cursor_cross) {
     const uint8_t x = attr(Colour::Cross);
-    if (cursor_line)
+    if (r.cursor_line)
       for (int i = 0; i < width; ++i) ta[i] ^= x;
-    const int c = w->rcol - bcol;
+    const int c = r.w->rcol - bcol;
     if (c >= 0 && c < width) ta[c] ^= x;
   }
+  return base;
+}
 
-  put_cells(chars, attrs, g + width, w->cline, w->left);
+// The gutter pass: the line's number (its distance from the popup ruler's line while that is up)
+// right-aligned in the gutter's cells, then a half block whose background is the row's colour.
+void draw_gutter(const Row& r, uint8_t row_colour, uint8_t* chars, uint8_t* attrs) {
+  if (r.g <= 0) return;
+  const int g = r.g;
+  const uint8_t ga = attr(r.cursor_line ? Colour::RulerPointer : Colour::Ruler);
+  std::memset(chars, ' ', static_cast<size_t>(g));
+  std::memset(attrs, ga, static_cast<size_t>(g));
+  const long number = r.popup ? std::labs(static_cast<long>(r.n) - display.popup.line) + 1 : r.n;
+  char digits_buf[24];
+  const int k = std::snprintf(digits_buf, sizeof digits_buf, "%ld", number);
+  for (int j = k - 1, c = g - 2; j >= 0 && c >= 0; --j, --c) chars[c] = static_cast<uint8_t>(digits_buf[j]);
+  chars[g - 1] = 0xDD;
+  attrs[g - 1] = static_cast<uint8_t>((row_colour & 0xF0) | (ga >> 4));
+}
+
+// Draw the row of w's line. cursor_line: the row is the cursor's (gutter, cursor cross);
+// curline_colour: its text takes the current-line colour.
+void draw_text_row(const WindowRecord* w, bool cursor_line, bool curline_colour) {
+  const TextLine* l = w->ll;
+  if (!state.screen_display || !l || is_sentinel(l)) return;
+  const FileRecord* f = w->file_info;
+  const Row r{w,
+              l,
+              f,
+              w->rline,
+              std::clamp(w->start_col - w->left, 0, MAX_GUTTER),
+              std::clamp(w->right - w->start_col + 1, 0, MAX_TEXT),
+              std::max<int>(w->bcol, 0),
+              cursor_line,
+              popup_ruler_on(w),
+              classify(f, w->rline)};
+  if (r.g + r.width <= 0) return;
+
+  uint8_t chars[MAX_GUTTER + MAX_TEXT];
+  uint8_t attrs[MAX_GUTTER + MAX_TEXT];
+  const ShownText t = draw_text_cells(r, chars + r.g);
+  const uint8_t row_colour = paint_overlays(r, t, curline_colour, attrs + r.g);
+  draw_gutter(r, row_colour, chars, attrs);
+  put_cells(chars, attrs, r.g + r.width, w->cline, w->left);
 }
 
 // Whether the cursor row of w takes the current-line colour.

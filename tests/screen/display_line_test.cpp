@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "screen/display_fixture.h"
 #include "core/state.h"
@@ -192,6 +194,67 @@ TEST_F(DisplayLineTest, GutterNumbersAndHalfBlock) {
   EXPECT_EQ(attr(2, 10), 0x15);
   EXPECT_EQ(attr(3, 10), 0x1F);
   EXPECT_EQ(text(13, 0, 3), "   ");  // past the window's bottom: untouched
+}
+
+// Every cell of a row with a gutter, a tab and a block: the gutter's cells stay out of the
+// block and the cross, the text's columns start after the gutter, and the half block's
+// background follows the row's colour.
+TEST_F(DisplayLineTest, GutterTabAndBlockCellByCell) {
+  set_colour_entry("co80_Ruler", 0x42);
+  set_colour_entry("co80_RulerPointer", 0x5A);
+  // One letter per attribute; '?' for any other.
+  const std::pair<char, uint8_t> legend[] = {
+      {'r', 0x42}, {'R', 0x5A},  // gutter, the cursor line's gutter
+      {'t', TEXT}, {'c', 0x1F}, {'B', BLOCKS},
+      {'x', CROSSED}, {'y', BLOCKS ^ 0x10},  // text and block crossed
+      {'h', 0x14}, {'H', 0x15}, {'k', 0x74}, {'K', 0x75},  // half block: row background, gutter foreground
+  };
+  auto letters = [&](int row) {
+    std::string s;
+    for (int c = 0; c < 16; ++c) {
+      char l = '?';
+      for (const auto& [letter, a] : legend)
+        if (attr(c, row) == a) l = letter;
+      s += l;
+    }
+    return s;
+  };
+  struct Case {
+    const char* what;
+    int16_t type;
+    int bcol;
+    int cross;
+    int row;  // 1: the cursor line, 2: the line below it
+    const char* chars;
+    const char* attrs;
+  } cases[] = {
+      {"box over a tab", BLOCK_BOX, 0, 0, 2, " 2\xDD" "a   bc  d    ", "rrh" "ttBBBBttttttt"},
+      {"box on the cursor line", BLOCK_BOX, 0, 0, 1, " 1\xDD" "a   bc  d    ", "RRH" "ccBBBBccccccc"},
+      {"box scrolled", BLOCK_BOX, 3, 0, 2, " 2\xDD" " bc  d       ", "rrh" "BBBtttttttttt"},
+      {"whole lines", BLOCK_LINE, 0, 0, 2, " 2\xDD" "a   bc  d    ", "rrk" "BBBBBBBBBBBBB"},
+      {"whole lines, cursor line", BLOCK_LINE, 0, 0, 1, " 1\xDD" "a   bc  d    ", "RRK" "BBBBBBBBBBBBB"},
+      {"cross over the box", BLOCK_BOX, 0, 1, 1, " 1\xDD" "a   bc  d    ", "RRH" "xxyyyyxxtxxxx"},
+      {"cross below the box's line", BLOCK_BOX, 0, 1, 2, " 2\xDD" "a   bc  d    ", "rrh" "ttBBBBttxtttt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileRecord* f = make_file({"a\tbc\td", "a\tbc\td"});
+    f->inflate_tabs = 1;
+    f->ptab_size = 4;
+    f->block_type = c.type;
+    f->block_br = 1;
+    f->block_er = 2;
+    f->block_bc = 2;
+    f->block_ec = 5;
+    WindowRecord* w = window(f, 1, {.top = 0, .bottom = 5, .right = 15, .gutter = 3}, 1);
+    w->bcol = static_cast<int16_t>(c.bcol);
+    w->rcol = 8;
+    mode.cursor_cross = static_cast<int16_t>(c.cross);
+    fill('?', 80, 0, c.row, 0x07);
+    redraw_window(w);
+    EXPECT_EQ(text(c.row, 0, 17), std::string(c.chars) + "?");
+    EXPECT_EQ(letters(c.row), c.attrs);
+  }
 }
 
 TEST_F(DisplayLineTest, SyntaxColouringThroughTheHook) {
