@@ -234,7 +234,7 @@ int toggle_line_numbers(WindowRecord*, cmd::CommandId) {
 int toggle_cwd(WindowRecord*, cmd::CommandId) {
   const int top_row = mode.display_cwd ? 1 : 0;
   if (!mode.display_cwd) {
-    for (const WindowRecord* o = state.window_list; o; o = o->next) {
+    for (const WindowRecord* o : all_windows()) {
       if (o->visible && o->top == 0 && !o->ruler && o->bottom == o->first_row) {
         show_warning(WARN_WARNING, disp.message_line, "Cannot resize a top window to display CWD.");
         return 0;
