@@ -1,5 +1,6 @@
 // The modified mark follows the text: every command that changes text from its key marks the
-// file, on the end-of-file line as well, and F2 then writes the lines the window shows.
+// file, on the end-of-file line as well, and F2 then writes the lines the window shows. A file
+// without any lines can be typed into from the first key.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +130,28 @@ TEST(ModifiedMark, LinesAddedAtTheEndAreNotLostByQuitting) {
   Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
   ed.keys("down enter f3");
   EXPECT_FALSE(ed.ended()) << ed.screen();
+}
+
+TEST(EmptyFile, TypingStartsTheFirstLine) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    Lines lines;  // shown and saved, each with a line feed, the style of a new file
+  };
+  const Case cases[] = {
+      {"a file of no bytes", "\"hello\" f2", {"hello"}},
+      {"the cursor moved onto the top-of-file line first", "up \"hello\" f2", {"hello"}},
+      {"two lines typed", "\"hello\" enter \"world\" f2", {"hello", "world"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"f", ""}}, .args = {"f"}});
+    ASSERT_EQ(state.window->file_info->length, 0);
+    ed.keys(c.keys);
+    EXPECT_EQ(shown_lines(ed), c.lines) << ed.screen();
+    EXPECT_EQ(ed.file("f"), file_text(c.lines));
+    EXPECT_EQ(state.window->file_info->modified, 0);
+  }
 }
 
 }  // namespace
