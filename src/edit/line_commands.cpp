@@ -83,8 +83,9 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
   const int split_col = w->rcol;
   const int split_screen_col = w->ccol;
   bool split = false;
+  // Even on the end-of-file line the file gains a line: that is a change to save.
+  mark_modified(w);
   if (!is_sentinel(cur)) {
-    mark_modified(w);
     if (kind == NewLineKind::Add) {
       copy_line(cur, w, false);
     } else {

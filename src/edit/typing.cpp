@@ -49,8 +49,15 @@ void move_on(WindowRecord* w, char c) {
 
 int type_char(WindowRecord* w, cmd::CommandId) {
   const int32_t key = state.key_pressed;
-  if (key < 0 || key > 0xFF || !w || is_sentinel(w->ll)) return 0;
+  if (key < 0 || key > 0xFF || !w) return 0;
   FileRecord* f = w->file_info;
+  if (is_sentinel(w->ll)) {
+    // A file without lines has nowhere to type: the first key makes the line it goes into.
+    if (f->length != 0) return 0;
+    const bool at_top = w->ll == f->line_list;
+    if (insert_new_line(w, NewLineKind::Add) != 0) return -1;
+    if (at_top && step_down(w) != 0) return -1;
+  }
   const char c = static_cast<char>(key);
   if (c == '\t' && f->inflate_tabs) {
     // Where tabs become spaces a tab key moves to the next plain tab stop.

@@ -27,13 +27,23 @@ namespace {
 // A command-line grep ran: its further files come with the grep key.
 bool grep_ran;
 
+// Arguments from this index on are names, whatever they begin with: "--" ended the options.
+int names_from;
+
+// An option at start-up was wrong: the program ends as a command line it cannot use.
+bool bad_command_line;
+
 }  // namespace
 
 void reset_load_options() {
   default_options = kInitialLoadOptions;
   current_options = default_options;
   grep_ran = false;
+  names_from = INT32_MAX;
+  bad_command_line = false;
 }
+
+bool command_line_rejected() { return bad_command_line; }
 
 namespace {
 
@@ -224,7 +234,10 @@ void take_name(const char* arg, WindowRecord* w, Queued* q) {
 // end); from a window it is shown and the scan goes on.
 bool option_failed(WindowRecord* w) {
   if (!state.exit_message) return false;
-  if (!w) return true;
+  if (!w) {
+    bad_command_line = true;
+    return true;
+  }
   show_warning(WARN_WARNING, w->bottom, state.exit_message);
   state.exit_message = nullptr;
   return false;
@@ -269,7 +282,12 @@ int edit_next_file(WindowRecord* w) {
       }
       while (state.arg_index < state.argc) {
         const char* arg = state.argv[state.arg_index];
-        if (arg[0] == '-' || arg[0] == '+') {
+        const bool option = state.arg_index < names_from && (arg[0] == '-' || arg[0] == '+');
+        if (option && std::strcmp(arg, "--") == 0) {
+          names_from = ++state.arg_index;
+          continue;
+        }
+        if (option) {
           const char* text = arg + 1;
           const bool position = is_position(text);
           // Lower-case letters (and F, G, and "+" positions) belong to the next name; the

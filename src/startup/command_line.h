@@ -26,6 +26,9 @@ int edit_next_file(WindowRecord* w);
 // or a name asked for. 0, or -1 when the program is to end (stop is set).
 int start_up_load();
 
+// The start-up load ended on a wrong option (its message is in exit_message).
+bool command_line_rejected();
+
 // Calls into steps that are not part of the command line. Each is optional.
 struct CommandLineHooks {
   // Read a keystroke file into the macro of a key: 0, or -1 (it has told the user). Without it

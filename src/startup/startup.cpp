@@ -240,8 +240,13 @@ int run_editor(int argc, char** argv) {
     else
       main_loop();
   }
+  // Every exit message tells of a failure.
+  const bool failed = state.exit_message && *state.exit_message;
+  const bool misused = r == StartResult::Run && command_line_rejected();
   end_editor();
-  return 0;
+  // As other programs do: 2 for a command line that cannot be used, 1 for any other failure.
+  if (misused) return 2;
+  return failed ? 1 : 0;
 }
 
 }  // namespace wyr

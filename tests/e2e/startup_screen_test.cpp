@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "config/keymap.h"
 #include "support/editor.h"
 
@@ -43,6 +46,36 @@ TEST(StartupScreen, HeaderLineCountFollowsNewLines) {
   testing::Editor ed({.files = {{"a.txt", "one\ntwo\n"}}, .args = {"a.txt"}});
   ed.keys("end enter \"x\"");
   EXPECT_NE(ed.line(0).find(" lf   3 "), std::string::npos) << ed.line(0);
+}
+
+}  // namespace
+}  // namespace wyr
+
+namespace wyr {
+namespace {
+
+// After "--" every argument is a file name, even one that starts with "-" or "+".
+TEST(StartupScreen, NamesAfterTheEndOfTheOptionsAreFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* keys;    // after start-up
+    const char* name;    // of the file the window shows
+    const char* first;   // its first line
+  };
+  const Case cases[] = {
+      {{"--", "-n.txt"}, "", "-n.txt", "dash"},
+      {{"--", "+2"}, "", "+2", "plus"},
+      {{"--", "--"}, "", "--", "dashes"},  // only the first "--" ends the options
+      {{"a.txt", "--", "-n.txt"}, "a+f4", "-n.txt", "dash"},  // still a name when loaded later
+  };
+  for (const Case& c : cases) {
+    testing::Editor ed({.files = {{"a.txt", "plain\n"}, {"-n.txt", "dash\n"}, {"+2", "plus\n"}, {"--", "dashes\n"}},
+                        .args = c.args});
+    ed.keys(c.keys);
+    const std::string name = std::string(c.name) + " ";
+    EXPECT_EQ(ed.line(0).substr(5, name.size()), name) << ed.screen();
+    EXPECT_EQ(ed.line(2), c.first) << ed.screen();
+  }
 }
 
 }  // namespace

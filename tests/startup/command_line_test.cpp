@@ -461,7 +461,8 @@ TEST_F(CommandLine, RedirectedInputIsThePipeWindow) {
   }
 }
 
-// The real program, with standard input always a pipe here and a terminal to run on.
+// The real program, with standard input always a pipe here and a terminal to run on. A command
+// line it cannot use ends it with status 2.
 TEST(StartUpProgram, BadOptionsEndTheProgramWithTheirMessage) {
   testing::TempDir dir;
   dir.write("file", "text\n");
@@ -473,10 +474,13 @@ TEST(StartUpProgram, BadOptionsEndTheProgramWithTheirMessage) {
       // The pipe is queued first: an upper-case option applies to it at once.
       {{"-Z"}, "Unknown option.\n"},
       {{"-T99", "file"}, "Invalid tab size.\n"},
+      {{"-B99999", "file"}, "Invalid binary length.\n"},
+      {{"-E"}, "Missing macro.\n"},
+      {{"-Z", "--", "-n.txt"}, "Unknown option.\n"},  // options before "--" still count
   };
   for (const Case& c : cases) {
     auto r = run_program({.args = c.args, .dir = dir.path(), .unset_env = {"WYRHOME"}, .with_terminal = true});
-    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.status, 2) << c.err;
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
@@ -485,7 +489,7 @@ TEST(StartUpProgram, BadOptionsEndTheProgramWithTheirMessage) {
 TEST(StartUpProgram, WithoutATerminalTheProgramSaysSo) {
   testing::TempDir dir;
   auto r = run_program({.args = {"file"}, .dir = dir.path()});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Cannot open the terminal.\n");
 }
 
