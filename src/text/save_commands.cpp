@@ -249,7 +249,10 @@ int file_all(WindowRecord* w, cmd::CommandId command) {
 
 int quit(WindowRecord* w, cmd::CommandId) {
   const FileRecord* f = w->file_info;
-  if (f->modified && f->ref_count == 1 && !f->scratch && !ask_yes("Abandon changes?", question_row(w))) return 0;
+  // Quit takes the file's hidden windows with it: the file goes unless another window shows it.
+  bool shown_elsewhere = false;
+  for (const WindowRecord* o : windows_on(f)) shown_elsewhere |= o != w && o->visible;
+  if (f->modified && !shown_elsewhere && !f->scratch && !ask_yes("Abandon changes?", question_row(w))) return 0;
   close_it(w);
   return 0;
 }

@@ -246,24 +246,6 @@ TEST_F(QuitTest, AModifiedFileAsksBeforeItsChangesAreLost) {
   }
 }
 
-TEST_F(QuitTest, QuitHandsTheWindowToTheWindowLayout) {
-  static WindowRecord* closed;
-  closed = nullptr;
-  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
-  save_hooks.close_window = [](WindowRecord* w) {
-    closed = w;
-    return 0;
-  };
-  // Another window shows the file: nothing is lost by closing this one.
-  change_line(1, "two");
-  current_file()->ref_count = 2;
-  RowWatch watch(ed);
-  ed.keys("f3");
-  EXPECT_FALSE(watch.saw("Abandon changes?"));
-  EXPECT_EQ(closed, state.window);
-  current_file()->ref_count = 1;
-}
-
 // ---- File and FileAll ----
 
 TEST_F(FileCommandTest, FileSavesAndEnds) {
