@@ -152,35 +152,5 @@ TEST(Typing, FollowsTheCursorUpdateDirection) {
   }
 }
 
-int wrap_calls;
-int wrap_char;
-int wrap_col;
-int wrap_justify;
-int record_wrap(WindowRecord* w, int c) {
-  ++wrap_calls;
-  wrap_char = c;
-  wrap_col = w->rcol;
-  wrap_justify = mode.right_justify;
-  return 0;
-}
-
-TEST(Typing, RunsTheWrapCheckAfterMovingWhenWordWrapIsOn) {
-  Editor ed({.files = {{"a.txt", file_text({"abc"})}}, .args = {"a.txt"}});
-  wrap_calls = 0;
-  edit_hooks.wrap_check = record_wrap;
-  place(1, 3);
-  ed.keys("\"d\"");
-  EXPECT_EQ(wrap_calls, 0);
-  mode.word_wrap = 2;
-  mode.right_justify = 1;
-  ed.keys("\"e\"");
-  edit_hooks.wrap_check = nullptr;
-  EXPECT_EQ(wrap_calls, 1);
-  EXPECT_EQ(wrap_char, 'e');
-  EXPECT_EQ(wrap_col, 5);
-  EXPECT_EQ(wrap_justify, 0);  // a line wrapped while typing is not justified
-  EXPECT_EQ(mode.right_justify, 1);
-}
-
 }  // namespace
 }  // namespace wyr

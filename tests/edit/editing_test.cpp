@@ -20,6 +20,7 @@ class EditFixture : public testing::TextFixture {
   }
   void TearDown() override {
     line_followers = LineFollowers{};
+    edit_hooks = EditHooks{};
     TextFixture::TearDown();
   }
   // Run a command's handler on the window as the dispatcher would.
@@ -160,6 +161,39 @@ TEST_F(LineReportsTest, NewIndentationIsReportedAsInsertedColumns) {
   put(w, 4);
   EXPECT_EQ(run(cmd::Rturn, w), 0);
   EXPECT_EQ(chars_calls, (std::vector<CharsCall>{{2, 0, 3}}));
+}
+
+// Word wrap is not built yet; typing already hands it each character after the cursor moved,
+// with right justification off while a typed line wraps.
+int wrap_calls, wrap_char, wrap_col, wrap_justify;
+
+TEST_F(LineReportsTest, TypingRunsTheWrapCheckAfterMovingWhenWordWrapIsOn) {
+  wrap_calls = 0;
+  edit_hooks.wrap_check = [](WindowRecord* w, int c) {
+    ++wrap_calls;
+    wrap_char = c;
+    wrap_col = w->rcol;
+    wrap_justify = mode.right_justify;
+    return 0;
+  };
+  FileRecord* f = make_file({"abc"});
+  WindowRecord* w = make_window(f, 1);
+  put(w, 3);
+  state.window = w;
+  state.key_pressed = 'd';
+  EXPECT_EQ(type_char(w, cmd::Null), 0);
+  EXPECT_EQ(wrap_calls, 0);
+  mode.word_wrap = 2;
+  mode.right_justify = 1;
+  state.key_pressed = 'e';
+  EXPECT_EQ(type_char(w, cmd::Null), 0);
+  EXPECT_EQ(wrap_calls, 1);
+  EXPECT_EQ(wrap_char, 'e');
+  EXPECT_EQ(wrap_col, 5);
+  EXPECT_EQ(wrap_justify, 0);
+  EXPECT_EQ(mode.right_justify, 1);
+  mode.word_wrap = 0;
+  mode.right_justify = 0;
 }
 
 }  // namespace
