@@ -38,14 +38,8 @@ int store(FileRecord* f, TextLine* l, const char* text, int len) {
   return set_line_text(l, text, len);
 }
 
-namespace {
-
-bool real_tabs(const FileRecord* f) { return f->inflate_tabs == 2; }
-
-}  // namespace
-
 std::string editable(const FileRecord* f, const TextLine* l) {
-  if (!real_tabs(f)) {
+  if (!tabs_kept(f)) {
     char t[SHOWN_MAX];
     return std::string(t, static_cast<size_t>(shown(f, l, t)));
   }
@@ -60,19 +54,19 @@ DisplayColumn width_of(const FileRecord* f, const std::string& t) {
 }
 
 DisplayColumn column_of(const FileRecord* f, const std::string& t, ByteOffset i) {
-  if (!real_tabs(f)) return DisplayColumn(i.value());
+  if (!tabs_kept(f)) return DisplayColumn(i.value());
   return index_to_column(t.data(), static_cast<int>(t.size()), i, f->ptab_size);
 }
 
 ByteOffset column_at(const FileRecord* f, std::string& t, DisplayColumn c, bool pad) {
   const int len = static_cast<int>(t.size());
-  ByteOffset i = real_tabs(f) ? column_to_index(t.data(), len, c, f->ptab_size) : ByteOffset(c.value());
+  ByteOffset i = tabs_kept(f) ? column_to_index(t.data(), len, c, f->ptab_size) : ByteOffset(c.value());
   if (i.value() >= len) {
     if (!pad) return ByteOffset(len);
     t.append(static_cast<size_t>(i.value() - len), ' ');
     return i;
   }
-  if (real_tabs(f) && t[static_cast<size_t>(i.value())] == '\t') {
+  if (tabs_kept(f) && t[static_cast<size_t>(i.value())] == '\t') {
     const DisplayColumn start = index_to_column(t.data(), len, i, f->ptab_size);
     if (start < c) {
       const DisplayColumn stop = index_to_column(t.data(), len, i + 1, f->ptab_size);

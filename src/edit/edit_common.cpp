@@ -23,7 +23,7 @@ EditHooks edit_hooks;
 
 namespace editing {
 
-bool real_tabs(const FileRecord* f) { return f->inflate_tabs == 2 && mode.insert; }
+bool real_tabs(const FileRecord* f) { return tabs_kept(f) && !tabs_expanded(f); }
 
 void mark_modified(WindowRecord* w) {
   w->file_info->modified = 1;

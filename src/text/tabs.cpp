@@ -12,6 +12,8 @@ bool tabs_expanded(const FileRecord* f) {
 
 bool tabs_counted(const FileRecord* f) { return f->inflate_tabs != 0; }
 
+bool tabs_kept(const FileRecord* f) { return f->inflate_tabs == 2; }
+
 int expand_tabs(const char* text, int len, int tab, char* out, int max) {
   if (tab < 1) tab = 1;
   int n = 0;

@@ -16,6 +16,8 @@ bool tabs_expanded(const FileRecord* f);
 // of its stored lines differ (tabs inflated or real, in either mode). Without it a tab is one
 // column.
 bool tabs_counted(const FileRecord* f);
+// Whether the file's stored lines keep real tab characters (tabs real, in either mode).
+bool tabs_kept(const FileRecord* f);
 
 // Expand every tab of text into spaces up to the next multiple of tab. Writes at most max
 // bytes to out and returns the length written.
