@@ -50,6 +50,9 @@ class ConsoleDevice {
   // A Control-Break came since the last call (the device's own idea of one: an interrupt from
   // outside, Ctrl+C or Ctrl+Break taken out of the waiting keys). Cheap: reads no input.
   virtual bool take_break() { return false; }
+  // The next present sends every cell, not just the changed ones (the terminal's screen may
+  // hold what another program wrote).
+  virtual void repaint_all() {}
 };
 
 // The device in use; set before console_init.

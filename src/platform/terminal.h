@@ -78,6 +78,7 @@ class TerminalConsole : public ConsoleDevice {
   void suspend() override;
   void resume() override;
   void show_screen(int which) override;
+  void repaint_all() override { encoder_.invalidate(); }
   void present(const std::vector<Cell>& grid, int rows, int cols, int cursor_col, int cursor_row,
                int shape) override;
   // Also takes waiting Ctrl+C and Ctrl+Break keystrokes out as a break (for take_break): a long

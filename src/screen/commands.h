@@ -2,11 +2,13 @@
 #pragma once
 
 #include "core/dispatch.h"
+#include "screen/display.h"
 #include "screen/popup_ruler_command.h"
 
 namespace wyr {
 
 inline constexpr CommandRow screen_commands[] = {
+    COMMAND_ROW(RedrawScreen, 0, redraw_screen),
     COMMAND_ROW(PopupRuler, 0, popup_ruler_command),
 };
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "config/colours.h"
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -135,6 +136,8 @@ void update_screen(WindowRecord* w);
 void request_cursor_rows(const WindowRecord* w, int old_row);
 // Every visible window completely, then the mode line.
 void redraw_all();
+// RedrawScreen: everything drawn again, and every cell sent to the terminal again.
+int redraw_screen(WindowRecord* w, cmd::CommandId);
 // Header, ruler (with its pointer in the current window), the bar left of a side window, the
 // text rows, and the mode line's "Tabs=" field.
 void draw_window_frame(WindowRecord* w);

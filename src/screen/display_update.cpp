@@ -117,6 +117,12 @@ void draw_window_frame(WindowRecord* w) {
   redraw_window(w);
 }
 
+int redraw_screen(WindowRecord*, cmd::CommandId) {
+  if (console_device()) console_device()->repaint_all();
+  redraw_all();
+  return 0;
+}
+
 void redraw_all() {
   if (!state.screen_display) return;
   display.rows_window = nullptr;

@@ -23,6 +23,8 @@ class MemoryConsole : public ConsoleDevice {
 
   // What the device saw.
   int presents = 0;
+  // Full repaints asked for (a terminal would be sent every cell again).
+  int full_repaints = 0;
   int shown_screen = 0;
   bool is_open = false;
   bool caps = false;
@@ -41,6 +43,7 @@ class MemoryConsole : public ConsoleDevice {
   bool next_key(KeyEvent* ev) override;
   bool caps_lock() override { return caps; }
   bool num_lock() override { return numlock; }
+  void repaint_all() override { ++full_repaints; }
   bool resized(int* rows, int* cols) override;
   void redirection(bool* input, bool* output) override {
     *input = input_redirected;

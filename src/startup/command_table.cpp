@@ -57,7 +57,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(DirList, 0, not_available_yet),
     COMMAND_ROW(DefineGrep, 0, not_available_yet),
     COMMAND_ROW(RepeatGrep, 0, not_available_yet),
-    COMMAND_ROW(RedrawScreen, 0, not_available_yet),
     COMMAND_ROW(RecordMacro, 0, not_available_yet),
     COMMAND_ROW(Macro, 0, not_available_yet),
     COMMAND_ROW(SaveMacro, 0, not_available_yet),

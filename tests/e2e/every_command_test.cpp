@@ -18,6 +18,7 @@
 #include "core/dispatch.h"
 #include "core/state.h"
 #include "screen/display.h"
+#include "screen/memory_console.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -104,6 +105,8 @@ const std::map<CommandId, Case>& cases() {
       {EditNextFile, {.args = {"a.txt", "b.txt"}}},
       // The macro mark is for macro playback to return to; nothing shows it.
       {MacroMark, {.effect = [] { return state.macro_mark.set && state.macro_mark.rline == 30; }}},
+      // The screen it draws again is the one shown; the terminal is told to send every cell.
+      {RedrawScreen, {.effect = [] { return static_cast<MemoryConsole*>(console_device())->full_repaints > 0; }}},
       // Its other name: "Macro" after a key starts a macro definition in the configuration.
       {Macro, {.bind_as = "PlayBack"}},
   };
