@@ -11,9 +11,15 @@
 
 namespace wyr {
 
+// The right half of a wide character: the cell to its left shows the whole character.
+constexpr char32_t WIDE_TAIL = 0x110000;
+
+// One screen cell: the character it shows (a Unicode code point; code-page-437 glyphs are stored
+// as theirs), its colours, and up to two combining marks drawn with the character.
 struct Cell {
-  uint8_t ch;
+  char32_t ch;
   uint8_t attr;  // low nibble foreground, high nibble background
+  char32_t marks[2] = {0, 0};
   bool operator==(const Cell&) const = default;
 };
 

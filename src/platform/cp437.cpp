@@ -50,6 +50,13 @@ int unicode_to_cp437(char32_t u) {
   return -1;
 }
 
+int cp437_of_glyph(char32_t u) {
+  if (u >= 0x20 && u < 0x7F) return static_cast<int>(u);
+  for (int c = 0; c < 256; ++c)
+    if (kGlyphs[static_cast<size_t>(c)] == u) return c;
+  return -1;
+}
+
 void append_utf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);

@@ -12,6 +12,8 @@ char32_t cp437_to_unicode(uint8_t c);
 // The code-page-437 byte for a Unicode character, or -1 when it has none. Control characters
 // below 0x20 map to themselves.
 int unicode_to_cp437(char32_t u);
+// The code-page-437 byte whose glyph is u (the control bytes' glyphs included), or -1.
+int cp437_of_glyph(char32_t u);
 // Append the UTF-8 form of a Unicode character.
 void append_utf8(std::string& out, char32_t u);
 // A code-page-437 text as UTF-8, every byte shown as its glyph.

@@ -170,16 +170,6 @@ void remove_handlers() {
 
 void at_exit() { restore_now(); }
 
-// The UTF-8 form of every code-page-437 byte's glyph.
-const std::array<std::string, 256>& glyphs() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int c = 0; c < 256; ++c) append_utf8(t[static_cast<size_t>(c)], cp437_to_unicode(static_cast<uint8_t>(c)));
-    return t;
-  }();
-  return table;
-}
-
 // PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
 int ansi_colour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
 
@@ -228,15 +218,32 @@ void ScreenEncoder::set_colour(bool colour) {
   full_ = true;
 }
 
-ScreenEncoder::Look ScreenEncoder::look(Cell c) const {
-  const std::string* glyph = &glyphs()[c.ch];
-  if (colour_) return {glyph, c.attr};
-  if ((c.attr & 0x77) == 0) return {&glyphs()[' '], 0};  // invisible: a blank
+ScreenEncoder::Look ScreenEncoder::look(const Cell& c) const {
+  Look l;
+  if (c.ch < 0x100 && c.ch >= 0x20 && c.ch < 0x7F) {
+    l.glyph.assign(1, static_cast<char>(c.ch));
+  } else if (c.ch == WIDE_TAIL || c.ch < 0x20) {
+    l.glyph.assign(1, ' ');  // never shown on its own
+  } else {
+    append_utf8(l.glyph, c.ch);
+    for (char32_t m : c.marks)
+      if (m) append_utf8(l.glyph, m);
+  }
+  if (colour_) {
+    l.pen = c.attr;
+    return l;
+  }
+  if ((c.attr & 0x77) == 0) {  // invisible: a blank
+    l.glyph.assign(1, ' ');
+    l.pen = 0;
+    return l;
+  }
   int pen = 0;
   if ((c.attr & 0x77) == 0x70) pen |= kReverse;
   else if ((c.attr & 0x07) == 0x01) pen |= kUnderline;
   if (c.attr & 0x08) pen |= kBold;
-  return {glyph, pen};
+  l.pen = pen;
+  return l;
 }
 
 void ScreenEncoder::set_pen(std::string& out, int pen) {
@@ -283,12 +290,15 @@ void ScreenEncoder::move_to(std::string& out, int row, int col, const std::vecto
     if (bridge && row == pos_row_ && col > pos_col_) {
       std::string again;
       for (int c = pos_col_; c < col && again.size() < best.size(); ++c) {
-        const Look l = look((*bridge)[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(c)]);
-        if (l.pen != pen_) {
+        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(c);
+        const Cell& cell = (*bridge)[at];
+        const bool wide = cell.ch == WIDE_TAIL || (c + 1 < cols_ && (*bridge)[at + 1].ch == WIDE_TAIL);
+        const Look l = look(cell);
+        if (l.pen != pen_ || wide) {
           again = best;
           break;
         }
-        again += *l.glyph;
+        again += l.glyph;
       }
       keep_shorter(best, std::move(again));
     }
@@ -321,14 +331,18 @@ void ScreenEncoder::encode(std::string& out, const std::vector<Cell>& grid, int 
   for (int r = 0; r < vis_rows; ++r) {
     for (int c = 0; c < vis_cols; ++c) {
       const size_t i = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
-      if (!full && shown_[i] == grid[i]) continue;
+      if (grid[i].ch == WIDE_TAIL) continue;  // written with the character to its left
+      // A wide character takes the next cell too: it is written again when either half changed.
+      const bool wide = c + 1 < vis_cols && grid[i + 1].ch == WIDE_TAIL;
+      if (!full && shown_[i] == grid[i] && (!wide || shown_[i + 1] == grid[i + 1])) continue;
       const Look l = look(grid[i]);
       move_to(body, r, c, &grid);
       set_pen(body, l.pen);
-      body += *l.glyph;
+      body += l.glyph;
+      const int next = c + (wide ? 2 : 1);
       // At the right edge the cursor stays put or waits to wrap, depending on the terminal.
-      if (c + 1 >= term_cols) pos_row_ = pos_col_ = -1;
-      else pos_col_ = c + 1;
+      if (next >= term_cols) pos_row_ = pos_col_ = -1;
+      else pos_col_ = next;
     }
   }
   shown_ = grid;

@@ -47,10 +47,10 @@ class ScreenEncoder {
 
  private:
   struct Look {
-    const std::string* glyph;
-    int pen;
+    std::string glyph;  // the UTF-8 bytes written for the cell
+    int pen = 0;
   };
-  Look look(Cell c) const;
+  Look look(const Cell& c) const;
   void set_pen(std::string& out, int pen);
   void move_to(std::string& out, int row, int col, const std::vector<Cell>* bridge);
 

@@ -7,6 +7,8 @@
 #include "config/colours.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/utf8.h"
+#include "platform/cp437.h"
 
 namespace wyr {
 
@@ -25,6 +27,15 @@ bool relayout_due = false;
 
 bool inside(int col, int row) { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
 Cell& at(int col, int row) { return grid[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)]; }
+
+// Put a cell, never leaving half of a wide character behind: the other half of one that is
+// overwritten becomes a blank.
+void store(int col, int row, const Cell& cell) {
+  Cell& old = at(col, row);
+  if (old.ch == WIDE_TAIL && cell.ch != WIDE_TAIL && col > 0) at(col - 1, row) = Cell{' ', at(col - 1, row).attr};
+  if (old.ch != WIDE_TAIL && col + 1 < cols_ && at(col + 1, row).ch == WIDE_TAIL) at(col + 1, row) = Cell{' ', old.attr};
+  old = cell;
+}
 
 void resize_grid(int rows, int cols) {
   std::vector<Cell> fresh(static_cast<size_t>(rows) * static_cast<size_t>(cols), Cell{' ', 0x07});
@@ -125,22 +136,65 @@ void clear_screen() {
 }
 
 void put_char(uint8_t ch, int col, int row, uint8_t attr) {
-  if (inside(col, row)) at(col, row) = Cell{ch, attr};
+  if (inside(col, row)) store(col, row, Cell{cp437_to_unicode(ch), attr});
+}
+
+int put_text(std::string_view text, int row, int col, uint8_t attr, int limit) {
+  int c = col;
+  const int end = std::min(cols_, limit < 0 ? cols_ : col + limit);
+  const char* s = text.data();
+  const int n = static_cast<int>(text.size());
+  for (int i = 0; i < n && c < end;) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (c >= 0) store(c, row, Cell{cp437_to_unicode(b), attr});
+      ++c, ++i;
+      continue;
+    }
+    const utf8::Decoded d = utf8::decode(s, n, i);
+    if (!d.valid || d.cp < 0xA0) {
+      if (c >= 0) store(c, row, Cell{cp437_to_unicode(b), attr});
+      ++c, ++i;
+      continue;
+    }
+    i += d.len;
+    const int w = utf8::char_width(d.cp);
+    if (w == 0) {
+      // A combining mark joins the character before it.
+      if (c > 0 && c - 1 < cols_) {
+        Cell& base = at(c - 1, row).ch == WIDE_TAIL && c > 1 ? at(c - 2, row) : at(c - 1, row);
+        if (!base.marks[0]) base.marks[0] = d.cp;
+        else if (!base.marks[1]) base.marks[1] = d.cp;
+      }
+      continue;
+    }
+    if (w == 2 && c + 1 >= end) {
+      if (c >= 0) store(c, row, Cell{' ', attr});  // no room for both halves
+      ++c;
+      continue;
+    }
+    if (c >= 0) store(c, row, Cell{d.cp, attr});
+    if (w == 2 && c + 1 >= 0) store(c + 1, row, Cell{WIDE_TAIL, attr});
+    c += w;
+  }
+  return c - col;
 }
 
 void put_string(std::string_view text, int row, int col, uint8_t attr) {
   if (row < 0 || row >= rows_) return;
   if (disp.pad && col > 0) put_char(' ', col - 1, row, attr);
-  int c = col;
-  for (char ch : text) {
-    if (c >= cols_) return;
-    put_char(static_cast<uint8_t>(ch), c++, row, attr);
-  }
+  const int c = col + put_text(text, row, col, attr, -1);
   if (disp.pad && c < cols_) put_char(' ', c, row, attr);
 }
 
 void put_cells(const uint8_t* chars, const uint8_t* attrs, int count, int row, int col) {
   for (int i = 0; i < count; ++i) put_char(chars[i], col + i, row, attrs[i]);
+}
+
+void put_cell_row(const Cell* cells, int count, int row, int col) {
+  if (row < 0 || row >= rows_) return;
+  for (int i = 0; i < count; ++i)
+    if (col + i >= 0 && col + i < cols_) store(col + i, row, cells[i]);
 }
 
 void fill(uint8_t ch, int count, int col, int row, uint8_t attr) {

@@ -1,5 +1,6 @@
 // The console: the only code that touches the display and the keyboard. Everything else draws
-// by placing code-page-437 characters with attribute bytes into a grid of cells, and reads keys
+// by placing characters (code-page-437 bytes, or text) with attribute bytes into a grid of cells,
+// and reads keys
 // as KeyCodes through read_key.
 //
 // The grid is the editor's own screen ("video memory"). A ConsoleDevice shows it: the terminal
@@ -23,8 +24,16 @@ void console_resume(bool wait);
 void show_screen(int which);
 void clear_screen();
 void put_char(uint8_t ch, int col, int row, uint8_t attr);
+// Text as the editor holds it for the screen: UTF-8 where the bytes form it, any other byte as its
+// code-page-437 glyph (so that the graphic characters of frames stay what they are). Wide
+// characters take two cells, combining marks join the character before them.
 void put_string(std::string_view text, int row, int col, uint8_t attr);
+// The same without the padding blanks, at most limit cells (all to the right edge when negative):
+// the cells written.
+int put_text(std::string_view text, int row, int col, uint8_t attr, int limit);
 void put_cells(const uint8_t* chars, const uint8_t* attrs, int count, int row, int col);
+// Cells as they stand (a text row of the display).
+void put_cell_row(const Cell* cells, int count, int row, int col);
 // count > 0 a horizontal run, count < 0 a vertical run of -count cells downwards.
 void fill(uint8_t ch, int count, int col, int row, uint8_t attr);
 void set_attributes(int col, int row, int count, uint8_t attr);

@@ -151,9 +151,9 @@ class MiniTerminal {
   std::vector<VtCell> cells_;
 };
 
-std::string glyph_of(uint8_t ch) {
+std::string glyph_of(char32_t ch) {
   std::string s;
-  append_utf8(s, cp437_to_unicode(ch));
+  append_utf8(s, ch);
   return s;
 }
 
@@ -199,7 +199,7 @@ void expect_shows(const MiniTerminal& term, Frame& f, bool colour, int rows = -1
 
 TEST(TerminalOutput, EveryCharacterAndColourAsItsGlyph) {
   Frame f(16, 16);
-  for (int i = 0; i < 256; ++i) f.at(i / 16, i % 16) = Cell{static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+  for (int i = 0; i < 256; ++i) f.at(i / 16, i % 16) = Cell{cp437_to_unicode(static_cast<uint8_t>(i)), static_cast<uint8_t>(i)};
   f.cursor_col = 3;
   f.cursor_row = 4;
   ScreenEncoder enc;
@@ -272,7 +272,7 @@ TEST(TerminalOutput, RandomChangesAlwaysEndWithTheGrid) {
     const int changes = static_cast<int>(rng() % 30);
     for (int i = 0; i < changes; ++i) {
       Cell& c = f.at(static_cast<int>(rng() % 12), static_cast<int>(rng() % 40));
-      c.ch = static_cast<uint8_t>(rng() % 4 ? 'a' + rng() % 3 : rng() % 256);
+      c.ch = cp437_to_unicode(static_cast<uint8_t>(rng() % 4 ? 'a' + rng() % 3 : rng() % 256));
       if (rng() % 3 == 0) c.attr = static_cast<uint8_t>(rng() % 4 ? 0x07 : rng() % 256);
     }
     f.cursor_row = static_cast<int>(rng() % 13) - 1;

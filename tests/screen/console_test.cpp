@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "screen/console.h"
 #include "screen/memory_console.h"
 #include "core/state.h"
@@ -26,7 +27,7 @@ class ConsoleTest : public ::testing::Test {
   }
   static std::string row_text(int row, int from = 0, int count = 80) {
     std::string s;
-    for (int c = from; c < from + count && c < disp.ncols; ++c) s += static_cast<char>(cell_at(c, row).ch);
+    for (int c = from; c < from + count && c < disp.ncols; ++c) s += static_cast<char>(cp437_of_glyph(cell_at(c, row).ch));
     return s;
   }
   MemoryConsole* mem_ = nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "config/macro_record.h"
 #include "screen/prompt_fixture.h"
 #include "core/state.h"
@@ -71,7 +72,7 @@ TEST_F(DialogTest, DrawsTheBoxLabelsChecksAndFields) {
   console_->before_key = [&] {
     if (looked) return;
     looked = true;
-    EXPECT_EQ(cell_at(left, top).ch, 0xC9);  // the double top-left corner of the default style
+    EXPECT_EQ(cp437_of_glyph(cell_at(left, top).ch), 0xC9);  // the double top-left corner of the default style
     EXPECT_EQ(row_text(top + 2, left + 3, 8), "Pattern:");
     EXPECT_EQ(cell_at(left + 3, top + 2).attr, colour_of(Colour::EditLabel));  // the current field's label
     EXPECT_EQ(cell_at(left + 3, top + 4).attr, colour_of(Colour::Dialog));

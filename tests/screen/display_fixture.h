@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "config/colours.h"
 #include "screen/console.h"
 #include "screen/display.h"
@@ -79,7 +80,7 @@ class DisplayFixture : public TextFixture {
   static std::string text(int row, int from = 0, int count = -1) {
     if (count < 0) count = disp.ncols - from;
     std::string s;
-    for (int c = from; c < from + count; ++c) s += static_cast<char>(cell_at(c, row).ch);
+    for (int c = from; c < from + count; ++c) s += static_cast<char>(cp437_of_glyph(cell_at(c, row).ch));
     return s;
   }
   static uint8_t attr(int col, int row) { return cell_at(col, row).attr; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "screen/display_fixture.h"
 #include "core/state.h"
 #include "text/lines.h"
@@ -167,7 +168,7 @@ TEST_F(DisplayUpdateTest, RedrawAllDrawsFramesAndTheModeLine) {
   EXPECT_EQ(text(2, 0, 5), "left ");
   EXPECT_EQ(text(1, 0, 3), "\x19\xF9\x14");  // the ruler, with the pointer of the current window
   EXPECT_EQ(text(1, 40, 6), "right ");
-  for (int row = 0; row <= 23; ++row) EXPECT_EQ(cell_at(39, row), (Cell{0xBA, 0x4B})) << row;
+  for (int row = 0; row <= 23; ++row) EXPECT_EQ(cell_at(39, row), (Cell{cp437_to_unicode(0xBA), 0x4B})) << row;
   EXPECT_EQ(text(24, 22, 5), "Tabs=");
   EXPECT_EQ(text(24, 79, 1), "i");
   (void)r;

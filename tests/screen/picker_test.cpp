@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "screen/prompt_fixture.h"
 #include "screen/picker.h"
 
@@ -41,7 +42,7 @@ class PickerList : public testing::PromptFixture {
   std::string shown(int column, int row) {
     std::string s;
     const int x = layout_.box_col + 2 + column * (layout_.width + 3);
-    for (int i = 0; i < 6; ++i) s += static_cast<char>(cell_at(x + i, layout_.box_row + 1 + row).ch);
+    for (int i = 0; i < 6; ++i) s += static_cast<char>(cp437_of_glyph(cell_at(x + i, layout_.box_row + 1 + row).ch));
     return s;
   }
   std::vector<PickEntry> list_;

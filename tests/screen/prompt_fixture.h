@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "config/colours.h"
 #include "config/keymap.h"
 #include "screen/console.h"
@@ -84,7 +85,7 @@ class PromptFixture : public TextFixture {
   static std::string row_text(int row, int from = 0, int count = -1) {
     if (count < 0) count = disp.ncols - from;
     std::string s;
-    for (int c = from; c < from + count; ++c) s += static_cast<char>(cell_at(c, row).ch);
+    for (int c = from; c < from + count; ++c) s += static_cast<char>(cp437_of_glyph(cell_at(c, row).ch));
     return s;
   }
   // A row's text with the blanks at its end taken off.

@@ -1,6 +1,7 @@
 // The ruler row: its text from the margins, its place in the window, and the pointer.
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "screen/display_fixture.h"
 #include "core/state.h"
 
@@ -53,13 +54,13 @@ TEST_F(RulerTest, PointerFollowsTheCursor) {
   f->dirty = DIRTY_CURRENT | DIRTY_RULER;
   w->ccol = w->rcol = 3;
   update_screen(w);
-  EXPECT_EQ(cell_at(3, 1), (Cell{0x19, 0x0A}));
+  EXPECT_EQ(cell_at(3, 1), (Cell{cp437_to_unicode(0x19), 0x0A}));
   w->ccol = w->rcol = 5;
   update_screen(w);
-  EXPECT_EQ(cell_at(3, 1), (Cell{0xF9, 0x02}));
-  EXPECT_EQ(cell_at(5, 1), (Cell{0x19, 0x0A}));
+  EXPECT_EQ(cell_at(3, 1), (Cell{cp437_to_unicode(0xF9), 0x02}));
+  EXPECT_EQ(cell_at(5, 1), (Cell{cp437_to_unicode(0x19), 0x0A}));
   erase_ruler_pointer(w);
-  EXPECT_EQ(cell_at(5, 1), (Cell{0xF9, 0x02}));
+  EXPECT_EQ(cell_at(5, 1), (Cell{cp437_to_unicode(0xF9), 0x02}));
 }
 
 }  // namespace

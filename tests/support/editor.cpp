@@ -159,7 +159,13 @@ int Editor::disp_rows() const { return disp.nlines; }
 
 std::string Editor::row(int r) const {
   std::string out;
-  for (int c = 0; c < disp.ncols; ++c) append_utf8(out, cp437_to_unicode(cell_at(c, r).ch));
+  for (int c = 0; c < disp.ncols; ++c) {
+    const Cell& cell = cell_at(c, r);
+    if (cell.ch == WIDE_TAIL) continue;
+    append_utf8(out, cell.ch);
+    for (char32_t m : cell.marks)
+      if (m) append_utf8(out, m);
+  }
   return out;
 }
 
@@ -170,7 +176,10 @@ std::string Editor::line(int r) const {
 }
 
 uint8_t Editor::attr(int col, int r) const { return cell_at(col, r).attr; }
-uint8_t Editor::ch(int col, int r) const { return cell_at(col, r).ch; }
+uint8_t Editor::ch(int col, int r) const {
+  const int c = cp437_of_glyph(cell_at(col, r).ch);
+  return static_cast<uint8_t>(c < 0 ? '?' : c);
+}
 int Editor::cursor_col() const { return wyr::cursor_col(); }
 int Editor::cursor_row() const { return wyr::cursor_row(); }
 
