@@ -38,7 +38,7 @@ bool rework(TabWork work, const TextLine* l, int tab, char* out, int* out_len) {
   }
   if (!std::memchr(l->text, '\t', static_cast<size_t>(l->len))) return false;
   // A line that would grow past the limit keeps its tabs rather than lose its end.
-  if (index_to_column(l->text, l->len, ByteOffset(l->len), tab).value() >= MAX_LINE) return false;
+  if (index_to_column(l->text, l->len, ByteOffset(l->len), Measure{tab, false}).value() >= MAX_LINE) return false;
   *out_len = expand_tabs(l->text, l->len, tab, out, MAX_LINE);
   return true;
 }

@@ -53,23 +53,25 @@ DisplayColumn width_of(const FileRecord* f, const std::string& t) {
   return column_of(f, t, ByteOffset(static_cast<int>(t.size())));
 }
 
+// Block texts hold tabs only where the file keeps them.
+static Measure text_measure(const FileRecord* f) { return tabs_kept(f) ? measure_of(f) : Measure{1, f->utf8 != 0}; }
+
 DisplayColumn column_of(const FileRecord* f, const std::string& t, ByteOffset i) {
-  if (!tabs_kept(f)) return DisplayColumn(i.value());
-  return index_to_column(t.data(), static_cast<int>(t.size()), i, f->ptab_size);
+  return index_to_column(t.data(), static_cast<int>(t.size()), i, text_measure(f));
 }
 
 ByteOffset column_at(const FileRecord* f, std::string& t, DisplayColumn c, bool pad) {
   const int len = static_cast<int>(t.size());
-  ByteOffset i = tabs_kept(f) ? column_to_index(t.data(), len, c, f->ptab_size) : ByteOffset(c.value());
+  ByteOffset i = column_to_index(t.data(), len, c, text_measure(f));
   if (i.value() >= len) {
     if (!pad) return ByteOffset(len);
     t.append(static_cast<size_t>(i.value() - len), ' ');
     return i;
   }
   if (tabs_kept(f) && t[static_cast<size_t>(i.value())] == '\t') {
-    const DisplayColumn start = index_to_column(t.data(), len, i, f->ptab_size);
+    const DisplayColumn start = index_to_column(t.data(), len, i, measure_of(f));
     if (start < c) {
-      const DisplayColumn stop = index_to_column(t.data(), len, i + 1, f->ptab_size);
+      const DisplayColumn stop = index_to_column(t.data(), len, i + 1, measure_of(f));
       t.replace(static_cast<size_t>(i.value()), 1, static_cast<size_t>(stop - start), ' ');
       i += c - start;
     }

@@ -35,12 +35,13 @@ constexpr std::array<Word, 3> cursor_words{{{"Large", 2}, {"Medium", 1}, {"Small
 constexpr std::array<Word, 2> dir_sort_words{{{"Extension", 1}, {"Filename", 0}}};
 constexpr std::array<Word, 3> eol_words{{{"Extend", 2}, {"Off", 0}, {"On", 1}}};
 constexpr std::array<Word, 4> crlf_words{{{"Binary", 2}, {"CRLF", 0}, {"LF", 1}, {"Native", 4}}};
+constexpr std::array<Word, 3> encoding_words{{{"Auto", ENCODING_AUTO}, {"CP437", ENCODING_8BIT}, {"UTF8", ENCODING_UTF8}}};
 constexpr std::array<Word, 4> frame_words{{{"ASCII", 0}, {"Combine", 3}, {"Double", 2}, {"Single", 1}}};
 constexpr std::array<Word, 3> inflate_words{{{"Off", 0}, {"On", 1}, {"Real", 2}}};
 constexpr std::array<Word, 2> case_words{{{"ignore", 1}, {"match", 2}}};
 constexpr std::array<Word, 3> wrap_words{{{"DynamicWrap", 2}, {"FixedWrap", 1}, {"Off", 0}}};
 static_assert(sorted(off_on) && sorted(control_z_words) && sorted(cursor_words) && sorted(dir_sort_words) &&
-              sorted(eol_words) && sorted(crlf_words) && sorted(frame_words) && sorted(inflate_words) &&
+              sorted(eol_words) && sorted(crlf_words) && sorted(encoding_words) && sorted(frame_words) && sorted(inflate_words) &&
               sorted(case_words) && sorted(wrap_words));
 
 struct Setting {
@@ -61,7 +62,7 @@ constexpr Setting other(std::string_view name, Kind kind, const char* e = "Unkno
   return {name, kind, nullptr, nullptr, 0, e};
 }
 
-constexpr std::array<Setting, 42> settings{{
+constexpr std::array<Setting, 43> settings{{
     flag("AutoSaveWorkspace", &mode.auto_save_wksp),
     flag("Backups", &mode.do_backups),
     other("CaseConvert", CHAR_TABLE),
@@ -74,6 +75,7 @@ constexpr std::array<Setting, 42> settings{{
     words("DirSort", &mode.dir_sort, dir_sort_words, "Directory sort error"),
     other("DisplayCWD", DISPLAY_CWD, "Off/On error"),
     words("DisplayEndOfLine", &mode.show_eol, eol_words, "EOL display error"),
+    words("Encoding", &mode.encoding, encoding_words, "Encoding error"),
     words("EndOfLineStyle", &mode.crlf, crlf_words, "CRLF or LF error"),
     flag("FrameSpace", &disp.frame_space),
     other("FrameStyle", FRAME_STYLE, "Invalid frame style"),

@@ -103,6 +103,7 @@ struct FileRecord {
   int16_t ptab_size;
   int16_t ltab_size;
   int16_t inflate_tabs;  // 0 off, 1 on, 2 real
+  int16_t utf8;          // the text is UTF-8; else 8-bit code page 437 (always for binary files)
   int16_t file_no;
   int16_t ref_count;
   int16_t next_letter;

@@ -65,7 +65,12 @@ struct EditorState {
   std::string workspace_path;
   int16_t workspace_mode;
   const char* config_name;  // configuration file named with -i
+  int16_t locale_utf8;      // the user's locale encodes text as UTF-8
 };
+
+constexpr int16_t ENCODING_AUTO = 0;
+constexpr int16_t ENCODING_UTF8 = 1;
+constexpr int16_t ENCODING_8BIT = 2;
 
 // The user's editing options.
 struct ModeSettings {
@@ -79,6 +84,7 @@ struct ModeSettings {
   int16_t cursor_size;   // insert shape bits 0-1, overwrite shape bits 2-3
   int16_t control_z;
   int16_t crlf;          // line ends of new files: EOL_CRLF, EOL_LF, EOL_BINARY or EOL_NATIVE
+  int16_t encoding;      // text files: ENCODING_AUTO (the locale's), ENCODING_UTF8, ENCODING_8BIT
   int16_t trailing;
   int16_t show_eol;      // 0, 1, 2
   int16_t word_wrap;     // 0 off, 1 fixed, 2 dynamic

@@ -23,7 +23,7 @@ inline uint8_t at(int i) { return static_cast<uint8_t>(state.lb.line_buff[i]); }
 int buffer_index(const WindowRecord* w, int col) {
   const FileRecord* f = w->file_info;
   if (!real_tabs(f)) return col;
-  return column_to_index(state.lb.line_buff, state.lb.line_buff_len, DisplayColumn(col), f->ptab_size).value();
+  return column_to_index(state.lb.line_buff, state.lb.line_buff_len, DisplayColumn(col), measure_of(f)).value();
 }
 
 // Move the cursor to column col of its line, the screen column following.

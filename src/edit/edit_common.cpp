@@ -46,14 +46,14 @@ struct HeldColumn {
   int into;
 };
 
-HeldColumn hold_column(const std::string& t, int col, int tab) {
+HeldColumn hold_column(const std::string& t, int col, Measure tab) {
   const int len = static_cast<int>(t.size());
   const ByteOffset at = column_to_index(t.data(), len, DisplayColumn(col), tab);
   return {at, DisplayColumn(col) - index_to_column(t.data(), len, at, tab)};
 }
 
 // The column of a held byte in the text after the edit; inside a tab only as far as its span.
-int column_after(const char* text, int len, ByteOffset at, int into, int tab) {
+int column_after(const char* text, int len, ByteOffset at, int into, Measure tab) {
   const DisplayColumn start = index_to_column(text, len, at, tab);
   if (at.value() < 0 || at.value() >= len || text[at.value()] != '\t') return start.value();
   const int span = index_to_column(text, len, at + 1, tab) - start;
@@ -70,9 +70,9 @@ int begin_edit(WindowRecord* w) {
   LineBuffer& b = state.lb;
   const int len = b.line_buff_len;
   const DisplayColumn col(w->rcol);
-  int i = column_to_index(b.line_buff, len, col, f->ptab_size).value();
+  int i = column_to_index(b.line_buff, len, col, measure_of(f)).value();
   if (i < len && b.line_buff[i] == '\t') {
-    const int into = col - index_to_column(b.line_buff, len, ByteOffset(i), f->ptab_size);
+    const int into = col - index_to_column(b.line_buff, len, ByteOffset(i), measure_of(f));
     if (into > 0 && len + into < MAX_LINE) {
       buffer_insert(i, into, ' ');
       i += into;
@@ -86,7 +86,7 @@ int begin_edit(WindowRecord* w) {
 int buffer_column(const WindowRecord* w, int i) {
   const FileRecord* f = w->file_info;
   if (!real_tabs(f)) return i;
-  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, ByteOffset(i), f->ptab_size).value();
+  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, ByteOffset(i), measure_of(f)).value();
 }
 
 void end_edit(WindowRecord* w) {
@@ -185,7 +185,7 @@ void columns_changed(WindowRecord* w, int col, int count) {
   // block's columns become bytes of the line as the edit found it, follow the bytes that came or
   // went, and become columns of the line as it is now.
   const std::string& before = edit_start.text;
-  const int tab = f->ptab_size;
+  const Measure tab = measure_of(f);
   const int bytes = b.line_buff_len - static_cast<int>(before.size());
   const int at = column_to_index(before.data(), static_cast<int>(before.size()), DisplayColumn(col), tab).value();
   // Only the columns that lie on this line.

@@ -26,24 +26,26 @@ int leave_line(WindowRecord* w) {
 void note_move(WindowRecord* w, int kind) { journal_note_move(w, kind); }
 
 DisplayColumn index_to_shown_column(const FileRecord* f, const TextLine* l, ByteOffset i) {
-  if (is_sentinel(l) || !tabs_counted(f)) return DisplayColumn(i.value());
+  const Measure m = measure_of(f);
+  if (is_sentinel(l) || m.plain()) return DisplayColumn(i.value());
   int len = 0;
   const char* text = line_text(l, &len);
-  return index_to_column(text, len, i, f->ptab_size);
+  return index_to_column(text, len, i, m);
 }
 
 ByteOffset shown_column_to_index(const FileRecord* f, const TextLine* l, DisplayColumn col) {
-  if (is_sentinel(l) || !tabs_counted(f)) return ByteOffset(col.value());
+  const Measure m = measure_of(f);
+  if (is_sentinel(l) || m.plain()) return ByteOffset(col.value());
   int len = 0;
   const char* text = line_text(l, &len);
-  return column_to_index(text, len, col, f->ptab_size);
+  return column_to_index(text, len, col, m);
 }
 
 DisplayColumn shown_width(const FileRecord* f, const TextLine* l) {
   if (is_sentinel(l)) return DisplayColumn(0);
   int len = 0;
   const char* text = line_text(l, &len);
-  return DisplayColumn(display_width(text, len, tabs_counted(f), f->ptab_size));
+  return DisplayColumn(text_width(text, len, measure_of(f)));
 }
 
 void go_to_column(WindowRecord* w, DisplayColumn c) {

@@ -139,7 +139,7 @@ void draw_char_field(const WindowRecord* w) {
   int len = 0;
   const char* text = line_text(w->ll, &len);
   int index = w->rcol;
-  if (f->inflate_tabs && !is_sentinel(w->ll)) index = column_to_index(text, len, DisplayColumn(w->rcol), f->ptab_size).value();
+  if (!is_sentinel(w->ll)) index = column_to_index(text, len, DisplayColumn(w->rcol), measure_of(f)).value();
   std::string field;
   if (!is_sentinel(w->ll) && index < len) {
     const uint8_t c = static_cast<uint8_t>(text[index]);

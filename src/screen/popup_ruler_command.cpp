@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "text/lines.h"
+#include "text/tabs.h"
 
 namespace wyr {
 
@@ -48,7 +49,7 @@ int longest_shown(const WindowRecord* v) {
     int len = 0;
     const char* t = line_text(p.ll, &len);
     if (!is_sentinel(p.ll))
-      longest = std::max(longest, display_width(t, len, p.file_info->inflate_tabs != 0, p.file_info->ptab_size));
+      longest = std::max(longest, text_width(t, len, measure_of(p.file_info)));
     if (!line_step_down(&p, true)) break;
   }
   return longest;

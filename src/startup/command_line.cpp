@@ -185,6 +185,13 @@ OptionEffect apply(const char* arg, const char* next, bool* used_next) {
       else
         state.exit_message = "Invalid tab size";
       return OPTION_DONE;
+    case 'u':
+      // The text's encoding: u UTF-8, u- 8-bit (code page 437), u* as the settings say.
+      if (plain || off || std::strcmp(rest, "*") == 0) {
+        o.encoding = plain ? ENCODING_UTF8 : off ? ENCODING_8BIT : ENCODING_AUTO;
+        return OPTION_DONE;
+      }
+      break;
     default:
       break;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/locale.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "startup/terminal_setup.h"
@@ -211,6 +212,7 @@ StartResult start_editor(int argc, char** argv) {
   state.argc = argc;
   state.argv = argv;
   state.arg_index = 1;
+  state.locale_utf8 = locale_is_utf8();
 
   bool viewer = is_viewer_name(argv[0]);
   copy_path(state.home_dir, find_home_dir(argv[0]), sizeof state.home_dir);

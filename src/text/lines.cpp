@@ -279,12 +279,6 @@ int first_non_blank(const char* text, int len, bool tabs, int tab_size) {
   return tabs ? col : len - 1;
 }
 
-int display_width(const char* text, int len, bool tabs, int tab_size) {
-  if (len <= 0) return 0;
-  if (!tabs) return len;
-  return index_to_column(text, len, ByteOffset(len), tab_size).value();
-}
-
 bool is_blank_line(const char* text, int len, bool tabs) {
   for (int i = 0; i < len; ++i)
     if (text[i] != ' ' && !(tabs && text[i] == '\t')) return false;

@@ -59,7 +59,6 @@ void adjust_for_line_count(WindowRecord* w, int32_t change, int32_t ref_line = -
 int backup_hook(WindowRecord* w);
 
 int first_non_blank(const char* text, int len, bool tabs, int tab_size);
-int display_width(const char* text, int len, bool tabs, int tab_size);
 bool is_blank_line(const char* text, int len, bool tabs);
 int digits(int32_t n);
 

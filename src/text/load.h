@@ -10,6 +10,10 @@
 
 namespace wyr {
 
+// Whether a text file loaded with the given encoding option (ENCODING_AUTO: the settings', whose
+// own ENCODING_AUTO follows the locale) holds UTF-8.
+bool text_is_utf8(int16_t option);
+
 // Types a load asks for (the crlf field of a file holds EOL_CRLF, EOL_LF or EOL_BINARY).
 constexpr int16_t LOAD_DETECT = 3;  // read as text and find out the line-end style
 

@@ -46,6 +46,7 @@ void set_tab_fields(FileRecord* f) {
     f->inflate_tabs = 1;
   else
     f->inflate_tabs = mode.inflate_tabs;
+  f->utf8 = !binary && text_is_utf8(current_options.encoding);
 }
 
 bool is_grep_command() { return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep; }
@@ -53,6 +54,11 @@ bool is_grep_command() { return state.command == cmd::DefineGrep || state.comman
 LoadMatch grep_match;
 
 }  // namespace
+
+bool text_is_utf8(int16_t option) {
+  const int16_t e = option != ENCODING_AUTO ? option : mode.encoding;
+  return e == ENCODING_UTF8 || (e == ENCODING_AUTO && state.locale_utf8);
+}
 
 bool path_can_exist(const char* name) {
   std::string full = full_path(name);

@@ -17,6 +17,7 @@ struct LoadOptions {
   int16_t binary_len;    // record length; negative: binary files load without asking; SKIP_BINARY
   int16_t macro_key;     // 0, or the key whose macro plays after each load
   int16_t load_all;      // load every remaining file at once
+  int16_t encoding;      // ENCODING_AUTO (the settings'), ENCODING_UTF8 or ENCODING_8BIT
 };
 
 constexpr int16_t BINARY_FORCE = 2;
@@ -26,7 +27,7 @@ constexpr int16_t SKIP_BINARY = 1040;  // binary_len that skips binary files
 constexpr int16_t MACRO_KEY_ALL = 0x11C;  // "-e": after every later load
 constexpr int16_t MACRO_KEY_ONE = 0x129;  // "+e": after the next load
 
-constexpr LoadOptions kInitialLoadOptions = {nullptr, nullptr, 0, 0, -1, BINARY_DETECT, 64, 0, 0};
+constexpr LoadOptions kInitialLoadOptions = {nullptr, nullptr, 0, 0, -1, BINARY_DETECT, 64, 0, 0, 0};
 
 extern LoadOptions current_options;  // for the next file to load
 extern LoadOptions default_options;  // what current_options returns to

@@ -125,7 +125,7 @@ Columns display_columns(const FileRecord* f, const TextLine* l, char* scratch, i
 // The byte index at which a display column starts.
 int index_at(const FileRecord* f, const TextLine* l, int col) {
   const int len = l->len < 0 ? 0 : l->len;
-  const int i = f->inflate_tabs ? column_to_index(l->text, len, DisplayColumn(col), f->ptab_size).value() : col;
+  const int i = column_to_index(l->text, len, DisplayColumn(col), measure_of(f)).value();
   return i < 0 ? 0 : (i > len ? len : i);
 }
 

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include <algorithm>
+
 #include "core/state.h"
+#include "core/utf8.h"
 
 namespace wyr {
 
@@ -88,23 +91,52 @@ bool compress_tabs(const char* text, int len, int tab, bool indent_only, char* o
   return wrote_tab;
 }
 
-DisplayColumn index_to_column(const char* text, int len, ByteOffset index, int tab) {
-  if (tab < 1) tab = 1;
+Measure measure_of(const FileRecord* f) {
+  return Measure{tabs_counted(f) ? std::max<int>(f->ptab_size, 1) : 1, f->utf8 != 0};
+}
+
+namespace {
+
+// The columns the character at text[i] takes from column col, and its bytes in *n.
+inline int advance(const char* text, int len, int i, int col, Measure m, int* n) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  *n = 1;
+  if (c == '\t') return (col / m.tab + 1) * m.tab - col;
+  if (c < 0x80 || !m.utf8) return 1;
+  const int w = utf8::width_at(text, len, i, n);
+  // A mark with nothing before it to join is shown on its own.
+  return w == 0 && i == 0 ? 1 : w;
+}
+
+}  // namespace
+
+DisplayColumn index_to_column(const char* text, int len, ByteOffset index, Measure m) {
   const int to = index.value();
+  if (m.plain()) return DisplayColumn(to);
+  if (m.tab < 1) m.tab = 1;
   int col = 0;
   int i = 0;
-  for (; i < to && i < len; ++i) col = text[i] == '\t' ? (col / tab + 1) * tab : col + 1;
+  while (i < to && i < len) {
+    int n;
+    const int w = advance(text, len, i, col, m, &n);
+    if (i + n > to) return DisplayColumn(col);  // inside a character
+    col += w;
+    i += n;
+  }
   return DisplayColumn(col + (to - i));
 }
 
-ByteOffset column_to_index(const char* text, int len, DisplayColumn col, int tab) {
-  if (tab < 1) tab = 1;
+ByteOffset column_to_index(const char* text, int len, DisplayColumn col, Measure m) {
   const int at = col.value();
+  if (m.plain()) return ByteOffset(at);
+  if (m.tab < 1) m.tab = 1;
   int c = 0;
-  for (int i = 0; i < len; ++i) {
-    int next = text[i] == '\t' ? (c / tab + 1) * tab : c + 1;
+  for (int i = 0; i < len;) {
+    int n;
+    const int next = c + advance(text, len, i, c, m, &n);
     if (at < next) return ByteOffset(i);
     c = next;
+    i += n;
   }
   return ByteOffset(len + (at - c));
 }

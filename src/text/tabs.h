@@ -29,12 +29,27 @@ int expand_tabs(const char* text, int len, int tab, char* out, int max);
 // was written; *out_len gets the new length (never longer than len).
 bool compress_tabs(const char* text, int len, int tab, bool indent_only, char* out, int* out_len);
 
-// The display column of byte index i of a line that holds tabs (an index past the end counts
-// one column per byte beyond it).
-DisplayColumn index_to_column(const char* text, int len, ByteOffset index, int tab);
-// The byte index shown at display column col: a column inside a tab's span maps to that tab; a
-// column past the end maps to the length plus the excess.
-ByteOffset column_to_index(const char* text, int len, DisplayColumn col, int tab);
+// How the bytes of a line take display columns: a tab reaches the next multiple of tab (a tab of
+// 1 is one column), and in UTF-8 text a character takes its width (a wide character two columns,
+// a combining mark none, a malformed byte one). 8-bit text is one column per byte.
+struct Measure {
+  int tab = 1;
+  bool utf8 = false;
+  bool plain() const { return tab <= 1 && !utf8; }  // columns are byte offsets
+};
+// How the file's lines are measured (as stored, and in the line buffer while it is edited).
+Measure measure_of(const FileRecord* f);
+
+// The display column of byte index i of a line (an index past the end counts one column per
+// byte beyond it; an index inside a character gives that character's column).
+DisplayColumn index_to_column(const char* text, int len, ByteOffset index, Measure m);
+// The byte index shown at display column col: a column inside a tab's or a wide character's
+// span maps to its first byte; a column past the end maps to the length plus the excess.
+ByteOffset column_to_index(const char* text, int len, DisplayColumn col, Measure m);
+// The line's width in display columns.
+inline int text_width(const char* text, int len, Measure m) {
+  return m.plain() ? len : index_to_column(text, len, ByteOffset(len), m).value();
+}
 
 // Expand the line buffer's tabs by the file's settings (nothing when the file keeps its tabs).
 void expand_line_buffer(const FileRecord* f);

@@ -18,13 +18,13 @@ namespace {
 
 // The display column of byte index i of a line, as the file shows it.
 DisplayColumn shown_column(const FileRecord* f, const TextLine* l, ByteOffset i) {
-  if (is_sentinel(l) || !tabs_counted(f)) return DisplayColumn(i.value());
-  return index_to_column(l->text, l->len, i, f->ptab_size);
+  if (is_sentinel(l)) return DisplayColumn(i.value());
+  return index_to_column(l->text, l->len, i, measure_of(f));
 }
 
 DisplayColumn shown_width(const FileRecord* f, const TextLine* l) {
   if (is_sentinel(l)) return DisplayColumn(0);
-  return DisplayColumn(display_width(l->text, l->len, tabs_counted(f), f->ptab_size));
+  return DisplayColumn(text_width(l->text, l->len, measure_of(f)));
 }
 
 // Put the cursor where the jump fields ask (a byte offset, or a line and a column) and reset

@@ -98,6 +98,7 @@ Options can be:
    r              Read-only
    s              Scratch
    t[n]           Use tab size n (default is 8; 0 will deflate tabs)
+   u              UTF-8 text (u- 8-bit code page 437; u* as configured)
    [line][:col]   Start at the specified position (negative line number
                    will be taken from the end of the file, negative column
                    from the end of the line)

@@ -28,6 +28,8 @@ struct EditorSetup {
   // Keys ready before the editor starts: they answer what start-up asks (a warning while the
   // files load, the first file-name prompt).
   std::string keys;
+  // The locale the editor starts under (LC_ALL): "C" gives 8-bit text, "C.UTF-8" UTF-8 text.
+  std::string locale = "C";
 };
 
 class Editor {

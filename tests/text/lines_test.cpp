@@ -10,6 +10,7 @@
 #include "core/command_ids.h"
 #include "core/memory.h"
 #include "core/warning.h"
+#include "text/tabs.h"
 #include "text/text_fixture.h"
 
 namespace wyr {
@@ -244,7 +245,7 @@ TEST(LineMeasures, FirstNonBlankAndWidth) {
   for (const Case& c : cases) {
     int len = static_cast<int>(std::strlen(c.text));
     EXPECT_EQ(first_non_blank(c.text, len, c.tabs, 8), c.first) << '"' << c.text << '"';
-    EXPECT_EQ(display_width(c.text, len, c.tabs, 8), c.width) << '"' << c.text << '"';
+    EXPECT_EQ(text_width(c.text, len, Measure{c.tabs ? 8 : 1, false}), c.width) << '"' << c.text << '"';
   }
   EXPECT_TRUE(is_blank_line("", 0, false));
   EXPECT_TRUE(is_blank_line("  ", 2, false));

@@ -81,13 +81,36 @@ TEST(Tabs, ColumnsAndIndexes) {
   };
   for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 8}, Case{3, 9}, Case{4, 10}, Case{5, 16}, Case{6, 17},
                  Case{8, 19}})
-    EXPECT_EQ(index_to_column(s.data(), len, ByteOffset(c.index), 8).value(), c.column) << c.index;
+    EXPECT_EQ(index_to_column(s.data(), len, ByteOffset(c.index), Measure{8, false}).value(), c.column) << c.index;
   struct Back {
     int column, index;
   };
   for (Back c : {Back{0, 0}, Back{1, 1}, Back{5, 1}, Back{7, 1}, Back{8, 2}, Back{12, 4}, Back{16, 5},
                  Back{17, 6}, Back{20, 9}})
-    EXPECT_EQ(column_to_index(s.data(), len, DisplayColumn(c.column), 8).value(), c.index) << c.column;
+    EXPECT_EQ(column_to_index(s.data(), len, DisplayColumn(c.column), Measure{8, false}).value(), c.index) << c.column;
+}
+
+TEST(Tabs, Utf8CharactersTakeTheirWidth) {
+  // "é" two bytes one column, a tab to 4, "中" three bytes two columns, "e" + combining acute one
+  // column, a malformed byte one column.
+  const std::string s = "\xC3\xA9\t\xE4\xB8\xAD" "e\xCC\x81\xFF" "z";
+  const int len = static_cast<int>(s.size());
+  const Measure m{4, true};
+  struct Case {
+    int index, column;
+  };
+  for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 4}, Case{4, 4}, Case{6, 6}, Case{7, 7},
+                 Case{9, 7}, Case{10, 8}, Case{11, 9}, Case{13, 11}})
+    EXPECT_EQ(index_to_column(s.data(), len, ByteOffset(c.index), m).value(), c.column) << c.index;
+  struct Back {
+    int column, index;
+  };
+  for (Back c : {Back{0, 0}, Back{1, 2}, Back{3, 2}, Back{4, 3}, Back{5, 3}, Back{6, 6}, Back{7, 9},
+                 Back{8, 10}, Back{9, 11}, Back{10, 12}})
+    EXPECT_EQ(column_to_index(s.data(), len, DisplayColumn(c.column), m).value(), c.index) << c.column;
+  EXPECT_EQ(text_width(s.data(), len, m), 9);
+  // The same bytes as 8-bit text: one column each, the tab to its stop.
+  EXPECT_EQ(text_width(s.data(), len, Measure{4, false}), 12);
 }
 
 TEST(Tabs, LineBufferFollowsTheFileSettings) {
