@@ -68,7 +68,10 @@ constexpr std::array<std::array<Rule, MODIFIER_GROUPS>, KINDS> rules = {{
 KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
   if (ev.encoded) return ev.code;
   const KeyCode k = ev.key;
-  if (!k) return keys_only ? 0 : ev.ch;  // a character with no key of its own
+  if (!k) {  // a character with no key of its own
+    if (keys_only) return 0;
+    return ev.ch ? ev.ch : ev.text ? KEY_TEXT : 0;
+  }
   if (k >= KEY_NAMED + SCAN_CODES) return 0;
   Kind kind = k >= KEY_NAMED ? kinds[k - KEY_NAMED] : Kind::Plain;
   if (ev.grey) kind = grey(kind);

@@ -1,5 +1,6 @@
 // Deleting characters and words, the ends of lines, and swapping two characters.
 #include <algorithm>
+#include <string>
 
 #include "edit/edit_common.h"
 #include "edit/editing.h"
@@ -22,8 +23,9 @@ inline uint8_t at(int i) { return static_cast<uint8_t>(state.lb.line_buff[i]); }
 // The byte of the buffer shown at display column col.
 int buffer_index(const WindowRecord* w, int col) {
   const FileRecord* f = w->file_info;
-  if (!real_tabs(f)) return col;
-  return column_to_index(state.lb.line_buff, state.lb.line_buff_len, DisplayColumn(col), measure_of(f)).value();
+  const Measure m = buffer_measure(f);
+  if (m.plain()) return col;
+  return column_to_index(state.lb.line_buff, state.lb.line_buff_len, DisplayColumn(col), m).value();
 }
 
 // Move the cursor to column col of its line, the screen column following.
@@ -46,7 +48,10 @@ int erase_against_direction(WindowRecord* w) {
   const int i = begin_edit(w);
   if (i < state.lb.line_buff_len) {
     mark_modified(w);
-    state.lb.line_buff[i] = ' ';
+    // The whole character becomes blanks over the columns it took.
+    const int end = char_end(w->file_info, i);
+    const std::string blanks(static_cast<size_t>(std::max(1, buffer_column(w, end) - buffer_column(w, i))), ' ');
+    buffer_replace(i, end, blanks.data(), static_cast<int>(blanks.size()));
     end_edit(w);
     repaint_edited_line(w);
   }
@@ -136,8 +141,9 @@ int delete_char(WindowRecord* w, cmd::CommandId command) {
   const int i = begin_edit(w);
   if (i < state.lb.line_buff_len) {
     mark_modified(w);
-    const int next = buffer_column(w, i + 1);
-    buffer_remove(i, 1);
+    const int end = char_end(w->file_info, i);
+    const int next = buffer_column(w, end);
+    buffer_remove(i, end - i);
     columns_changed(w, w->rcol, -(next - w->rcol));
     end_edit(w);
     repaint_edited_line(w);
@@ -265,9 +271,16 @@ int transpose(WindowRecord* w, cmd::CommandId) {
   LineBuffer& b = state.lb;
   const int len = b.line_buff_len;
   if (len < 2 || i > len) return 0;
-  const int a = i == 0 ? 0 : i == len ? len - 2 : i - 1;
+  const FileRecord* f = w->file_info;
+  // The two characters: the one before the cursor and the one under it (the first two at the
+  // start of the line, the last two at its end).
+  int a = i == 0 ? 0 : i == len ? char_before(f, char_before(f, len)) : char_before(f, i);
+  if (a < 0) return 0;
+  const int mid = char_end(f, a);
+  const int end = mid < len ? char_end(f, mid) : mid;
+  if (mid >= len) return 0;
   mark_modified(w);
-  std::swap(b.line_buff[a], b.line_buff[a + 1]);
+  std::rotate(b.line_buff + a, b.line_buff + mid, b.line_buff + end);
   end_edit(w);
   repaint_edited_line(w);
   return 0;

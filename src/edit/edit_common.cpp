@@ -15,6 +15,7 @@
 #include "text/lines.h"
 #include "text/load.h"
 #include "text/tabs.h"
+#include "core/utf8.h"
 
 namespace wyr {
 
@@ -24,6 +25,42 @@ EditHooks edit_hooks;
 namespace editing {
 
 bool real_tabs(const FileRecord* f) { return tabs_kept(f) && !tabs_expanded(f); }
+
+Measure buffer_measure(const FileRecord* f) {
+  return Measure{real_tabs(f) ? std::max<int>(f->ptab_size, 1) : 1, f->utf8 != 0};
+}
+
+int char_end(const FileRecord* f, int i) {
+  const LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  if (!f->utf8 || i >= len) return i + 1;
+  int n;
+  utf8::width_at(b.line_buff, len, i, &n);
+  int end = i + n;
+  // Combining marks belong to the character before them.
+  while (end < len && static_cast<unsigned char>(b.line_buff[end]) >= 0x80 && utf8::width_at(b.line_buff, len, end, &n) == 0)
+    end += n;
+  return end;
+}
+
+int char_before(const FileRecord* f, int i) {
+  const LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  if (!f->utf8 || i > len || i <= 0) return i - 1;
+  const DisplayColumn c = index_to_column(b.line_buff, len, ByteOffset(i), buffer_measure(f));
+  if (c.value() == 0) return utf8::char_start(b.line_buff, len, i - 1);
+  return column_to_index(b.line_buff, len, c - 1, buffer_measure(f)).value();
+}
+
+void buffer_replace(int i, int end, const char* text, int n) {
+  LineBuffer& b = state.lb;
+  const int len = b.line_buff_len;
+  end = std::min(end, len);
+  if (i > len) i = len;
+  std::memmove(b.line_buff + i + n, b.line_buff + end, static_cast<size_t>(len - end));
+  std::memcpy(b.line_buff + i, text, static_cast<size_t>(n));
+  b.line_buff_len = static_cast<int16_t>(len - (end - i) + n);
+}
 
 void mark_modified(WindowRecord* w) {
   w->file_info->modified = 1;
@@ -66,13 +103,14 @@ int begin_edit(WindowRecord* w) {
   FileRecord* f = w->file_info;
   copy_line(w->ll, w, tabs_expanded(f));
   edit_start.line = nullptr;
-  if (!real_tabs(f)) return w->rcol;
+  const Measure m = buffer_measure(f);
+  if (m.plain()) return w->rcol;
   LineBuffer& b = state.lb;
   const int len = b.line_buff_len;
   const DisplayColumn col(w->rcol);
-  int i = column_to_index(b.line_buff, len, col, measure_of(f)).value();
+  int i = column_to_index(b.line_buff, len, col, m).value();
   if (i < len && b.line_buff[i] == '\t') {
-    const int into = col - index_to_column(b.line_buff, len, ByteOffset(i), measure_of(f));
+    const int into = col - index_to_column(b.line_buff, len, ByteOffset(i), m);
     if (into > 0 && len + into < MAX_LINE) {
       buffer_insert(i, into, ' ');
       i += into;
@@ -85,8 +123,9 @@ int begin_edit(WindowRecord* w) {
 
 int buffer_column(const WindowRecord* w, int i) {
   const FileRecord* f = w->file_info;
-  if (!real_tabs(f)) return i;
-  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, ByteOffset(i), measure_of(f)).value();
+  const Measure m = buffer_measure(f);
+  if (m.plain()) return i;
+  return index_to_column(state.lb.line_buff, state.lb.line_buff_len, ByteOffset(i), m).value();
 }
 
 void end_edit(WindowRecord* w) {

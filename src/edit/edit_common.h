@@ -8,6 +8,7 @@
 
 #include "edit/editing.h"
 #include "core/records.h"
+#include "text/tabs.h"
 
 namespace wyr::editing {
 
@@ -15,6 +16,15 @@ namespace wyr::editing {
 bool real_tabs(const FileRecord* f);
 // Tabs are counted as reaching the next stop when measuring the file's lines.
 inline bool counts_tabs(const FileRecord* f) { return f->inflate_tabs != 0; }
+// How the line buffer's bytes take columns while it is edited: its tabs count only where the
+// file keeps real tabs (elsewhere the buffer holds spaces), and UTF-8 characters take their width.
+Measure buffer_measure(const FileRecord* f);
+// In the line buffer: the index just after the character at byte i, its combining marks
+// included (i + 1 in 8-bit text), and the index where the character before byte i begins.
+int char_end(const FileRecord* f, int i);
+int char_before(const FileRecord* f, int i);
+// Replace bytes [i, end) of the buffer by the n bytes of text (the length is checked by the caller).
+void buffer_replace(int i, int end, const char* text, int n);
 
 // The file changes: modified, and the backup written first when backups are on.
 void mark_modified(WindowRecord* w);

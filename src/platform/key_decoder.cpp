@@ -196,6 +196,7 @@ void KeyDecoder::run(bool settling) {
     pos += s.used ? s.used : 1;
     switch (s.kind) {
       case Step::Key:
+        if (s.untypeable) ++untypeable_;
         if (s.locks >= 0 && progressive_) {
           caps_ = (s.locks & 64) != 0;
           num_ = (s.locks & 128) != 0;
@@ -247,7 +248,10 @@ KeyDecoder::Step KeyDecoder::character(char32_t cp, uint16_t mods, bool text) co
   if (cp < 0xA0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return s;  // controls, garbage
   const int c = unicode_to_cp437(cp);
   if (c <= 0) {
+    s.kind = Step::Key;
     s.untypeable = true;
+    s.ev.text = cp;
+    s.ev.mods = mods;
     return s;
   }
   s.kind = Step::Key;

@@ -14,6 +14,9 @@ constexpr KeyCode KEY_CTRL = 0x400;
 constexpr KeyCode KEY_ALT = 0x800;
 constexpr KeyCode KEY_GREY = 0x1000;    // grey-key marker of a raw key event (never in a KeyCode)
 constexpr KeyCode KEY_COMMAND = 0x1000; // 0x1000 | CommandId: a command stroke
+// A typed character that has no code-page-437 form (the console keeps which one: typed_text()).
+// It types like a character key and is bound to nothing.
+constexpr KeyCode KEY_TEXT = 0x1FF;
 
 // Base codes of named keys.
 namespace key {
@@ -69,6 +72,7 @@ constexpr KeyCode F12 = 0x157;
 struct KeyEvent {
   KeyCode key = 0;
   uint8_t ch = 0;
+  char32_t text = 0;        // a typed character without a code-page-437 form (ch is 0)
   uint16_t mods = 0;
   bool grey = false;
   bool menu = false;        // the Menu key

@@ -24,6 +24,8 @@ std::chrono::steady_clock::time_point last_flush;
 bool size_changed = false;
 // A read was answered with Esc for a change of size: the next command read lays out again.
 bool relayout_due = false;
+// The last character typed that has no code-page-437 form.
+char32_t last_text = 0;
 
 bool inside(int col, int row) { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
 Cell& at(int col, int row) { return grid[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)]; }
@@ -328,6 +330,7 @@ uint32_t read_key() {
     }
     if (ev.resized) continue;
     if (ev.menu) return KEY_COMMAND | cmd::PullDown;
+    if (ev.text) last_text = ev.text;
     // Encoding and the key map; nothing (a sequence's first key, a graphic set chosen, a key out
     // of range) means read again.
     Stroke stroke = translate_key(ev, command_read);
@@ -341,6 +344,8 @@ void flush_keys() {
   while (console_device()->key_waiting() && console_device()->next_key(&ev)) {
   }
 }
+
+char32_t typed_text() { return last_text; }
 
 int untypeable_keys() { return console_device() && opened ? console_device()->take_untypeable() : 0; }
 

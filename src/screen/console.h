@@ -70,6 +70,8 @@ uint32_t read_key();
 // for the old size goes; the next read for a command calls it again to redraw what that left.
 extern bool (*on_resize)();
 void flush_keys();
+// The character of the last KEY_TEXT read.
+char32_t typed_text();
 // How many characters were typed since the last call that have no code-page-437 form (they were
 // not typed); the display may tell the user so.
 int untypeable_keys();

@@ -1,4 +1,5 @@
 #include "platform/key_decoder.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -221,8 +222,8 @@ TEST(KeyDecoder, SeveralKeysAndBrokenSequencesInOneRead) {
       {"\x1b[2$\x1b[A", {key::Ins | S, key::Up}},
       {"\x1b\x80x", {key::Esc, 'x'}},       // ESC before a byte that means nothing
       {"x\xc3(", {'x', '('}},               // a UTF-8 character cut short
-      // Bracketed paste: characters, line breaks as Enter, nothing else.
-      {"\x1b[200~a\r\nb\tc\x01\x1b[A\xe2\x82\xac\x1b[201~d", {'a', key::Enter, 'b', key::Tab, 'c', 'd'}},
+      // Bracketed paste: characters (€ among them), line breaks as Enter, nothing else.
+      {"\x1b[200~a\r\nb\tc\x01\x1b[A\xe2\x82\xac\x1b[201~d", {'a', key::Enter, 'b', key::Tab, 'c', KEY_TEXT, 'd'}},
       {"\x1b[200~x\ry\nz\x1b[201~", {'x', key::Enter, 'y', key::Enter, 'z'}},
   };
   for (const Case& c : cases)
@@ -289,10 +290,22 @@ TEST(KeyDecoder, GarbageGivesNoKeyAndDoesNotStick) {
   }
 }
 
-TEST(KeyDecoder, CharactersWithoutAGlyphAreCounted) {
+TEST(KeyDecoder, CharactersWithoutAGlyphCarryTheirCodePoint) {
   KeyDecoder d;
-  EXPECT_TRUE(decode("\xe2\x82\xac", false, &d).empty());  // €
-  EXPECT_TRUE(decode("\x1b\xe2\x82\xac", false, &d).empty());
+  for (const char* typed : {"\xe2\x82\xac", "\xe4\xb8\xad", "\xf0\x9f\x98\x80"}) {  // €, 中, 😀
+    for (bool split : {false, true}) {
+      const std::vector<KeyEvent> evs = decode(typed, split, &d);
+      ASSERT_EQ(evs.size(), 1u) << printable(typed);
+      EXPECT_EQ(evs[0].ch, 0);
+      EXPECT_EQ(evs[0].key, 0);
+      std::string back;
+      append_utf8(back, evs[0].text);
+      EXPECT_EQ(back, typed);
+    }
+  }
+  d.take_untypeable();
+  EXPECT_EQ(decode("\xe2\x82\xac", false, &d).size(), 1u);
+  EXPECT_EQ(decode("\x1b\xe2\x82\xac", false, &d).size(), 1u);
   EXPECT_EQ(d.take_untypeable(), 2);
   EXPECT_EQ(d.take_untypeable(), 0);
   EXPECT_EQ(decode("\xc3\xa9", false, &d).size(), 1u);
