@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
+#include "core/utf8.h"
 
 namespace wyr {
 
@@ -16,6 +17,24 @@ namespace {
 void draw_sideways(WindowRecord* w, int direction) {
   if (mode.draw_mode && !is_sentinel(w->ll) && movement_hooks.draw_horizontal)
     movement_hooks.draw_horizontal(w, direction);
+}
+
+// The column a character move goes to from column c: one column, but over a whole character of
+// a UTF-8 line (a wide one, or one with combining marks), onto its neighbour's first column.
+int step_column(const WindowRecord* w, int c, int direction) {
+  const FileRecord* f = w->file_info;
+  const int plain = c + direction;
+  if (!f->utf8 || is_sentinel(w->ll) || plain < 0) return plain;
+  int len = 0;
+  const char* text = line_text(w->ll, &len);
+  const Measure m = measure_of(f);
+  const int at = direction > 0 ? c : plain;
+  const ByteOffset i = column_to_index(text, len, DisplayColumn(at), m);
+  if (i.value() >= len || static_cast<unsigned char>(text[i.value()]) < 0x80) return plain;
+  if (direction < 0) return index_to_column(text, len, i, m).value();
+  int n = 0;
+  utf8::width_at(text, len, i.value(), &n);
+  return std::max(plain, index_to_column(text, len, column_to_index(text, len, index_to_column(text, len, i + n, m), m), m).value());
 }
 
 }  // namespace
@@ -32,7 +51,8 @@ int char_right(WindowRecord* w, cmd::CommandId command) {
   if (w->rcol >= MAX_LINE - 1) return -1;
   draw_sideways(w, 1);
   note_move(w, cmd::CharLeft);
-  set_column(w, w->rcol + 1, w->ccol + 1);
+  const int to = step_column(w, w->rcol, 1);
+  set_column(w, to, w->ccol + (to - w->rcol));
   return 0;
 }
 
@@ -48,14 +68,15 @@ int char_left(WindowRecord* w, cmd::CommandId command) {
     }
     if (w->rcol >= width) {
       note_move(w, cmd::CharRight);
-      go_to_column(w, DisplayColumn(width - 1));  // onto the last character
+      go_to_column(w, DisplayColumn(step_column(w, width, -1)));  // onto the last character
       return 0;
     }
   }
   if (w->rcol <= 0) return -1;
   draw_sideways(w, -1);
   note_move(w, cmd::CharRight);
-  set_column(w, w->rcol - 1, w->ccol - 1);
+  const int to = step_column(w, w->rcol, -1);
+  set_column(w, to, w->ccol - (w->rcol - to));
   return 0;
 }
 

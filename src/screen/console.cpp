@@ -34,7 +34,10 @@ Cell& at(int col, int row) { return grid[static_cast<size_t>(row) * static_cast<
 // overwritten becomes a blank.
 void store(int col, int row, const Cell& cell) {
   Cell& old = at(col, row);
-  if (old.ch == WIDE_TAIL && cell.ch != WIDE_TAIL && col > 0) at(col - 1, row) = Cell{' ', at(col - 1, row).attr};
+  // (The left half only while it still shows a wide character: a run written left to right has
+  // just put its own character there.)
+  if (old.ch == WIDE_TAIL && cell.ch != WIDE_TAIL && col > 0 && utf8::char_width(at(col - 1, row).ch) == 2)
+    at(col - 1, row) = Cell{' ', at(col - 1, row).attr};
   if (old.ch != WIDE_TAIL && col + 1 < cols_ && at(col + 1, row).ch == WIDE_TAIL) at(col + 1, row) = Cell{' ', old.attr};
   old = cell;
 }

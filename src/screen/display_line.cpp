@@ -10,6 +10,9 @@
 #include "screen/display.h"
 #include "core/state.h"
 #include "text/lines.h"
+#include "text/tabs.h"
+#include "core/utf8.h"
+#include "platform/cp437.h"
 
 namespace wyr {
 
@@ -64,34 +67,120 @@ struct Row {
 };
 
 // The characters a line shows: the line buffer when it holds the line, tabs expanded when the
-// file shows them so. At most MAX_LINE of them.
+// file shows them so. At most MAX_LINE bytes of them; cols is the display columns they take.
 struct ShownText {
   const uint8_t* text;
   int len;
+  int cols;
 };
+
+// The end-of-line marks over the text area's cells tc for a line of cols columns.
+void end_of_line_marks(const Row& r, int cols, Cell* tc) {
+  const int bcol = r.bcol;
+  if (mode.show_eol == 1 && cols >= bcol && cols - bcol < r.width) tc[cols - bcol] = Cell{cp437_to_unicode(0x11), 0};
+  if (mode.show_eol == 2 && cols - bcol > r.width) {
+    if (r.width >= 2 && tc[r.width - 1].ch == WIDE_TAIL) tc[r.width - 2] = Cell{' ', 0};
+    tc[r.width - 1] = Cell{cp437_to_unicode(0x10), 0};
+  }
+}
+
+// The text pass of a UTF-8 line: each character in the cells of its columns (a wide one in two,
+// its right half WIDE_TAIL; combining marks on the character before them). A byte that is not
+// part of a well-formed character shows as its code-page-437 glyph and is flagged in bad, so the
+// overlay can colour it apart. A wide character cut by either edge of the area shows as '<' or
+// '>' instead of half a glyph.
+ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, bool* bad) {
+  const int bcol = r.bcol;
+  const int width = std::max(r.width, 0);
+  const bool tabs = r.f->inflate_tabs != 0;
+  const int tab = std::max<int>(r.f->ptab_size, 1);
+  for (int c = 0; c < width; ++c) tc[c] = Cell{' ', 0};
+  std::fill(bad, bad + width, false);
+  auto put = [&](int col, char32_t ch, bool wrong) {
+    const int c = col - bcol;
+    if (c >= 0 && c < width) {
+      tc[c] = Cell{ch, 0};
+      bad[c] = wrong;
+    }
+  };
+  const char* s = reinterpret_cast<const char*>(text);
+  int col = 0;
+  for (int i = 0; i < len && col < bcol + width + 1;) {
+    const uint8_t b = text[i];
+    if (b == '\t' && tabs) {
+      const int stop = (col / tab + 1) * tab;
+      put(col, mode.show_eol == 1 ? cp437_to_unicode(0x09) : U' ', false);
+      col = stop;
+      ++i;
+      continue;
+    }
+    if (b < 0x80) {
+      put(col++, cp437_to_unicode(b), false);
+      ++i;
+      continue;
+    }
+    const utf8::Decoded d = utf8::decode(s, len, i);
+    if (!d.valid || d.cp < 0xA0) {
+      put(col++, d.valid ? U'\xFFFD' : cp437_to_unicode(b), true);
+      i += d.len;
+      continue;
+    }
+    i += d.len;
+    const int w = utf8::char_width(d.cp);
+    if (w == 0 && col > 0) {
+      int c = col - 1 - bcol;
+      if (c >= 0 && c < width && tc[c].ch == WIDE_TAIL) --c;
+      if (c >= 0 && c < width) {
+        Cell& base = tc[c];
+        if (!base.marks[0]) base.marks[0] = d.cp;
+        else if (!base.marks[1]) base.marks[1] = d.cp;
+      }
+      continue;
+    }
+    if (w == 2) {
+      if (col + 1 == bcol) put(col + 1, U'<', false);           // the left half is out of view
+      else if (col - bcol == width - 1) put(col, U'>', false);  // the right half would be
+      else {
+        put(col, d.cp, false);
+        put(col + 1, WIDE_TAIL, false);
+      }
+      col += 2;
+      continue;
+    }
+    put(col++, d.cp, false);
+  }
+  // Columns of the rest of the line when the walk stopped at the area's edge.
+  int cols = col;
+  if (cols >= bcol + width + 1) cols = text_width(s, len, Measure{tabs ? tab : 1, true});
+  return ShownText{text, len, cols};
+}
 
 // The text pass: the shown characters of the line into the text area's cells tc, blanks after
 // them, and the end-of-line marks.
-ShownText draw_text_cells(const Row& r, uint8_t* tc) {
+ShownText draw_text_cells(const Row& r, Cell* tc, bool* bad) {
   int len = 0;
   const char* raw = line_text(r.l, &len);
   len = std::min(len, MAX_LINE);
+  if (r.f->utf8) {
+    const ShownText shown_text = draw_utf8_cells(r, reinterpret_cast<const uint8_t*>(raw), len, tc, bad);
+    if (r.width > 0) end_of_line_marks(r, shown_text.cols, tc);
+    return shown_text;
+  }
   static uint8_t expanded[MAX_LINE + 16];
   const uint8_t* text = reinterpret_cast<const uint8_t*>(raw);
   if (r.f->inflate_tabs && len > 0 && std::memchr(raw, '\t', static_cast<size_t>(len))) {
     len = expand_tabs_for_display(raw, len, r.f->ptab_size, mode.show_eol, expanded, MAX_LINE);
     text = expanded;
   }
-  const ShownText shown_text{text, len};
+  const ShownText shown_text{text, len, len};
   if (r.width <= 0) return shown_text;
 
   const int bcol = r.bcol;
   const int shown = len > bcol ? std::min(len - bcol, r.width) : 0;
-  if (shown > 0) std::memcpy(tc, text + bcol, static_cast<size_t>(shown));
-  std::memset(tc + shown, ' ', static_cast<size_t>(r.width - shown));
-
-  if (mode.show_eol == 1 && len >= bcol && len - bcol < r.width) tc[len - bcol] = 0x11;
-  if (mode.show_eol == 2 && len - bcol > r.width) tc[r.width - 1] = 0x10;
+  for (int c = 0; c < shown; ++c) tc[c] = Cell{cp437_to_unicode(text[bcol + c]), 0};
+  for (int c = std::max(shown, 0); c < r.width; ++c) tc[c] = Cell{' ', 0};
+  std::fill(bad, bad + r.width, false);
+  end_of_line_marks(r, len, tc);
   return shown_text;
 }
 
@@ -99,7 +188,7 @@ ShownText draw_text_cells(const Row& r, uint8_t* tc) {
 // block or swap range, the syntax colour after the line's end, the breakpoint, the current or a
 // changed line), then over it the syntax colours of the shown characters, the part of the line in
 // a block or swap range, the match highlight and the cursor cross. Gives the row's colour.
-uint8_t paint_overlays(const Row& r, const ShownText& t, bool curline_colour, uint8_t* ta) {
+uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool curline_colour, uint8_t* ta) {
   const FileRecord* f = r.f;
   const LineClass& lc = r.lc;
   const int bcol = r.bcol;
@@ -131,10 +220,13 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, bool curline_colour, ui
   if (width <= 0) return base;
 
   std::memset(ta, base, static_cast<size_t>(width));
-  if (syntax) {
+  if (syntax && !f->utf8) {
     const int shown = t.len > bcol ? std::min(t.len - bcol, width) : 0;
     if (shown > 0) std::memcpy(ta, line_attr + bcol, static_cast<size_t>(shown));
   }
+  // Bytes that are not UTF-8 stand out: the text's colours swapped.
+  for (int i = 0; i < width; ++i)
+    if (bad[i]) ta[i] = static_cast<uint8_t>((ta[i] << 4) | (ta[i] >> 4));
 
   // Colour line columns from..to (inclusive) where they are visible.
   auto colour_columns = [&](long from, long to, uint8_t a) {
@@ -177,18 +269,16 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, bool curline_colour, ui
 
 // The gutter pass: the line's number (its distance from the popup ruler's line while that is up)
 // right-aligned in the gutter's cells, then a half block whose background is the row's colour.
-void draw_gutter(const Row& r, uint8_t row_colour, uint8_t* chars, uint8_t* attrs) {
+void draw_gutter(const Row& r, uint8_t row_colour, Cell* cells) {
   if (r.g <= 0) return;
   const int g = r.g;
   const uint8_t ga = attr(r.cursor_line ? Colour::RulerPointer : Colour::Ruler);
-  std::memset(chars, ' ', static_cast<size_t>(g));
-  std::memset(attrs, ga, static_cast<size_t>(g));
+  for (int c = 0; c < g; ++c) cells[c] = Cell{' ', ga};
   const long number = r.popup ? std::labs(static_cast<long>(r.n) - display.popup.line) + 1 : r.n;
   char digits_buf[24];
   const int k = std::snprintf(digits_buf, sizeof digits_buf, "%ld", number);
-  for (int j = k - 1, c = g - 2; j >= 0 && c >= 0; --j, --c) chars[c] = static_cast<uint8_t>(digits_buf[j]);
-  chars[g - 1] = 0xDD;
-  attrs[g - 1] = static_cast<uint8_t>((row_colour & 0xF0) | (ga >> 4));
+  for (int j = k - 1, c = g - 2; j >= 0 && c >= 0; --j, --c) cells[c].ch = static_cast<char32_t>(digits_buf[j]);
+  cells[g - 1] = Cell{cp437_to_unicode(0xDD), static_cast<uint8_t>((row_colour & 0xF0) | (ga >> 4))};
 }
 
 // Draw the row of w's line. cursor_line: the row is the cursor's (gutter, cursor cross);
@@ -209,12 +299,15 @@ void draw_text_row(const WindowRecord* w, bool cursor_line, bool curline_colour)
               classify(f, w->rline)};
   if (r.g + r.width <= 0) return;
 
-  uint8_t chars[MAX_GUTTER + MAX_TEXT];
-  uint8_t attrs[MAX_GUTTER + MAX_TEXT];
-  const ShownText t = draw_text_cells(r, chars + r.g);
-  const uint8_t row_colour = paint_overlays(r, t, curline_colour, attrs + r.g);
-  draw_gutter(r, row_colour, chars, attrs);
-  put_cells(chars, attrs, r.g + r.width, w->cline, w->left);
+  static Cell cells[MAX_GUTTER + MAX_TEXT];
+  uint8_t attrs[MAX_TEXT];
+  bool bad[MAX_TEXT];
+  Cell* tc = cells + r.g;
+  const ShownText t = draw_text_cells(r, tc, bad);
+  const uint8_t row_colour = paint_overlays(r, t, bad, curline_colour, attrs);
+  for (int c = 0; c < r.width; ++c) tc[c].attr = attrs[c];
+  draw_gutter(r, row_colour, cells);
+  put_cell_row(cells, r.g + r.width, w->cline, w->left);
 }
 
 // Whether the cursor row of w takes the current-line colour.

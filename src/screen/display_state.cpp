@@ -47,10 +47,7 @@ void display_install() {
 }
 
 void put_field(std::string_view text, int col, int row, uint8_t attr, int limit) {
-  for (char c : text) {
-    if (col > limit) break;
-    put_char(static_cast<uint8_t>(c), col++, row, attr);
-  }
+  if (col <= limit) put_text(text, row, col, attr, limit - col + 1);
 }
 
 void set_match_highlight(const TextLine* line, int col, int len) {

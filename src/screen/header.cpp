@@ -18,11 +18,8 @@ uint8_t header_attr() { return colour_of(Colour::FileHeader); }
 
 // Write text into the header row at col, cut at the window's edges.
 void put_header(const WindowRecord* w, std::string_view text, int col) {
-  for (char c : text) {
-    if (col > w->right) break;
-    if (col >= w->left) put_char(static_cast<uint8_t>(c), col, w->top, header_attr());
-    ++col;
-  }
+  if (col > w->right) return;
+  put_text(text, w->top, col, header_attr(), w->right - col + 1);
 }
 
 // Text padded with blanks or cut to n cells; right-aligned keeps its end.

@@ -18,7 +18,11 @@
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "core/utf8.h"
 #include "core/warning.h"
+#include "platform/cp437.h"
+#include "text/load.h"
+#include "text/tabs.h"
 
 namespace wyr {
 
@@ -46,6 +50,10 @@ class LineEditor {
   Outcome leave(int move);
   Outcome accept();
   void type(uint8_t c);
+  void type_text(const char* bytes, int n);
+  // Byte positions of neighbouring characters (a UTF-8 character with its combining marks).
+  int next_pos(int p) const;
+  int prev_pos(int p) const;
   void erase_default();
   void walk_history(int direction);
   void scroll_history(int direction);
@@ -59,6 +67,8 @@ class LineEditor {
   }
   bool several_fields() const { return dialog_ && dialog_->fields > 1; }
   int len() const { return static_cast<int>(text_.size()); }
+  // Answers are UTF-8 where the editor's text is; else a byte is a character.
+  const bool utf8_ = text_is_utf8(ENCODING_AUTO);
 
   const int col_, row_, width_;
   const uint8_t attr_;
@@ -135,6 +145,13 @@ Outcome LineEditor::handle(Stroke key) {
     type(static_cast<uint8_t>(key));
     return Outcome::Continue;
   }
+  if (key == KEY_TEXT) {
+    if (utf8_) {
+      char bytes[4];
+      type_text(bytes, utf8::encode(typed_text(), bytes));
+    }
+    return Outcome::Continue;
+  }
   return command(id);
 }
 
@@ -152,11 +169,11 @@ Outcome LineEditor::command(int id) {
       break;
     case cmd::CharLeft:
     case cmd::StreamCharLeft:
-      if (pos_ > 0) --pos_;
+      if (pos_ > 0) pos_ = prev_pos(pos_);
       break;
     case cmd::CharRight:
     case cmd::StreamCharRight:
-      if (pos_ < len()) ++pos_;
+      if (pos_ < len()) pos_ = next_pos(pos_);
       break;
     case cmd::BegOfLine:
       pos_ = 0;
@@ -192,14 +209,18 @@ Outcome LineEditor::command(int id) {
       }
       break;
     case cmd::BackSpace:
-      if (pos_ > 0) text_.erase(static_cast<size_t>(--pos_), 1);
+      if (pos_ > 0) {
+        const int from = prev_pos(pos_);
+        text_.erase(static_cast<size_t>(from), static_cast<size_t>(pos_ - from));
+        pos_ = from;
+      }
       break;
     case cmd::DeleteChar:
     case cmd::StreamDeleteChar:
       if (first_key_)
         erase_default();
       else if (pos_ < len())
-        text_.erase(static_cast<size_t>(pos_), 1);
+        text_.erase(static_cast<size_t>(pos_), static_cast<size_t>(next_pos(pos_) - pos_));
       break;
     case cmd::DelEndOfLine:
       text_.resize(static_cast<size_t>(pos_));
@@ -214,8 +235,11 @@ Outcome LineEditor::command(int id) {
       break;
     case cmd::Transpose:
       if (len() >= 2) {
-        const int i = std::clamp(pos_, 1, len() - 1);
-        std::swap(text_[static_cast<size_t>(i - 1)], text_[static_cast<size_t>(i)]);
+        // The characters before and under the cursor (the last two at the end).
+        const int i = pos_ >= len() ? prev_pos(len()) : pos_ == 0 ? next_pos(0) : pos_;
+        const int a = prev_pos(i), b = next_pos(i);
+        if (a >= 0 && i < len())
+          std::rotate(text_.begin() + a, text_.begin() + i, text_.begin() + b);
       }
       break;
     case cmd::LineUp:
@@ -304,13 +328,43 @@ void LineEditor::erase_default() {
 }
 
 void LineEditor::type(uint8_t c) {
-  if (first_key_) erase_default();
-  if (!mode.insert && pos_ < len()) {
-    text_[static_cast<size_t>(pos_++)] = static_cast<char>(c);
-  } else if (len() < max_) {
-    text_.insert(text_.begin() + pos_, static_cast<char>(c));
-    ++pos_;
+  if (utf8_ && c >= 0x80) {
+    // A character typed in its code-page-437 form: its UTF-8 bytes.
+    char bytes[4];
+    type_text(bytes, utf8::encode(cp437_to_unicode(c), bytes));
+    return;
   }
+  const char ch = static_cast<char>(c);
+  type_text(&ch, 1);
+}
+
+void LineEditor::type_text(const char* bytes, int n) {
+  if (first_key_) erase_default();
+  const int end = !mode.insert && pos_ < len() ? next_pos(pos_) : pos_;
+  if (len() - (end - pos_) + n > max_) return;
+  text_.replace(static_cast<size_t>(pos_), static_cast<size_t>(end - pos_), bytes, static_cast<size_t>(n));
+  pos_ += n;
+}
+
+int LineEditor::next_pos(int p) const {
+  if (!utf8_ || p >= len()) return p + 1;
+  int n = 0;
+  utf8::width_at(text_.data(), len(), p, &n);
+  p += n;
+  while (p < len() && static_cast<unsigned char>(text_[static_cast<size_t>(p)]) >= 0x80 &&
+         utf8::width_at(text_.data(), len(), p, &n) == 0)
+    p += n;
+  return p;
+}
+
+int LineEditor::prev_pos(int p) const {
+  if (!utf8_ || p <= 0) return p - 1;
+  int n = 0;
+  do {
+    p = utf8::char_start(text_.data(), len(), p - 1);
+  } while (p > 0 && static_cast<unsigned char>(text_[static_cast<size_t>(p)]) >= 0x80 &&
+           utf8::width_at(text_.data(), len(), p, &n) == 0);
+  return p;
 }
 
 void LineEditor::walk_history(int direction) {
@@ -372,10 +426,19 @@ void LineEditor::keep_cursor_visible(bool jump) {
     view_ = std::max(0, pos_ - slack);
   else if (pos_ >= view_ + width_)
     view_ = std::min(pos_, pos_ - width_ + 1 + slack);
+  if (utf8_) view_ = utf8::char_start(text_.data(), len(), view_);
 }
 
 void LineEditor::draw() {
   const uint8_t text_attr = colour_of(Colour::MessageLine);
+  if (utf8_) {
+    const std::string_view rest = std::string_view(text_).substr(static_cast<size_t>(std::min(view_, len())));
+    const int shown = put_text(rest, row_, col_, text_attr, width_);
+    if (shown < width_) fill(static_cast<uint8_t>(fill_), width_ - shown, col_ + shown, row_, attr_);
+    const int before = text_width(rest.data(), std::clamp(pos_ - view_, 0, static_cast<int>(rest.size())), Measure{1, true});
+    set_cursor(col_ + before + std::max(0, pos_ - len()), row_);
+    return;
+  }
   const int shown = std::clamp(len() - view_, 0, width_);
   for (int i = 0; i < shown; ++i)
     put_char(static_cast<uint8_t>(text_[static_cast<size_t>(view_ + i)]), col_ + i, row_, text_attr);

@@ -31,9 +31,8 @@ int answer_limit(const PromptHistory* h) {
 }
 
 void show_message(std::string_view text, int row) {
-  const int n = std::min(static_cast<int>(text.size()), std::max(0, disp.ncols - 1));
   const uint8_t attr = colour_of(Colour::MessageLine);
-  for (int c = 0; c < n; ++c) put_char(static_cast<uint8_t>(text[static_cast<size_t>(c)]), c, row, attr);
+  const int n = put_text(text, row, 0, attr, std::max(0, disp.ncols - 1));
   fill(' ', disp.ncols - n, n, row, colour_of(Colour::Text));
   set_cursor(n, row);
 }
