@@ -91,6 +91,24 @@ int char_start(const char* text, int len, int i) {
   return i;
 }
 
+void fold_case(const char* text, int len, char* out) {
+  for (int i = 0; i < len;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out[i++] = static_cast<char>(c - 'A' < 26u ? c + 32 : c);
+      continue;
+    }
+    const Decoded d = decode(text, len, i);
+    char lower[4];
+    if (d.valid && encode(to_lower(d.cp), lower) == d.len) {
+      for (int k = 0; k < d.len; ++k) out[i + k] = lower[k];
+    } else {
+      for (int k = 0; k < d.len; ++k) out[i + k] = text[i + k];
+    }
+    i += d.len;
+  }
+}
+
 bool valid(const char* text, int len) {
   for (int i = 0; i < len;) {
     if (static_cast<unsigned char>(text[i]) < 0x80) {

@@ -30,6 +30,10 @@ bool is_letter(char32_t cp);
 char32_t to_upper(char32_t cp);
 char32_t to_lower(char32_t cp);
 
+// Copy len bytes of text to out with every letter in lower case where its lower-case form has as
+// many bytes (so that positions stay the same); other bytes are copied as they are.
+void fold_case(const char* text, int len, char* out);
+
 // The UTF-8 bytes of cp (at most U+10FFFF) in out: their count, 1..4.
 int encode(char32_t cp, char* out);
 

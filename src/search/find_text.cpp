@@ -9,6 +9,7 @@
 #include "screen/console.h"
 #include "core/state.h"
 #include "text/lines.h"
+#include "core/utf8.h"
 
 namespace wyr {
 
@@ -22,7 +23,15 @@ struct Scope {
   int32_t pass_first = 1, pass_last = 0;  // the lines this pass visits
 } scope;
 
-const uint8_t* compare_map() { return mode.search_case == 1 ? ignore_case_map : match_case_map; }
+// The text of line l as a plain search compares it: folded to lower case when the pattern asks
+// for it and the line is UTF-8.
+const uint8_t* compared_text(const TextLine* l, const SearchPattern& p, int* len) {
+  const char* text = line_text(l, len);
+  if (!p.fold_lines || !scope.file || !scope.file->utf8) return reinterpret_cast<const uint8_t*>(text);
+  static char folded[MAX_LINE + 1];
+  utf8::fold_case(text, std::min(*len, MAX_LINE), folded);
+  return reinterpret_cast<const uint8_t*>(folded);
+}
 
 const SearchPattern& active_pattern() {
   return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep ? grep_pattern : find_pattern;
@@ -42,7 +51,7 @@ void line_limits(const TextLine* l, int32_t n, int len, int* lo, int* hi) {
 }
 
 bool same_at(const uint8_t* t, const SearchPattern& p, const uint8_t* map) {
-  const auto* s = reinterpret_cast<const uint8_t*>(p.text);
+  const auto* s = reinterpret_cast<const uint8_t*>(p.key);
   if (map[t[0]] != map[s[0]]) return false;
   for (int q = 1; q < p.length; ++q)
     if (map[t[q]] != map[s[q]]) return false;
@@ -105,7 +114,7 @@ int32_t scope_last() { return scope.last; }
 
 TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
   const SearchPattern& p = active_pattern();
-  const uint8_t* map = compare_map();
+  const uint8_t* map = search_compare_map();
   if (p.length <= 0) return nullptr;
   int32_t n = *line_no;
   int start = *col;
@@ -123,7 +132,7 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
     if ((n & 0xFF) == 0) key_ready();  // lets a waiting Control-Break through
     if (console_break()) return nullptr;
     int len = 0;
-    const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));
+    const uint8_t* t = compared_text(l, p, &len);
     int lo = 0, hi = 0;
     line_limits(l, n, len, &lo, &hi);
     const int j = scan_forward(t, std::max(start, lo), hi, p, map);
@@ -140,7 +149,7 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
 
 TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
   const SearchPattern& p = active_pattern();
-  const uint8_t* map = compare_map();
+  const uint8_t* map = search_compare_map();
   if (p.length <= 0) return nullptr;
   int32_t n = *line_no;
   int start = *col;
@@ -158,7 +167,7 @@ TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
     if ((n & 0xFF) == 0) key_ready();
     if (console_break()) return nullptr;
     int len = 0;
-    const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &len));
+    const uint8_t* t = compared_text(l, p, &len);
     int lo = 0, hi = 0;
     line_limits(l, n, len, &lo, &hi);
     const int j = scan_backward(t, start, lo, hi, p, map);

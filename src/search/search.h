@@ -16,6 +16,9 @@ constexpr int PATTERN_MAX = 159;
 
 struct SearchPattern {
   char text[PATTERN_MAX + 1];
+  char key[PATTERN_MAX + 1];  // the text as lines are compared with it (folded to lower case for
+                              // a UTF-8 search that ignores case)
+  bool fold_lines = false;    // UTF-8 lines are folded before they are compared
   int16_t length;
   bool undefined = true;      // no pattern has been given yet
   uint8_t skip[256];          // forward: distance from a character to the pattern's last place
@@ -23,6 +26,10 @@ struct SearchPattern {
   int16_t back_skip[256];     // backward: (negative) distance to the pattern's first place
   int16_t back_shift;         // backward step after a mismatch (negative)
 };
+// The byte comparison table of the search case mode: code-page-437 letters and accents in 8-bit
+// text; in UTF-8 text only ASCII letters fold (a byte of a longer character is never equal to
+// anything but itself), letters beyond ASCII through SearchPattern::fold_lines.
+const uint8_t* search_compare_map();
 extern SearchPattern find_pattern;
 extern SearchPattern grep_pattern;
 

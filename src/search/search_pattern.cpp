@@ -1,12 +1,15 @@
 // The plain search pattern and its Boyer-Moore tables. Characters are compared through the
 // comparison table of the case mode, so the tables are built on the compared values: every
 // character that compares equal to a pattern character gets its entry.
+#include <array>
 #include <cstring>
 
 #include "edit/toggles.h"
 #include "search/search.h"
 #include "core/chars.h"
 #include "core/state.h"
+#include "core/utf8.h"
+#include "text/load.h"
 
 namespace wyr {
 
@@ -15,14 +18,32 @@ SearchPattern grep_pattern;
 
 namespace {
 
-const uint8_t* compare_map() { return mode.search_case == 1 ? ignore_case_map : match_case_map; }
+std::array<uint8_t, 256> utf8_map(bool ignore_case) {
+  std::array<uint8_t, 256> m{};
+  for (int c = 0; c < 256; ++c) m[static_cast<size_t>(c)] = static_cast<uint8_t>(ignore_case && c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return m;
+}
+const std::array<uint8_t, 256> utf8_match_map = utf8_map(false);
+const std::array<uint8_t, 256> utf8_ignore_map = utf8_map(true);
 
 }  // namespace
 
+const uint8_t* search_compare_map() {
+  if (text_is_utf8(ENCODING_AUTO)) return mode.search_case == 1 ? utf8_ignore_map.data() : utf8_match_map.data();
+  return mode.search_case == 1 ? ignore_case_map : match_case_map;
+}
+
 void prepare_pattern(SearchPattern* p) {
-  const uint8_t* map = compare_map();
+  const uint8_t* map = search_compare_map();
   const int m = p->length;
-  const auto* s = reinterpret_cast<const uint8_t*>(p->text);
+  p->fold_lines = false;
+  std::memcpy(p->key, p->text, static_cast<size_t>(m));
+  if (text_is_utf8(ENCODING_AUTO) && mode.search_case == 1) {
+    utf8::fold_case(p->text, m, p->key);
+    for (int k = 0; k < m; ++k)
+      if (static_cast<unsigned char>(p->text[k]) >= 0x80) p->fold_lines = true;
+  }
+  const auto* s = reinterpret_cast<const uint8_t*>(p->key);
   int forward[256];
   int backward[256];
   for (int v = 0; v < 256; ++v) {
