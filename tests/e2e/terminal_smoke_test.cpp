@@ -63,5 +63,23 @@ TEST(SmokeEditor, EditsSavesAndQuitsInARealTerminal) {
   EXPECT_EQ(dir.read("crlf.txt"), "first\r\nsecond line\r\nthird\r\n");
 }
 
+TEST(SmokeEditor, TypesUtf8CharactersIntoAUtf8File) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("u.txt", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' u.txt\necho \"rc=$?\"\nexec sleep 600\n");
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "LC_ALL=C.UTF-8"});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("café 中文 😀")) << tmux.capture();
+  // Past "café " and 中: the cursor steps a character (both columns of 中) at a time.
+  tmux.send_keys({"Right", "Right", "Right", "Right", "Right", "Right"});
+  tmux.send_text("é中");
+  tmux.send_keys({"F2"});
+  const std::string want = "caf\xC3\xA9 \xE4\xB8\xAD\xC3\xA9\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80\n";
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("u.txt") == want; })) << tmux.capture() << dir.read("u.txt");
+  tmux.send_keys({"F3"});
+  ASSERT_TRUE(tmux.wait_for("rc=0")) << tmux.capture();
+}
+
 }  // namespace
 }  // namespace wyr

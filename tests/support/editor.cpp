@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "config/keymap_names.h"
+#include "core/utf8.h"
 #include "platform/cp437.h"
 #include "screen/console.h"
 #include "platform/key_decoder.h"
@@ -120,9 +121,11 @@ Editor& Editor::queue(std::string_view script) {
       }
       ++i;  // the closing quote
       KeyDecoder decoder;
-      for (char c : text) {
-        // Text is typed, not pasted: a line feed is the Enter key.
-        decoder.feed(std::string_view(c == '\n' ? "\r" : &c, 1));
+      for (size_t k = 0; k < text.size();) {
+        // Text is typed, not pasted: a line feed is the Enter key. A UTF-8 character arrives whole.
+        const int n = text[k] == '\n' ? 1 : utf8::decode(text.data(), static_cast<int>(text.size()), static_cast<int>(k)).len;
+        decoder.feed(text[k] == '\n' ? std::string_view("\r") : std::string_view(text).substr(k, static_cast<size_t>(n)));
+        k += static_cast<size_t>(n);
         decoder.settle();
         KeyEvent ev;
         while (decoder.next(&ev)) console_->push_event(ev);

@@ -1,0 +1,120 @@
+// Files in UTF-8: shown, moved through, edited and saved by character, bytes kept as they are.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "support/editor.h"
+
+namespace wyr {
+namespace {
+
+using testing::Editor;
+using testing::EditorSetup;
+
+EditorSetup utf8_file(const std::string& content, std::vector<std::string> args = {"a.txt"}) {
+  return {.files = {{"a.txt", content}}, .args = std::move(args), .locale = "C.UTF-8"};
+}
+
+struct Fixture {
+  const char* name;
+  std::string content;  // the file; its first line is what the cases work on
+  std::string shown;    // the first line's row as the screen shows it
+  std::vector<int> stops;  // the cursor's columns on the first line after each Right from 0
+  std::string deleted;  // the file after Del at the start of the first line
+  std::string typed;    // the file after typing "é中" at the end of the first line
+};
+
+std::vector<Fixture> fixtures() {
+  return {
+      {"latin", "café\nx\n", "café", {1, 2, 3, 4, 5}, "afé\nx\n", "caféé中\nx\n"},
+      {"greek", "Αλφα\n", "Αλφα", {1, 2, 3, 4}, "λφα\n", "Αλφαé中\n"},
+      {"cyrillic", "кот\n", "кот", {1, 2, 3}, "от\n", "котé中\n"},
+      {"wide", "中文a\n", "中文a", {2, 4, 5}, "文a\n", "中文aé中\n"},
+      {"emoji", "😀b\n", "😀b", {2, 3}, "b\n", "😀bé中\n"},
+      {"combining", "e\xCC\x81t\n", "e\xCC\x81t", {1, 2}, "t\n", "e\xCC\x81té中\n"},
+      {"invalid", "a\xFF\xC3z\n", "a ├z", {1, 2, 3, 4}, "\xFF\xC3z\n", "a\xFF\xC3zé中\n"},
+      {"crlf", "çà\r\nœ\r\n", "çà", {1, 2}, "à\r\nœ\r\n", "çàé中\r\nœ\r\n"},
+  };
+}
+
+TEST(Utf8Text, ShownMovedEditedAndSavedByCharacter) {
+  for (const Fixture& x : fixtures()) {
+    {
+      // An unchanged save (a change and its undoing) writes the same bytes.
+      Editor ed(utf8_file(x.content));
+      EXPECT_EQ(ed.line(2), x.shown) << x.name;
+      ed.keys("end \"q\" bkspace f2");
+      EXPECT_EQ(ed.file("a.txt"), x.content) << x.name;
+    }
+    {
+      Editor ed(utf8_file(x.content));
+      std::vector<int> stops;
+      for (size_t i = 0; i < x.stops.size(); ++i) {
+        ed.keys("right");
+        stops.push_back(state.window->rcol);
+      }
+      EXPECT_EQ(stops, x.stops) << x.name;
+      ed.keys("home del f2");
+      EXPECT_EQ(ed.file("a.txt"), x.deleted) << x.name;
+    }
+    {
+      Editor ed(utf8_file(x.content));
+      ed.keys("end \"é中\" f2");
+      EXPECT_EQ(ed.file("a.txt"), x.typed) << x.name;
+    }
+  }
+}
+
+TEST(Utf8Text, BackspaceOvertypeAndTransposeTakeWholeCharacters) {
+  struct Case {
+    const char* text;
+    const char* keys;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"ab中c", "end left bkspace", "abc"},
+      {"ab中c", "right right right bkspace", "abc"},  // the second Right steps over 中
+      {"ab中c", "right right ins \"x\"", "abxc"},       // overtyping 中 (two columns) with x
+      {"ae\xCC\x81z", "right ins \"o\"", "aoz"},          // a base and its mark go together
+      {"中é", "end s+c+t", "é中"},
+      {"αβγ", "right s+c+t", "βαγ"},
+  };
+  for (const Case& c : cases) {
+    Editor ed(utf8_file(std::string(c.text) + "\n"));
+    ed.keys(std::string(c.keys) + " f2");
+    EXPECT_EQ(ed.file("a.txt"), std::string(c.result) + "\n") << c.text << " / " << c.keys;
+  }
+}
+
+TEST(Utf8Text, SearchIgnoringCaseFoldsEveryScript) {
+  Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ\nend\n"));
+  ed.keys("s+f5 \"été\" enter");
+  EXPECT_EQ(state.window->rline, 2);
+  EXPECT_EQ(state.window->rcol, 4);
+  ed.keys("s+f5 \"αλφα\" enter");
+  EXPECT_EQ(state.window->rcol, 8);
+}
+
+TEST(Utf8Text, EightBitFilesKeepOneByteOneCell) {
+  // The same bytes under the 8-bit encoding (by the locale, or the u- option): each byte is a
+  // character of code page 437, and é types its byte 0x82.
+  const std::string bytes = "caf\xC3\xA9 \x82\xFE\n";
+  for (EditorSetup setup : {EditorSetup{.files = {{"a.txt", bytes}}, .args = {"a.txt"}},
+                            utf8_file(bytes, {"-u-", "a.txt"})}) {
+    Editor ed(setup);
+    EXPECT_EQ(ed.line(2), "caf├⌐ é■");
+    ed.keys("right right right right");
+    EXPECT_EQ(state.window->rcol, 4);
+    // 中 has no byte here: it is refused with a message, which the next key takes away.
+    std::string screens;
+    ed.console().before_key = [&] { screens += ed.screen(); };
+    ed.keys("del \"é中\" esc f2");
+    EXPECT_NE(screens.find("character not available in an 8-bit file"), std::string::npos);
+    EXPECT_EQ(ed.file("a.txt"), "caf\xC3\x82 \x82\xFE\n");
+  }
+}
+
+}  // namespace
+}  // namespace wyr
