@@ -19,6 +19,10 @@ using namespace editing;
 namespace {
 
 inline uint8_t at(int i) { return static_cast<uint8_t>(state.lb.line_buff[i]); }
+// Whether byte i of the buffer belongs to a word character of the file's text.
+bool word_at(const FileRecord* f, int i) {
+  return word_char_at(state.lb.line_buff, state.lb.line_buff_len, i, f->utf8 != 0);
+}
 
 // The byte of the buffer shown at display column col.
 int buffer_index(const WindowRecord* w, int col) {
@@ -172,13 +176,13 @@ int back_space(WindowRecord* w, cmd::CommandId command) {
   bool then_join = false;
   if (word) {
     int p = std::min(i, len) - 1;
-    while (p >= 0 && !is_word_char(at(p))) --p;
+    while (p >= 0 && !word_at(f, p)) --p;
     if (p < 0) {
       // Nothing but separators before the cursor: they go, and the line joins the one above.
       start_col = 0;
       then_join = i <= len && w->rline > 1;
     } else {
-      while (p >= 0 && is_word_char(at(p))) --p;
+      while (p >= 0 && word_at(f, p)) --p;
       start_col = buffer_column(w, p + 1);
     }
   } else {
@@ -204,12 +208,13 @@ int word_delete(WindowRecord* w, cmd::CommandId) {
   const int len = state.lb.line_buff_len;
   if (i >= len) return join_next_line(w, true);
   int j = i;
+  const FileRecord* f = w->file_info;
   if (is_space(at(i))) {
     while (j < len && is_space(at(j))) ++j;
-  } else if (!is_word_char(at(i))) {
-    while (j < len && !is_word_char(at(j))) ++j;
+  } else if (!word_at(f, i)) {
+    while (j < len && !word_at(f, j)) ++j;
   } else {
-    while (j < len && is_word_char(at(j))) ++j;
+    while (j < len && word_at(f, j)) ++j;
     while (j < len && is_space(at(j))) ++j;
   }
   mark_modified(w);

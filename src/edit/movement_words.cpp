@@ -15,13 +15,13 @@ namespace {
 // The text of the line a position is on, as a byte string with a separator test.
 struct Scan {
   bool words;
+  bool utf8 = false;
   const char* text = nullptr;
   int len = 0;
 
   void load(const TextLine* l) { text = line_text(l, &len); }
   bool sep(int i) const {
-    const auto c = static_cast<uint8_t>(text[i]);
-    return words ? !is_word_char(c) : is_space(c);
+    return words ? !word_char_at(text, len, i, utf8) : is_space(static_cast<uint8_t>(text[i]));
   }
 };
 
@@ -31,7 +31,7 @@ bool find_word_right(const WindowRecord* from, bool words, bool end, WindowRecor
   const FileRecord* f = from->file_info;
   if (from->rline > f->length) return false;
   WindowRecord p = *from;
-  Scan s{words};
+  Scan s{words, f->utf8 != 0};
   s.load(p.ll);
   int i = shown_column_to_index(f, p.ll, DisplayColumn(p.rcol)).value();
   if (i > s.len) i = s.len;
@@ -57,7 +57,7 @@ bool find_word_left(const WindowRecord* from, bool words, bool end, WindowRecord
   const FileRecord* f = from->file_info;
   if (from->rline <= 0) return false;
   WindowRecord p = *from;
-  Scan s{words};
+  Scan s{words, f->utf8 != 0};
   s.load(p.ll);
   const int at = shown_column_to_index(f, p.ll, DisplayColumn(p.rcol)).value();
   const bool beyond = at >= s.len;

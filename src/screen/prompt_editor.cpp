@@ -182,28 +182,28 @@ Outcome LineEditor::command(int id) {
       pos_ = len();
       break;
     case cmd::WordLeft:
-      while (pos_ > 0 && !is_word_char(static_cast<uint8_t>(text_[pos_ - 1]))) --pos_;
-      while (pos_ > 0 && is_word_char(static_cast<uint8_t>(text_[pos_ - 1]))) --pos_;
+      while (pos_ > 0 && !word_char_at(text_.data(), len(), pos_ - 1, utf8_)) --pos_;
+      while (pos_ > 0 && word_char_at(text_.data(), len(), pos_ - 1, utf8_)) --pos_;
       keep_cursor_visible(true);
       break;
     case cmd::WordRight:
-      while (pos_ < len() && is_word_char(static_cast<uint8_t>(text_[pos_]))) ++pos_;
-      while (pos_ < len() && !is_word_char(static_cast<uint8_t>(text_[pos_]))) ++pos_;
+      while (pos_ < len() && word_char_at(text_.data(), len(), pos_, utf8_)) ++pos_;
+      while (pos_ < len() && !word_char_at(text_.data(), len(), pos_, utf8_)) ++pos_;
       keep_cursor_visible(true);
       break;
     case cmd::WordDelete:
       if (pos_ < len()) {
-        const bool word = is_word_char(static_cast<uint8_t>(text_[pos_]));
+        const bool word = word_char_at(text_.data(), len(), pos_, utf8_);
         int end = pos_;
-        while (end < len() && is_word_char(static_cast<uint8_t>(text_[end])) == word) ++end;
+        while (end < len() && word_char_at(text_.data(), len(), end, utf8_) == word) ++end;
         text_.erase(static_cast<size_t>(pos_), static_cast<size_t>(end - pos_));
       }
       break;
     case cmd::WordDeleteBack:
       if (pos_ > 0) {
-        const bool word = is_word_char(static_cast<uint8_t>(text_[pos_ - 1]));
+        const bool word = word_char_at(text_.data(), len(), pos_ - 1, utf8_);
         int begin = pos_;
-        while (begin > 0 && is_word_char(static_cast<uint8_t>(text_[begin - 1])) == word) --begin;
+        while (begin > 0 && word_char_at(text_.data(), len(), begin - 1, utf8_) == word) --begin;
         text_.erase(static_cast<size_t>(begin), static_cast<size_t>(pos_ - begin));
         pos_ = begin;
       }

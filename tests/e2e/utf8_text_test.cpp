@@ -88,6 +88,20 @@ TEST(Utf8Text, BackspaceOvertypeAndTransposeTakeWholeCharacters) {
   }
 }
 
+TEST(Utf8Text, LettersOfEveryScriptMakeWords) {
+  Editor ed(utf8_file("mot café мир 中文 «x»\n"));
+  std::vector<int> stops;
+  for (int i = 0; i < 4; ++i) {
+    ed.keys("c+right");
+    stops.push_back(state.window->rcol);
+  }
+  EXPECT_EQ(stops, (std::vector<int>{4, 9, 13, 19}));
+  ed.keys("home c+right c+t c+t f2");  // WordDelete takes "café " and "мир "
+  EXPECT_EQ(ed.file("a.txt"), "mot 中文 «x»\n");
+  ed.keys("end left c+bkspace f2");
+  EXPECT_EQ(ed.file("a.txt"), "mot 中文 «»\n");
+}
+
 TEST(Utf8Text, SearchIgnoringCaseFoldsEveryScript) {
   Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ\nend\n"));
   ed.keys("s+f5 \"été\" enter");
