@@ -15,13 +15,25 @@ namespace wyr {
 constexpr char32_t WIDE_TAIL = 0x110000;
 
 // One screen cell: the character it shows (a Unicode code point; code-page-437 glyphs are stored
-// as theirs), its colours, and up to two combining marks drawn with the character.
+// as theirs), its colours, and up to three combining marks of the Basic Multilingual Plane drawn
+// with the character. Twelve bytes without padding, so that rows compare as memory.
 struct Cell {
   char32_t ch;
   uint8_t attr;  // low nibble foreground, high nibble background
-  char32_t marks[2] = {0, 0};
+  uint8_t spare = 0;
+  uint16_t marks[3] = {0, 0, 0};
   bool operator==(const Cell&) const = default;
+  // Draw a combining mark with the character (marks beyond three, or beyond U+FFFF, are left out).
+  void add_mark(char32_t m) {
+    if (m > 0xFFFF) return;
+    for (uint16_t& k : marks)
+      if (!k) {
+        k = static_cast<uint16_t>(m);
+        return;
+      }
+  }
 };
+static_assert(sizeof(Cell) == 12);
 
 // What shows the grid and supplies key events.
 class ConsoleDevice {

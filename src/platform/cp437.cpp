@@ -6,7 +6,7 @@ namespace wyr {
 
 namespace {
 
-constexpr std::array<char32_t, 256> kGlyphs = {
+constexpr std::array<char32_t, 256> kGlyphTable = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
@@ -36,10 +36,11 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
+const std::array<char32_t, 256>& kGlyphs = kGlyphTable;
 
 }  // namespace
 
-char32_t cp437_to_unicode(uint8_t c) { return kGlyphs[c]; }
+const char32_t* const cp437_glyphs = kGlyphTable.data();
 
 int unicode_to_cp437(char32_t u) {
   if (u < 0x20) return static_cast<int>(u);

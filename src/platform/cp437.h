@@ -7,8 +7,10 @@
 
 namespace wyr {
 
+// The Unicode character shown for each code-page-437 byte.
+extern const char32_t* const cp437_glyphs;
 // The Unicode character shown for a code-page-437 byte (0x00 and 0xFF show as blanks).
-char32_t cp437_to_unicode(uint8_t c);
+inline char32_t cp437_to_unicode(uint8_t c) { return cp437_glyphs[c]; }
 // The code-page-437 byte for a Unicode character, or -1 when it has none. Control characters
 // below 0x20 map to themselves.
 int unicode_to_cp437(char32_t u);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/utf8.h"
 #include "platform/cp437.h"
 
 namespace wyr {
@@ -200,6 +201,17 @@ void keep_shorter(std::string& best, std::string candidate) {
 
 constexpr int kBold = 1, kUnderline = 2, kReverse = 4;
 
+// Two cells are the same: compared as their twelve bytes in two loads, not field by field.
+inline bool same_cell(const Cell& a, const Cell& b) {
+  uint64_t x, y;
+  uint32_t p, q;
+  std::memcpy(&x, &a, 8);
+  std::memcpy(&y, &b, 8);
+  std::memcpy(&p, reinterpret_cast<const char*>(&a) + 8, 4);
+  std::memcpy(&q, reinterpret_cast<const char*>(&b) + 8, 4);
+  return x == y && p == q;
+}
+
 }  // namespace
 
 bool terminal_has_colour(const char* term, const char* no_color) {
@@ -220,21 +232,24 @@ void ScreenEncoder::set_colour(bool colour) {
 
 ScreenEncoder::Look ScreenEncoder::look(const Cell& c) const {
   Look l;
-  if (c.ch < 0x100 && c.ch >= 0x20 && c.ch < 0x7F) {
-    l.glyph.assign(1, static_cast<char>(c.ch));
+  if (c.ch >= 0x20 && c.ch < 0x7F) {
+    l.glyph[0] = static_cast<char>(c.ch);
+    l.n = 1;
   } else if (c.ch == WIDE_TAIL || c.ch < 0x20) {
-    l.glyph.assign(1, ' ');  // never shown on its own
+    l.glyph[0] = ' ';  // never shown on its own
+    l.n = 1;
   } else {
-    append_utf8(l.glyph, c.ch);
+    l.n = utf8::encode(c.ch, l.glyph);
     for (char32_t m : c.marks)
-      if (m) append_utf8(l.glyph, m);
+      if (m) l.n += utf8::encode(m, l.glyph + l.n);
   }
   if (colour_) {
     l.pen = c.attr;
     return l;
   }
   if ((c.attr & 0x77) == 0) {  // invisible: a blank
-    l.glyph.assign(1, ' ');
+    l.glyph[0] = ' ';
+    l.n = 1;
     l.pen = 0;
     return l;
   }
@@ -298,7 +313,7 @@ void ScreenEncoder::move_to(std::string& out, int row, int col, const std::vecto
           again = best;
           break;
         }
-        again += l.glyph;
+        again.append(l.glyph, static_cast<size_t>(l.n));
       }
       keep_shorter(best, std::move(again));
     }
@@ -329,23 +344,43 @@ void ScreenEncoder::encode(std::string& out, const std::vector<Cell>& grid, int 
     pos_row_ = pos_col_ = -1;
   }
   for (int r = 0; r < vis_rows; ++r) {
+    const size_t row_start = static_cast<size_t>(r) * static_cast<size_t>(cols);
+    // Most rows did not change: compared as memory first.
+    if (!full && std::memcmp(&shown_[row_start], &grid[row_start], sizeof(Cell) * static_cast<size_t>(cols)) == 0)
+      continue;
     for (int c = 0; c < vis_cols; ++c) {
-      const size_t i = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+      // Stretches of eight unchanged cells are passed over at once.
+      while (!full && c + 8 <= vis_cols &&
+             std::memcmp(&shown_[row_start + static_cast<size_t>(c)], &grid[row_start + static_cast<size_t>(c)], 8 * sizeof(Cell)) == 0 &&
+             (c + 8 >= vis_cols || grid[row_start + static_cast<size_t>(c) + 8].ch != WIDE_TAIL))
+        c += 8;
+      if (c >= vis_cols) break;
+      const size_t i = row_start + static_cast<size_t>(c);
       if (grid[i].ch == WIDE_TAIL) continue;  // written with the character to its left
       // A wide character takes the next cell too: it is written again when either half changed.
       const bool wide = c + 1 < vis_cols && grid[i + 1].ch == WIDE_TAIL;
-      if (!full && shown_[i] == grid[i] && (!wide || shown_[i + 1] == grid[i + 1])) continue;
+      if (!full && same_cell(shown_[i], grid[i]) && (!wide || same_cell(shown_[i + 1], grid[i + 1]))) continue;
       const Look l = look(grid[i]);
       move_to(body, r, c, &grid);
       set_pen(body, l.pen);
-      body += l.glyph;
+      body.append(l.glyph, static_cast<size_t>(l.n));
       const int next = c + (wide ? 2 : 1);
       // At the right edge the cursor stays put or waits to wrap, depending on the terminal.
       if (next >= term_cols) pos_row_ = pos_col_ = -1;
       else pos_col_ = next;
     }
   }
-  shown_ = grid;
+  if (full) {
+    shown_ = grid;
+  } else {
+    for (int r = 0; r < rows; ++r) {
+      const size_t row_start = static_cast<size_t>(r) * static_cast<size_t>(cols);
+      Cell* to = &shown_[row_start];
+      const Cell* from = &grid[row_start];
+      if (std::memcmp(to, from, sizeof(Cell) * static_cast<size_t>(cols)) != 0)
+        std::memcpy(to, from, sizeof(Cell) * static_cast<size_t>(cols));
+    }
+  }
   full_ = false;
 
   const bool visible = cursor_row >= 0 && cursor_row < vis_rows && cursor_col >= 0 && cursor_col < vis_cols;

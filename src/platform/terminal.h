@@ -47,7 +47,8 @@ class ScreenEncoder {
 
  private:
   struct Look {
-    std::string glyph;  // the UTF-8 bytes written for the cell
+    char glyph[16];  // the UTF-8 bytes written for the cell: n of them
+    int n = 0;
     int pen = 0;
   };
   Look look(const Cell& c) const;

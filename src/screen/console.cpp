@@ -168,8 +168,7 @@ int put_text(std::string_view text, int row, int col, uint8_t attr, int limit) {
       // A combining mark joins the character before it.
       if (c > 0 && c - 1 < cols_) {
         Cell& base = at(c - 1, row).ch == WIDE_TAIL && c > 1 ? at(c - 2, row) : at(c - 1, row);
-        if (!base.marks[0]) base.marks[0] = d.cp;
-        else if (!base.marks[1]) base.marks[1] = d.cp;
+        base.add_mark(d.cp);
       }
       continue;
     }
@@ -198,8 +197,16 @@ void put_cells(const uint8_t* chars, const uint8_t* attrs, int count, int row, i
 
 void put_cell_row(const Cell* cells, int count, int row, int col) {
   if (row < 0 || row >= rows_) return;
-  for (int i = 0; i < count; ++i)
-    if (col + i >= 0 && col + i < cols_) store(col + i, row, cells[i]);
+  const int first = std::max(col, 0);
+  const int last = std::min(col + count, cols_);  // just past the run
+  if (first >= last) return;
+  // The run is copied whole; only a wide character across either of its edges needs care.
+  const bool tail_at_first = at(first, row).ch == WIDE_TAIL;
+  std::copy(cells + (first - col), cells + (last - col), &at(first, row));
+  if (tail_at_first && at(first, row).ch != WIDE_TAIL && first > 0 && utf8::char_width(at(first - 1, row).ch) == 2)
+    at(first - 1, row) = Cell{' ', at(first - 1, row).attr};
+  if (last < cols_ && at(last, row).ch == WIDE_TAIL && utf8::char_width(at(last - 1, row).ch) != 2)
+    at(last, row) = Cell{' ', at(last, row).attr};
 }
 
 void fill(uint8_t ch, int count, int col, int row, uint8_t attr) {

@@ -72,6 +72,7 @@ struct ShownText {
   const uint8_t* text;
   int len;
   int cols;
+  bool bad = false;  // some shown cell holds a byte that is not UTF-8
 };
 
 // The end-of-line marks over the text area's cells tc for a line of cols columns.
@@ -96,11 +97,13 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
   const int tab = std::max<int>(r.f->ptab_size, 1);
   for (int c = 0; c < width; ++c) tc[c] = Cell{' ', 0};
   std::fill(bad, bad + width, false);
+  bool any_bad = false;
   auto put = [&](int col, char32_t ch, bool wrong) {
     const int c = col - bcol;
     if (c >= 0 && c < width) {
       tc[c] = Cell{ch, 0};
       bad[c] = wrong;
+      any_bad |= wrong;
     }
   };
   const char* s = reinterpret_cast<const char*>(text);
@@ -132,8 +135,7 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
       if (c >= 0 && c < width && tc[c].ch == WIDE_TAIL) --c;
       if (c >= 0 && c < width) {
         Cell& base = tc[c];
-        if (!base.marks[0]) base.marks[0] = d.cp;
-        else if (!base.marks[1]) base.marks[1] = d.cp;
+        base.add_mark(d.cp);
       }
       continue;
     }
@@ -152,7 +154,7 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
   // Columns of the rest of the line when the walk stopped at the area's edge.
   int cols = col;
   if (cols >= bcol + width + 1) cols = text_width(s, len, Measure{tabs ? tab : 1, true});
-  return ShownText{text, len, cols};
+  return ShownText{text, len, cols, any_bad};
 }
 
 // The text pass: the shown characters of the line into the text area's cells tc, blanks after
@@ -179,7 +181,6 @@ ShownText draw_text_cells(const Row& r, Cell* tc, bool* bad) {
   const int shown = len > bcol ? std::min(len - bcol, r.width) : 0;
   for (int c = 0; c < shown; ++c) tc[c] = Cell{cp437_to_unicode(text[bcol + c]), 0};
   for (int c = std::max(shown, 0); c < r.width; ++c) tc[c] = Cell{' ', 0};
-  std::fill(bad, bad + r.width, false);
   end_of_line_marks(r, len, tc);
   return shown_text;
 }
@@ -225,8 +226,9 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
     if (shown > 0) std::memcpy(ta, line_attr + bcol, static_cast<size_t>(shown));
   }
   // Bytes that are not UTF-8 stand out: the text's colours swapped.
-  for (int i = 0; i < width; ++i)
-    if (bad[i]) ta[i] = static_cast<uint8_t>((ta[i] << 4) | (ta[i] >> 4));
+  if (t.bad)
+    for (int i = 0; i < width; ++i)
+      if (bad[i]) ta[i] = static_cast<uint8_t>((ta[i] << 4) | (ta[i] >> 4));
 
   // Colour line columns from..to (inclusive) where they are visible.
   auto colour_columns = [&](long from, long to, uint8_t a) {
