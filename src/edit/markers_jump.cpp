@@ -7,6 +7,7 @@
 #include "screen/placement.h"
 #include "core/warning.h"
 #include "text/lines.h"
+#include "text/tabs.h"
 
 namespace wyr {
 
@@ -90,10 +91,17 @@ int jump_to_position(WindowRecord* w, const PositionRequest& r) {
     go_to_line(&p, static_cast<int32_t>(line), true);
     if (r.has_column) {
       int64_t col = w->rcol;
-      if (r.column >= 1 && r.column <= MAX_LINE)
-        col = r.column - 1;
-      else if (r.column <= 0)
-        col = shown_width(f, p.ll).value() + r.column;  // 0 is just after the last character
+      // Columns are counted in characters (in UTF-8 text they may take other than one column).
+      int len = 0;
+      const char* text = is_sentinel(p.ll) ? "" : line_text(p.ll, &len);
+      const Measure m = measure_of(f);
+      if (r.column >= 1 && r.column <= MAX_LINE) {
+        col = column_of_character(text, len, static_cast<int>(r.column - 1), m).value();
+      } else if (r.column <= 0) {
+        // 0 is just after the last character.
+        const int count = characters_before(text, len, shown_width(f, p.ll), m);
+        col = count + r.column < 0 ? 0 : column_of_character(text, len, static_cast<int>(count + r.column), m).value();
+      }
       if (col < 0) col = 0;
       p.rcol = static_cast<int16_t>(col < MAX_LINE ? col : MAX_LINE - 1);
     }

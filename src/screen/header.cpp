@@ -9,6 +9,7 @@
 #include "screen/display.h"
 #include "core/state.h"
 #include "text/lines.h"
+#include "text/tabs.h"
 
 namespace wyr {
 
@@ -44,8 +45,15 @@ std::string base_of(const FileRecord* f) {
 // Line, column and left-edge column, right-aligned in the last 12 cells.
 void draw_position_field(const WindowRecord* w) {
   char buf[48];
-  int n = std::snprintf(buf, sizeof buf, "%ld:%d", static_cast<long>(w->rline), w->rcol + 1);
-  if (w->bcol != 0 && digits(w->rline) + digits(w->rcol + 1) + digits(w->bcol) <= 10)
+  // A UTF-8 line's column is told in characters.
+  int col = w->rcol;
+  if (w->file_info->utf8 && w->ll && !is_sentinel(w->ll)) {
+    int len = 0;
+    const char* text = line_text(w->ll, &len);
+    col = characters_before(text, len, DisplayColumn(w->rcol), measure_of(w->file_info));
+  }
+  int n = std::snprintf(buf, sizeof buf, "%ld:%d", static_cast<long>(w->rline), col + 1);
+  if (w->bcol != 0 && digits(w->rline) + digits(col + 1) + digits(w->bcol) <= 10)
     std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "+%d", w->bcol);
   const std::string pos = buf;
   put_header(w, fit(pos, 12, true), w->right - 11);

@@ -141,6 +141,33 @@ ByteOffset column_to_index(const char* text, int len, DisplayColumn col, Measure
   return ByteOffset(len + (at - c));
 }
 
+int characters_before(const char* text, int len, DisplayColumn col, Measure m) {
+  if (!m.utf8) return col.value();
+  int c = 0, n = 0;
+  for (int i = 0; i < len;) {
+    int bytes;
+    const int w = advance(text, len, i, c, m, &bytes);
+    if (w > 0 && c + w > col.value()) return n;  // this character holds the column
+    if (w > 0) ++n;
+    c += w;
+    i += bytes;
+  }
+  return n + std::max(0, col.value() - c);
+}
+
+DisplayColumn column_of_character(const char* text, int len, int n, Measure m) {
+  if (!m.utf8) return DisplayColumn(n);
+  int c = 0, k = 0;
+  for (int i = 0; i < len;) {
+    int bytes;
+    const int w = advance(text, len, i, c, m, &bytes);
+    if (w > 0 && k++ == n) return DisplayColumn(c);
+    c += w;
+    i += bytes;
+  }
+  return DisplayColumn(c + (n - k));
+}
+
 void expand_line_buffer(const FileRecord* f) {
   if (!tabs_expanded(f)) return;
   LineBuffer& b = state.lb;

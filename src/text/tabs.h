@@ -46,6 +46,12 @@ DisplayColumn index_to_column(const char* text, int len, ByteOffset index, Measu
 // The byte index shown at display column col: a column inside a tab's or a wide character's
 // span maps to its first byte; a column past the end maps to the length plus the excess.
 ByteOffset column_to_index(const char* text, int len, DisplayColumn col, Measure m);
+// Positions counted in characters, as a UTF-8 line's columns are told to the user: the number of
+// characters before display column col (a combining mark is part of its character; columns past
+// the end count one each), and the display column of character n. In 8-bit text and without
+// tabs both are the column itself.
+int characters_before(const char* text, int len, DisplayColumn col, Measure m);
+DisplayColumn column_of_character(const char* text, int len, int n, Measure m);
 // The line's width in display columns.
 inline int text_width(const char* text, int len, Measure m) {
   return m.plain() ? len : index_to_column(text, len, ByteOffset(len), m).value();

@@ -52,10 +52,17 @@ void place_cursor(WindowRecord* w) {
     if (line > f->length) line = f->length;
     if (line < 1) line = 1;
     l = line_at(f, line, &offset);
-    if (state.jump_col > 1)
-      col = state.jump_col - 1;
-    else if (state.jump_col <= 0)
-      col = shown_width(f, l).value() + state.jump_col;  // 0 is just after the last character
+    // Columns are counted in characters (in UTF-8 text they may take other than one column).
+    int len = 0;
+    const char* text = is_sentinel(l) ? "" : line_text(l, &len);
+    const Measure m = measure_of(f);
+    if (state.jump_col > 1) {
+      col = column_of_character(text, len, state.jump_col - 1, m).value();
+    } else if (state.jump_col <= 0) {
+      // 0 is just after the last character.
+      const int count = characters_before(text, len, shown_width(f, l), m);
+      col = count + state.jump_col < 0 ? 0 : column_of_character(text, len, count + state.jump_col, m).value();
+    }
   }
   state.jump_line = 0;
   state.jump_col = 1;

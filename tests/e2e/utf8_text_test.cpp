@@ -102,6 +102,28 @@ TEST(Utf8Text, LettersOfEveryScriptMakeWords) {
   EXPECT_EQ(ed.file("a.txt"), "mot 中文 «»\n");
 }
 
+TEST(Utf8Text, PositionsCountCharactersAndOffsetsCountBytes) {
+  // "中" takes columns 5-6, "文" 7-8, "x" 9: they are characters 6, 7 and 8.
+  struct Case {
+    const char* answer;
+    int col;          // the display column reached
+    const char* shown;  // the position the header tells
+  };
+  const Case cases[] = {
+      {"1:6", 5, "1:6"}, {"1:8", 9, "1:8"}, {"1:0", 10, "1:9"}, {"1:-1", 9, "1:8"}, {"1:12", 13, "1:12"},
+      {"+7", 5, "1:6"},  // byte 7 is the first of 中
+  };
+  for (const Case& c : cases) {
+    Editor ed(utf8_file("café 中文x\n"));
+    ed.keys(std::string("s+a+j \"") + c.answer + "\" enter");
+    EXPECT_EQ(state.window->rcol, c.col) << c.answer;
+    EXPECT_NE(ed.line(0).find(std::string(" ") + c.shown), std::string::npos) << c.answer << "\n" << ed.line(0);
+  }
+  // The command line's position counts characters too.
+  Editor ed(utf8_file("café 中文x\n", {"-1:7", "a.txt"}));
+  EXPECT_EQ(state.window->rcol, 7);
+}
+
 TEST(Utf8Text, SearchIgnoringCaseFoldsEveryScript) {
   Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ\nend\n"));
   ed.keys("s+f5 \"été\" enter");
