@@ -9,6 +9,7 @@
 #include "screen/display.h"
 #include "core/state.h"
 #include "text/lines.h"
+#include "text/load.h"
 #include "text/tabs.h"
 
 namespace wyr {
@@ -119,7 +120,12 @@ void draw_header(const WindowRecord* w) {
     draw_line_count(w);
   }
   draw_position_field(w);
-  put_header(w, header_name(w, n), w->left + 5);
+  // A file whose text is not in the editor's usual encoding says so after its name.
+  std::string_view encoding;
+  if (f->crlf != EOL_BINARY && (f->utf8 != 0) != text_is_utf8(ENCODING_AUTO)) encoding = f->utf8 ? " [UTF-8]" : " [8-bit]";
+  const int name_room = n - static_cast<int>(encoding.size());
+  const std::string name = header_name(w, name_room >= 9 ? name_room : n);
+  put_header(w, name_room >= 9 ? name + std::string(encoding) : name, w->left + 5);
 
   put_header(w, fit(std::to_string(f->file_no), 2, true), w->left);
   put_header(w, std::string(1, static_cast<char>(w->letter)), w->left + 2);

@@ -141,6 +141,8 @@ TEST(Utf8Text, EightBitFilesKeepOneByteOneCell) {
                             utf8_file(bytes, {"-u-", "a.txt"})}) {
     Editor ed(setup);
     EXPECT_EQ(ed.line(2), "caf├⌐ é■");
+    // Only the file that differs from the locale's encoding is marked.
+    EXPECT_EQ(ed.line(0).find("a.txt [8-bit]") != std::string::npos, setup.locale != "C") << ed.line(0);
     ed.keys("right right right right");
     EXPECT_EQ(state.window->rcol, 4);
     // 中 has no byte here: it is refused with a message, which the next key takes away.
