@@ -238,7 +238,7 @@ int stream_block(Op& op) {
   std::string end = block_text::editable(s, s->block_end);
   const ByteOffset begin_at = block_text::column_at(s, begin, DisplayColumn(bc), true);
   const ByteOffset end_at =
-      whole_end ? ByteOffset(static_cast<int>(end.size())) : block_text::column_at(s, end, DisplayColumn(ec + 1), true);
+      whole_end ? ByteOffset(static_cast<int>(end.size())) : block_text::column_at_end(s, end, DisplayColumn(ec + 1), true);
   // A destination on the end line right of the stream, as a byte offset in the end line's tail.
   const bool dest_in_tail = op.same && op.at.line == er && !whole_end && op.at.col > ec;
   const int tail_offset =
@@ -348,8 +348,19 @@ int box_block(Op& op, int kind) {
   for (int32_t i = 0; i < height; ++i, l = l->next) {
     std::string t = shown_line(s, l);
     has_text.push_back(!t.empty());
-    std::string slice = t.size() > static_cast<size_t>(bc) ? t.substr(static_cast<size_t>(bc), static_cast<size_t>(width)) : "";
-    pad_to(slice, static_cast<size_t>(width));
+    std::string slice;
+    if (s->utf8) {
+      // Columns are not bytes: the slice is cut at characters (a wide one cut by an edge taken
+      // whole) and padded to the box's width in columns.
+      const ByteOffset from = block_text::column_at(s, t, DisplayColumn(bc), false);
+      const ByteOffset to = block_text::column_at_end(s, t, DisplayColumn(ec + 1), false);
+      if (from < to) slice = t.substr(static_cast<size_t>(from.value()), static_cast<size_t>(to - from));
+      const int shown = block_text::width_of(s, slice).value();
+      if (shown < width) slice.append(static_cast<size_t>(width - shown), ' ');
+    } else {
+      slice = t.size() > static_cast<size_t>(bc) ? t.substr(static_cast<size_t>(bc), static_cast<size_t>(width)) : "";
+      pad_to(slice, static_cast<size_t>(width));
+    }
     slices.push_back(slice);
   }
 
@@ -385,7 +396,7 @@ int box_block(Op& op, int kind) {
       if (block_text::width_of(s, t) <= DisplayColumn(bc)) continue;
       remember(s, l);
       const ByteOffset from = block_text::column_at(s, t, DisplayColumn(bc), false);
-      const ByteOffset to = block_text::column_at(s, t, DisplayColumn(ec + 1), false);
+      const ByteOffset to = block_text::column_at_end(s, t, DisplayColumn(ec + 1), false);
       t.erase(static_cast<size_t>(from.value()), static_cast<size_t>(to - from));
       if (put(s, l, t) != 0) return -1;
     }
@@ -402,7 +413,7 @@ int box_block(Op& op, int kind) {
     const std::string& slice = slices[static_cast<size_t>(i)];
     const ByteOffset from = block_text::column_at(op.dst, t, DisplayColumn(at.col), true);
     if (overlay) {
-      const ByteOffset to = block_text::column_at(op.dst, t, DisplayColumn(at.col + width), true);
+      const ByteOffset to = block_text::column_at_end(op.dst, t, DisplayColumn(at.col + width), true);
       t.replace(static_cast<size_t>(from.value()), static_cast<size_t>(to - from), slice);
     } else {
       t.insert(static_cast<size_t>(from.value()), slice);

@@ -261,7 +261,7 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
     for (; i < work.size() && work[i].l == r.l; ++i) {
       const Replacement& x = work[i];
       const ByteOffset from = block_text::column_at(r.f, s, DisplayColumn(x.col), true);
-      const ByteOffset to = block_text::column_at(r.f, s, DisplayColumn(x.col + x.width), true);
+      const ByteOffset to = block_text::column_at_end(r.f, s, DisplayColumn(x.col + x.width), true);
       s.replace(static_cast<size_t>(from.value()), static_cast<size_t>(to - from), x.text);
     }
     if (mode.trailing)

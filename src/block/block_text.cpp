@@ -7,6 +7,7 @@
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
+#include "core/utf8.h"
 
 namespace wyr::block_text {
 
@@ -77,6 +78,15 @@ ByteOffset column_at(const FileRecord* f, std::string& t, DisplayColumn c, bool 
     }
   }
   return i;
+}
+
+ByteOffset column_at_end(const FileRecord* f, std::string& t, DisplayColumn c, bool pad) {
+  ByteOffset i = column_at(f, t, c, pad);
+  const int len = static_cast<int>(t.size());
+  if (!f->utf8 || i.value() >= len || column_of(f, t, i) >= c) return i;
+  int n = 0;
+  utf8::width_at(t.data(), len, i.value(), &n);
+  return i + n;
 }
 
 void redraw(FileRecord* f) {

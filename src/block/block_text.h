@@ -28,6 +28,9 @@ DisplayColumn width_of(const FileRecord* f, const std::string& t);
 // nothing left of c moves. Past the end: with pad, the text is filled with spaces up to c;
 // otherwise the end.
 ByteOffset column_at(const FileRecord* f, std::string& t, DisplayColumn c, bool pad);
+// The same for the column just past a range (a box's right edge): a wide character that c cuts
+// belongs to the range, so the offset after it.
+ByteOffset column_at_end(const FileRecord* f, std::string& t, DisplayColumn c, bool pad);
 // The display column of byte offset i of editable text.
 DisplayColumn column_of(const FileRecord* f, const std::string& t, ByteOffset i);
 // Ask for every window of the file to be redrawn.

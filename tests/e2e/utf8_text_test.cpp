@@ -124,6 +124,15 @@ TEST(Utf8Text, PositionsCountCharactersAndOffsetsCountBytes) {
   EXPECT_EQ(state.window->rcol, 7);
 }
 
+TEST(Utf8Text, BoxEdgesThroughAWideCharacterTakeItWhole) {
+  // A box over "b" and the left half of 中 (its columns 2-3), deleted and copied.
+  Editor ed(utf8_file("ab中cd\nxyzuvw\n"));
+  ed.keys("right a+b right a+b down end a+c f2");
+  EXPECT_EQ(ed.file("a.txt"), "ab中cd\nxyzuvwb中\n");
+  ed.keys("a+u up home right a+b right a+b a+g f2");
+  EXPECT_EQ(ed.file("a.txt"), "acd\nxyzuvwb中\n");
+}
+
 TEST(Utf8Text, SearchIgnoringCaseFoldsEveryScript) {
   Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ\nend\n"));
   ed.keys("s+f5 \"été\" enter");
