@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/chars.h"
+#include "core/utf8.h"
 
 namespace wyr {
 
@@ -19,6 +20,7 @@ enum Kind : uint8_t {
   K_SET,          // in the set (flag: not in it)
   K_BLANK,        // a blank or a tab
   K_CLASS,        // has one of the class bits in arg (flag: has none)
+  K_UCHAR,        // the character cp beyond ASCII (arg 1: either case)
   // Assertions.
   K_LINE_BEGIN,
   K_LINE_END,
@@ -40,7 +42,16 @@ enum Kind : uint8_t {
   K_AHEAD_END,    // the inner expression of a look-ahead matched
 };
 
-bool consumes_one(uint8_t kind) { return kind <= K_CLASS; }
+bool consumes_one(uint8_t kind) { return kind <= K_UCHAR; }
+
+// Whether a character beyond ASCII has the class bits (letters of every script; digits, blanks
+// and hex digits stay ASCII).
+bool wide_has_class(char32_t cp, uint8_t bits) {
+  if (!utf8::is_letter(cp)) return false;
+  const bool upper = utf8::to_lower(cp) != cp, lower = utf8::to_upper(cp) != cp;
+  if ((bits & (CC_UPPER | CC_LOWER)) == (CC_UPPER | CC_LOWER)) return true;
+  return ((bits & CC_UPPER) && upper) || ((bits & CC_LOWER) && lower);
+}
 
 struct Frag {
   int start;
@@ -101,7 +112,7 @@ bool is_upper_ascii(uint8_t c) { return c >= 'A' && c <= 'Z'; }
 class Compiler {
  public:
   Compiler(RegexProgram& p, const uint8_t* s, int n, bool ignore_case)
-      : prog_(p), s_(s), n_(n), ignore_case_(ignore_case) {}
+      : prog_(p), s_(s), n_(n), ignore_case_(ignore_case), utf8_(p.utf8) {}
 
   void run() {
     if (n_ == 0) throw CompileError{E_EMPTY};
@@ -120,6 +131,8 @@ class Compiler {
   int n_;
   int i_ = 0;
   bool ignore_case_;
+  bool utf8_;
+  RegexWideSet wide_;  // the set being read: what it holds beyond ASCII
   int next_group_ = 1;
 
   int peek() const { return i_ < n_ ? s_[i_] : -1; }
@@ -224,14 +237,29 @@ class Compiler {
   }
 
   Atom literal(uint8_t c) {
-    if (ignore_case_) return single(K_CHAR_NOCASE, to_lower(c));
+    // In a UTF-8 expression only ASCII letters have cases of one byte.
+    if (ignore_case_ && (!utf8_ || c < 0x80)) return single(K_CHAR_NOCASE, to_lower(c));
     return single(K_CHAR, c);
+  }
+
+  // A character beyond ASCII at i_ - 1 of a UTF-8 expression: the node for it (its bytes taken).
+  bool wide_literal(Atom* out) {
+    const int from = i_ - 1;
+    if (!utf8_ || s_[from] < 0x80) return false;
+    const utf8::Decoded d = utf8::decode(reinterpret_cast<const char*>(s_), n_, from);
+    if (!d.valid) return false;
+    i_ = from + d.len;
+    *out = single(K_UCHAR, ignore_case_ ? 1 : 0);
+    at(out->f.start).cp = ignore_case_ ? utf8::to_lower(d.cp) : d.cp;
+    return true;
   }
 
   Atom atom() {
     const int c = peek();
     if (c < 0) throw CompileError{E_EMPTY};
     ++i_;
+    Atom wide{{0, 0}};
+    if (wide_literal(&wide)) return wide;
     switch (c) {
       case '(': return group();
       case '[': return set();
@@ -321,6 +349,20 @@ class Compiler {
 
   static void put(std::array<uint32_t, 8>& bits, uint8_t c) { bits[c >> 5] |= 1u << (c & 31); }
 
+  // The characters lo..hi into the set: bytes (and ASCII in a UTF-8 expression) as bits, the rest
+  // as ranges of characters, both cases of each when case is ignored.
+  void put_range(std::array<uint32_t, 8>& bits, char32_t lo, char32_t hi) {
+    const char32_t bit_end = utf8_ ? 0x80 : 0x100;
+    for (char32_t x = lo; x <= hi && x < bit_end; ++x) put_member(bits, static_cast<uint8_t>(x));
+    if (hi < bit_end) return;
+    lo = std::max(lo, bit_end);
+    wide_.ranges.emplace_back(lo, hi);
+    if (ignore_case_ && hi - lo < 0x400)
+      for (char32_t x = lo; x <= hi; ++x)
+        for (char32_t y : {utf8::to_lower(x), utf8::to_upper(x)})
+          if (y != x) wide_.ranges.emplace_back(y, y);
+  }
+
   void put_member(std::array<uint32_t, 8>& bits, uint8_t c) const {
     put(bits, c);
     if (ignore_case_) {
@@ -331,9 +373,17 @@ class Compiler {
 
   // One member character of a set (after an escape is worked out); false for a \: class,
   // which has been added to the set already.
-  bool set_char(std::array<uint32_t, 8>& bits, uint8_t* out) {
+  bool set_char(std::array<uint32_t, 8>& bits, char32_t* out) {
     if (i_ >= n_) throw CompileError{E_CLASS};
     uint8_t c = s_[i_++];
+    if (utf8_ && c >= 0x80) {
+      const utf8::Decoded d = utf8::decode(reinterpret_cast<const char*>(s_), n_, i_ - 1);
+      if (d.valid) {
+        i_ += d.len - 1;
+        *out = d.cp;
+        return true;
+      }
+    }
     if (c != '\\') {
       *out = c;
       return true;
@@ -348,8 +398,12 @@ class Compiler {
         return true;
       }
       const bool negated = is_upper_ascii(d);
-      for (int x = 0; x < 256; ++x)
+      for (int x = 0; x < (utf8_ ? 128 : 256); ++x)
         if (((char_class[x] & want) != 0) != negated) put(bits, static_cast<uint8_t>(x));
+      if (utf8_) {
+        wide_.classes |= want;
+        wide_.negated_classes = negated;
+      }
       return false;
     }
     *out = escape_value(c);
@@ -364,6 +418,7 @@ class Compiler {
       ++i_;
     }
     std::array<uint32_t, 8> bits{};
+    wide_ = RegexWideSet{};
     bool first = true;
     for (;;) {
       if (i_ >= n_) throw CompileError{E_CLASS};
@@ -372,28 +427,29 @@ class Compiler {
         break;
       }
       first = false;
-      uint8_t lo = 0;
+      char32_t lo = 0;
       if (!set_char(bits, &lo)) continue;
       if (peek() == '-' && i_ + 1 < n_ && s_[i_ + 1] != ']') {
         ++i_;
-        uint8_t hi = 0;
+        char32_t hi = 0;
         if (!set_char(bits, &hi)) {  // a class cannot end a range: the '-' stands for itself
-          put_member(bits, lo);
+          put_range(bits, lo, lo);
           put_member(bits, '-');
           continue;
         }
         if (lo > hi) std::swap(lo, hi);
-        for (int x = lo; x <= hi; ++x) put_member(bits, static_cast<uint8_t>(x));
+        put_range(bits, lo, hi);
       } else if (peek() == '-' && i_ + 1 >= n_) {
         throw CompileError{E_RANGE};
       } else {
-        put_member(bits, lo);
+        put_range(bits, lo, lo);
       }
     }
     Atom a = single(K_SET);
     at(a.f.start).flag = negated;
     at(a.f.start).set = static_cast<int16_t>(prog_.sets.size());
     prog_.sets.push_back(bits);
+    prog_.wide_sets.push_back(wide_);
     return a;
   }
 };
@@ -445,7 +501,34 @@ class Matcher {
     std::copy(std::begin(s.end), std::end(s.end), end);
   }
 
-  bool word_at(int p) const { return is_word_char(t_[p]); }
+  bool word_at(int p) const {
+    return word_char_at(reinterpret_cast<const char*>(t_), len_, p, prog_.utf8);
+  }
+
+  // The bytes the consuming test nd takes at p (there is a character there), 0 when it fails.
+  // In UTF-8 text a character beyond ASCII is taken whole.
+  int take(const RegexNode& nd, int p) const {
+    if (!prog_.utf8 || t_[p] < 0x80) {
+      return accepts(nd, t_[p]) ? 1 : 0;  // (never a K_UCHAR)
+    }
+    const utf8::Decoded d = utf8::decode(reinterpret_cast<const char*>(t_), len_, p);
+    const char32_t cp = d.cp;
+    switch (nd.kind) {
+      case K_ANY: return d.len;
+      case K_UCHAR: return d.valid && (nd.arg ? utf8::to_lower(cp) : cp) == nd.cp ? d.len : 0;
+      case K_CLASS: return d.valid && wide_has_class(cp, nd.arg) != nd.flag ? d.len : 0;
+      case K_SET: {
+        const RegexWideSet& w = prog_.wide_sets[static_cast<size_t>(nd.set)];
+        bool in = false;
+        if (d.valid) {
+          for (const auto& [lo, hi] : w.ranges) in = in || (cp >= lo && cp <= hi);
+          if (!in && w.classes) in = wide_has_class(cp, w.classes) != w.negated_classes;
+        }
+        return in != nd.flag ? d.len : 0;
+      }
+      default: return 0;  // a byte beyond ASCII is no ASCII character or blank
+    }
+  }
   bool space_at(int p) const { return is_space(t_[p]); }
 
   // Whether the consuming test nd accepts the character at p (there is one).
@@ -498,9 +581,12 @@ class Matcher {
         case K_SET:
         case K_BLANK:
         case K_CLASS:
-          if (p >= len_ || !accepts(nd, t_[p])) return false;
-          ++p;
+        case K_UCHAR: {
+          const int n = p < len_ ? take(nd, p) : 0;
+          if (n == 0) return false;
+          p += n;
           break;
+        }
         case K_LINE_BEGIN:
           if (p != 0) return false;
           break;
@@ -604,6 +690,24 @@ class Matcher {
   // from the longest stretch down (or from the shortest up, when lazy).
   bool stretch(const RegexNode& loop, int p) {
     const RegexNode& body = prog_.nodes[static_cast<size_t>(loop.alt)];
+    if (prog_.utf8) {
+      // Characters of several bytes: forward by each one's length, back by character starts.
+      int end = p;
+      if (loop.flag) {
+        for (;;) {
+          if (sub(loop.next, end)) return true;
+          if (gave_up || end >= len_) return false;
+          const int n = take(body, end);
+          if (n == 0) return false;
+          end += n;
+        }
+      }
+      for (int n; end < len_ && (n = take(body, end)) > 0;) end += n;
+      for (int q = end;; q = utf8::char_start(reinterpret_cast<const char*>(t_), len_, q - 1)) {
+        if (sub(loop.next, q)) return true;
+        if (gave_up || q <= p) return false;
+      }
+    }
     int most = 0;
     while (p + most < len_ && accepts(body, t_[p + most])) ++most;
     for (int i = 0; i <= most; ++i) {
@@ -625,6 +729,12 @@ void fill(const Matcher& mt, int col, RegexMatch* m) {
   }
 }
 
+// A match never starts inside a character of UTF-8 text.
+bool inside_character(const RegexProgram& prog, const RegexLine& line, int col) {
+  return prog.utf8 && col < line.len && (line.text[col] & 0xC0) == 0x80 &&
+         utf8::char_start(reinterpret_cast<const char*>(line.text), line.len, col) != col;
+}
+
 int try_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m, long* steps) {
   if (prog.entry < 0) return REGEX_NO_MATCH;
   Matcher mt(prog, line, steps);
@@ -637,8 +747,9 @@ int try_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch*
 
 }  // namespace
 
-const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ignore_case) {
+const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ignore_case, bool utf8) {
   RegexProgram fresh;
+  fresh.utf8 = utf8;
   fresh.text.assign(text, static_cast<size_t>(len));
   try {
     Compiler(fresh, reinterpret_cast<const uint8_t*>(text), len, ignore_case).run();
@@ -665,6 +776,7 @@ int regex_find_forward(const RegexProgram& prog, const RegexLine& line, int from
     to = std::min(to, 0);
   }
   for (int col = from; col <= to; ++col) {
+    if (inside_character(prog, line, col)) continue;
     const int r = try_at(prog, line, col, m, &steps);
     if (r != REGEX_NO_MATCH) return r;
   }
@@ -680,6 +792,7 @@ int regex_find_backward(const RegexProgram& prog, const RegexLine& line, int fro
     from = std::min(from, 0);
   }
   for (int col = from; col >= lo; --col) {
+    if (inside_character(prog, line, col)) continue;
     const int r = try_at(prog, line, col, m, &steps);
     if (r != REGEX_NO_MATCH) return r;
   }

@@ -26,6 +26,15 @@ struct RegexNode {
   int16_t next = -1; // the node that follows (for branches the link taken second, or the exit)
   int16_t alt = -1;  // branches: the link taken first (loops: the body)
   int16_t set = -1;  // sets: index into RegexProgram::sets
+  char32_t cp = 0;   // a character beyond ASCII (UTF-8 expressions)
+};
+
+// What a set holds beyond ASCII in a UTF-8 expression: ranges of characters, and the class
+// bits of \: classes in it (for letters of every script).
+struct RegexWideSet {
+  std::vector<std::pair<char32_t, char32_t>> ranges;
+  uint8_t classes = 0;
+  bool negated_classes = false;
 };
 
 struct RegexProgram {
@@ -35,11 +44,15 @@ struct RegexProgram {
   bool anchored = false;  // starts with ^: only column 0 can match
   int groups = 0;         // groups counted, 10 and above included
   std::vector<std::array<uint32_t, 8>> sets;
+  std::vector<RegexWideSet> wide_sets;  // beside sets, for UTF-8 expressions
+  bool utf8 = false;      // the text is UTF-8: a character may be several bytes
   std::string text;       // the expression as typed
 };
 
-// Compile text into prog, matching case or ignoring it. Null on success, else the message.
-const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ignore_case);
+// Compile text into prog, matching case or ignoring it. Null on success, else the message. In a
+// UTF-8 expression (utf8) a character beyond ASCII is one atom, '.' and sets take a whole
+// character of the line, and classes hold letters of every script.
+const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ignore_case, bool utf8 = false);
 
 struct RegexMatch {
   int start = 0;

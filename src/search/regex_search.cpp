@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "text/load.h"
 #include "screen/display.h"
 #include "screen/history.h"
 #include "screen/prompt.h"
@@ -37,7 +38,7 @@ bool ignoring_case() { return mode.search_case == 1; }
 
 int compile(const char* text) {
   last_typed = text;
-  const char* err = regex_compile(search_expr, text, static_cast<int>(std::strlen(text)), ignoring_case());
+  const char* err = regex_compile(search_expr, text, static_cast<int>(std::strlen(text)), ignoring_case(), text_is_utf8(ENCODING_AUTO));
   search_defined = err == nullptr;
   if (state.command == cmd::DefineGrep) {
     grep_expr = search_expr;
@@ -114,7 +115,7 @@ void search_regex_prepare() {
   if (!search_defined) return;
   const std::string t = search_expr.text;
   search_defined =
-      regex_compile(search_expr, t.data(), static_cast<int>(t.size()), ignoring_case()) == nullptr;
+      regex_compile(search_expr, t.data(), static_cast<int>(t.size()), ignoring_case(), text_is_utf8(ENCODING_AUTO)) == nullptr;
 }
 
 void install_regex() {

@@ -28,9 +28,10 @@ class Regex : public ::testing::Test {
 
   // Compile and search the whole line forwards; the match as "start+len" or "none", the
   // compile message when the pattern is refused.
-  static std::string find(const std::string& pattern, const std::string& text, bool ignore_case = false) {
+  static std::string find(const std::string& pattern, const std::string& text, bool ignore_case = false,
+                          bool utf8 = false) {
     RegexProgram prog;
-    const char* err = regex_compile(prog, pattern.data(), static_cast<int>(pattern.size()), ignore_case);
+    const char* err = regex_compile(prog, pattern.data(), static_cast<int>(pattern.size()), ignore_case, utf8);
     if (err) return err;
     RegexMatch m;
     const RegexLine l = line_of(text, ignore_case);
@@ -231,6 +232,36 @@ TEST_F(Regex, IgnoringCase) {
       {"ABC", "xabc", -1, 0},
       {"(ab)\\1", "abAB", -1, 0},
   });
+}
+
+TEST_F(Regex, Utf8CharactersAreWhole) {
+  // Offsets and lengths are bytes: é and ж are two, 中 three.
+  struct U {
+    const char* pattern;
+    const char* text;
+    bool ignore_case;
+    const char* found;
+  };
+  const U rows[] = {
+      {"c.f", "c\xC3\xA9" "f", false, "0+4"},            // one '.' is one character...
+      {"ca.", "caf\xC3\xA9", false, "0+3"},
+      {"f.$", "caf\xC3\xA9", false, "2+3"},              // ...the whole é
+      {"a.b", "a\xE4\xB8\xAD" "b", false, "0+5"},
+      {"\xC3\xA9+", "x\xC3\xA9\xC3\xA9y", false, "1+4"},  // é is one atom for +
+      {"\xC3\xA9", "\xC3\x89", true, "0+2"},           // é matches É ignoring case
+      {"\xD0\xB6", "\xD0\x96", true, "0+2"},           // ж matches Ж
+      {"\xC3\xA9", "\xC3\x89", false, "none"},
+      {"[\xC3\xA9\xC3\xA8]+", "x\xC3\xA8\xC3\xA9y", false, "1+4"},
+      {"[\xCE\xB1-\xCF\x89]+", "a\xCE\xBB\xCF\x86" "b", false, "1+4"},  // α-ω
+      {"[^a]", "\xE4\xB8\xAD", false, "0+3"},
+      {"\\:c+", "1\xC3\xA9t\xC3\xA9 ", false, "1+5"},  // letters of every script
+      {"\\:u", "a\xC3\xA9\xC3\x89", false, "3+2"},
+      {"[\\:l]+", "\xD0\x96\xD0\xB6\xD0\xB6", false, "2+4"},
+      {"\\<\xD0\xBC\xD0\xB8\xD1\x80", "x\xD0\xBC\xD0\xB8\xD1\x80", false, "none"},  // mid-word
+      {".", "\xFF", false, "0+1"},                       // a stray byte is a character of its own
+      {"\xA9", "\xC3\xA9", false, "none"},             // no match inside a character
+  };
+  for (const U& r : rows) EXPECT_EQ(find(r.pattern, r.text, r.ignore_case, true), r.found) << r.pattern << " / " << r.text;
 }
 
 TEST_F(Regex, CompileErrors) {
