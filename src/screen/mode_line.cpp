@@ -1,6 +1,8 @@
 // The mode line at the foot of the screen, field by field, the status word, the marker digits,
 // and the current-directory line at the top.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "config/keymap.h"
@@ -8,6 +10,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "core/utf8.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 
@@ -141,7 +144,16 @@ void draw_char_field(const WindowRecord* w) {
   int index = w->rcol;
   if (!is_sentinel(w->ll)) index = column_to_index(text, len, DisplayColumn(w->rcol), measure_of(f)).value();
   std::string field;
-  if (!is_sentinel(w->ll) && index < len) {
+  const utf8::Decoded d = f->utf8 && !is_sentinel(w->ll) && index < len ? utf8::decode(text, len, index) : utf8::Decoded{0, 1, false};
+  if (d.valid && d.cp >= 0x80) {
+    // A character of a UTF-8 line: itself and its code point, in six cells at most.
+    char hex[12];
+    const int width = utf8::char_width(d.cp);
+    std::snprintf(hex, sizeof hex, d.cp < 0x1000 ? "=%xx" : width == 2 ? "%x" : "=%x", static_cast<unsigned>(d.cp));
+    field.assign(text + index, static_cast<size_t>(d.len));
+    field += hex;
+    field.append(static_cast<size_t>(std::max(0, 6 - width - static_cast<int>(std::strlen(hex)))), ' ');
+  } else if (!is_sentinel(w->ll) && index < len) {
     const uint8_t c = static_cast<uint8_t>(text[index]);
     char hex[8];
     std::snprintf(hex, sizeof hex, "=%02xx", c);
@@ -151,6 +163,8 @@ void draw_char_field(const WindowRecord* w) {
   } else {
     field = " =   ";
   }
+  // What a wider field of a UTF-8 character left is cleared.
+  if (f->utf8 && field.size() == 5 && !(d.valid && d.cp >= 0x80)) field += ' ';
   put(field, mode_col::character, mode_attr());
 }
 

@@ -133,6 +133,16 @@ TEST(Utf8Text, BoxEdgesThroughAWideCharacterTakeItWhole) {
   EXPECT_EQ(ed.file("a.txt"), "acd\nxyzuvwb中\n");
 }
 
+TEST(Utf8Text, ModeLineShowsTheCharacterUnderTheCursor) {
+  Editor ed(utf8_file("é中a\n"));
+  const std::vector<std::pair<const char*, const char*>> steps = {
+      {"home", " é=e9x  "}, {"right", " 中4e2d T"}, {"right", " a=61x  "}, {"right", "  =EOL  "}};
+  for (const auto& [key, field] : steps) {
+    ed.keys(key);
+    EXPECT_NE(ed.mode_line().find(field), std::string::npos) << key << "\n" << ed.mode_line();
+  }
+}
+
 TEST(Utf8Text, SearchIgnoringCaseFoldsEveryScript) {
   Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ\nend\n"));
   ed.keys("s+f5 \"été\" enter");
