@@ -20,7 +20,7 @@ enum class TabWork { Expand, Compress, Indent };
 // Give line l, number n of f, new text. The other windows below it keep their byte offsets right.
 int replace_text(FileRecord* f, TextLine* l, int32_t n, const char* text, int len) {
   const int old_len = l->len;
-  if (set_line_text(l, text, len) != 0) return -1;
+  if (set_line_text(f, l, text, len) != 0) return -1;
   for (WindowRecord* o : windows_on(f))
     if (o->rline > n) o->bin_offset += len - old_len;
   return 0;

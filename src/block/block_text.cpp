@@ -36,7 +36,7 @@ int store(FileRecord* f, TextLine* l, const char* text, int len) {
     state.lb.copied = 0;
     state.lb.buff_node = nullptr;
   }
-  return set_line_text(l, text, len);
+  return set_line_text(f, l, text, len);
 }
 
 std::string editable(const FileRecord* f, const TextLine* l) {

@@ -58,6 +58,7 @@ constexpr int16_t DIRTY_OTHERS = 0x2;   // the other windows on this file
 constexpr int16_t DIRTY_RULER = 0x4;    // the current window's ruler row
 
 struct UndoRecord;
+struct Journal;
 
 // One open file. Created zero-filled; files form a doubly linked list.
 struct FileRecord {
@@ -70,6 +71,7 @@ struct FileRecord {
   UndoRecord* undo_reserved;
   UndoRecord* undo_bottom;
   int16_t undo_count;
+  Journal* journal;  // the undo journal of the text (text/journal.h); null until a change
   Marker marker[4];  // [0] previous position, [1]..[3] markers 1..3
   int32_t length;    // real lines
   int16_t lnum_width;  // gutter width when line numbers are on; 0 or the negated last width while off

@@ -97,6 +97,8 @@ inline constexpr CommandRow edit_commands[] = {
     COMMAND_ROW(TopLine, 0, synced<top_line>),
     COMMAND_ROW(BottomLine, 0, synced<top_line>),
     COMMAND_ROW(ToggleLineNumbers, 0, toggle_line_numbers),
+    COMMAND_ROW(Undo, CF_TEXT, undo_command),
+    COMMAND_ROW(Redo, CF_TEXT, redo_command),
     COMMAND_ROW(ToggleUndoGroup, 0, toggle_undo_group),
     COMMAND_ROW(ToggleUndoMove, 0, toggle_undo_move),
     COMMAND_ROW(HalfScreenDown, 0, synced<screen_down>),

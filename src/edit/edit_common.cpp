@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/journal.h"
 #include "text/lines.h"
 #include "text/load.h"
 #include "text/tabs.h"
@@ -63,7 +64,15 @@ void buffer_replace(int i, int end, const char* text, int n) {
 }
 
 void mark_modified(WindowRecord* w) {
-  w->file_info->modified = 1;
+  FileRecord* f = w->file_info;
+  // The buffer may still hold the changes of an earlier undo step: they are written back first,
+  // so that this command's change is a step of its own.
+  if (journal_buffer_changing(f) && state.lb.copied && state.lb.buff_node == w->ll) {
+    un_copy_line(w->ll, w, false, tabs_expanded(f));
+    copy_line(w->ll, w, tabs_expanded(f));
+    journal_buffer_changing(f, true);
+  }
+  f->modified = 1;
   if (mode.do_backups) backup_hook(w);
 }
 

@@ -17,6 +17,7 @@ struct UndoRecord {
   int16_t kind;      // the command that moves back; 0 for a jump
   int16_t count;     // moves merged into this record
   int16_t repeated;  // 1 when a command repeating the one just before started the record
+  uint64_t serial;   // when it was recorded, beside the text journal's steps
   UndoRecord* older;
   UndoRecord* newer;
 };
@@ -35,5 +36,12 @@ int retrieve_line(WindowRecord* w, cmd::CommandId);
 void journal_note_move(WindowRecord* w, int kind);
 // Free every record of the file's journal and leave it empty.
 void free_undo_journal(FileRecord* f);
+
+// Undo: take back the newest change of the current file's text, the cursor going where it was
+// (a first Undo away from that place only goes there); with moves recorded, the newest move is
+// taken back when it is newer than the newest change. Redo: apply again what Undo took back.
+// -1 when there is nothing to take back or apply.
+int undo_command(WindowRecord* w, cmd::CommandId);
+int redo_command(WindowRecord* w, cmd::CommandId);
 
 }  // namespace wyr

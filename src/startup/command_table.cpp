@@ -86,8 +86,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(Statistics, 0, not_available_yet),
     COMMAND_ROW(BlockCapitalise, CF_BLOCK, not_available_yet),
     COMMAND_ROW(SaveWorkspace, 0, not_available_yet),
-    COMMAND_ROW(Undo, CF_TEXT, not_available_yet),
-    COMMAND_ROW(Redo, CF_TEXT, not_available_yet),
     COMMAND_ROW(CopyToClipboard, CF_BLOCK | CF_READ_ONLY, not_available_yet),
     COMMAND_ROW(KopyToClipboard, CF_BLOCK | CF_READ_ONLY, not_available_yet),
     COMMAND_ROW(CutToClipboard, CF_BLOCK, not_available_yet),

@@ -6,6 +6,7 @@
 #include "screen/prompt.h"
 #include "startup/command_line.h"
 #include "core/dispatch.h"
+#include "text/journal.h"
 #include "core/state.h"
 
 namespace wyr {
@@ -44,6 +45,7 @@ void main_loop_turn() {
   state.control_break = 0;
   if (record_stroke_hook) record_stroke_hook(state.key_pressed, state.command);
   dispatch(w);
+  journal_command_done(state.window);
 }
 
 int repeat_command(WindowRecord* w, cmd::CommandId) {
@@ -79,6 +81,7 @@ int repeat_command(WindowRecord* w, cmd::CommandId) {
     state.command = static_cast<int16_t>(repeated);
     key_map.current_macro = macro;
     result = dispatch(cur);
+    journal_command_done(state.window);
     if (console_break() || state.stop) result = -1;
     --count;
   }

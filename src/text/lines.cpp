@@ -7,6 +7,7 @@
 #include "core/command_ids.h"
 #include "core/memory.h"
 #include "core/warning.h"
+#include "text/journal.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
@@ -44,6 +45,7 @@ void free_line(TextLine* l) {
 
 void link_line_after(FileRecord* f, TextLine* p, TextLine* n) {
   if (!p->next) p = p->prev;  // the end-of-file line: link before it
+  journal_linking(f, p);
   n->prev = p;
   n->next = p->next;
   p->next->prev = n;
@@ -52,6 +54,7 @@ void link_line_after(FileRecord* f, TextLine* p, TextLine* n) {
 }
 
 void unlink_line(FileRecord* f, TextLine* l) {
+  journal_unlinking(f, l);
   l->prev->next = l->next;
   l->next->prev = l->prev;
   l->next = l->prev = nullptr;
@@ -90,6 +93,7 @@ void free_chain(TextLine* l) {
 }  // namespace
 
 void free_file_lines(FileRecord* f) {
+  journal_forget(f);
   if (state.lb.buff_node) {
     // The buffer must never refer to a freed line (nor keep set-aside edits for one).
     for (TextLine* l = f->line_list; l; l = l->next)
@@ -145,6 +149,8 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   }
   int old_len = l->len;
   int new_len = b.line_buff_len;
+  if (new_len != old_len || (new_len > 0 && std::memcmp(l->text, b.line_buff, static_cast<size_t>(new_len)) != 0))
+    journal_text_changing(f, l, true);
   if (new_len != old_len) {
     int err = 0;
     char* text = new_len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(new_len), &err)) : nullptr;
@@ -171,7 +177,8 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   return 0;
 }
 
-int set_line_text(TextLine* l, const char* text, int len) {
+int set_line_text(FileRecord* f, TextLine* l, const char* text, int len) {
+  journal_text_changing(f, l, false);
   int err = 0;
   char* copy = len > 0 ? static_cast<char*>(mem::alloc(static_cast<size_t>(len), &err)) : nullptr;
   if (err) {

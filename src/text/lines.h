@@ -43,7 +43,7 @@ inline const char* line_text(const TextLine* l, int* len) {
 
 // Give a line new stored text (a private copy) and mark it DIRTY. 0, or -1 with "Out of memory"
 // shown on the message row and the line left as it was.
-int set_line_text(TextLine* l, const char* text, int len);
+int set_line_text(FileRecord* f, TextLine* l, const char* text, int len);
 
 void copy_window(WindowRecord* dst, const WindowRecord* src);
 

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/state.h"
 #include "core/warning.h"
+#include "text/journal.h"
 #include "text/lines.h"
 #include "text/load.h"
 
@@ -89,6 +91,9 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int16_t* type, int le
   const size_t block = read_block_size ? read_block_size : 1;
   const size_t keep = binary ? rec : kUnfinishedMax;
 
+  // A file read in whole is not a change; lines inserted into a file are.
+  std::optional<JournalPause> whole;
+  if (!after) whole.emplace();
   LineSink sink(f, after);
   auto* buf = static_cast<char*>(std::malloc(keep + block));
   if (!buf) {

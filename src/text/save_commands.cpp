@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/journal.h"
 #include "text/lines.h"
 #include "text/save.h"
 #include "text/tabs.h"
@@ -54,6 +55,7 @@ void redraw_headers(const FileRecord* f) {
 // The text in memory and the file on disk are the same again.
 void mark_saved(FileRecord* f) {
   f->modified = 0;
+  journal_saved(f);
   f->new_file = 0;
   f->long_lines_split = 0;
   for (TextLine* l = f->line_list->next; l && !is_sentinel(l); l = l->next) l->flags &= static_cast<uint16_t>(~LINE_DIRTY);

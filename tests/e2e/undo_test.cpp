@@ -161,23 +161,19 @@ TEST(RestoreLine, AfterLeavingTheLineDoesNothing) {
   EXPECT_EQ(state.window->rcol, 2);
 }
 
-// Until the text journal lands, Undo and Redo say so and leave everything as it is.
-TEST(Undo, UndoAndRedoChangeNothingYet) {
-  Editor ed({.files = {{"a.txt", file_text({"abc", "next"})}}, .args = {"a.txt"}});
-  place(1, 3);
-  ed.keys("\"d\" enter \"e\"");
-  const Lines before = current_lines();
-  const int32_t line = state.window->rline;
-  const int col = state.window->rcol;
-  for (const char* key : {"a+bkspace", "s+a+bkspace"}) {
-    ed.keys(key);
-    EXPECT_EQ(int{state.last_command}, std::string(key) == "a+bkspace" ? int{cmd::Undo} : int{cmd::Redo});
-    EXPECT_EQ(current_lines(), before) << key;
-    EXPECT_EQ(ed.line(disp.message_line),
-              std::string(key) == "a+bkspace" ? "Undo is not available yet" : "Redo is not available yet");
-    EXPECT_EQ(state.window->rline, line) << key;
-    EXPECT_EQ(state.window->rcol, col) << key;
-  }
+// With moves recorded, a move newer than the newest change is taken back first, then the change.
+TEST(Undo, MovesAreTakenBackBeforeOlderChanges) {
+  Editor ed({.files = {{"a.txt", file_text({"abc", "next", "last"})}}, .args = {"a.txt"}});
+  mode.undo_move = 1;
+  ed.keys("down end \"!\" c+pgup");  // a change on line 2, then a jump to line 1
+  EXPECT_EQ(state.window->rline, 1);
+  ed.keys("a+bkspace");
+  EXPECT_EQ(state.window->rline, 2);  // the jump taken back
+  EXPECT_EQ(current_lines(), (Lines{"abc", "next!", "last"}));
+  EXPECT_NE(ed.mode_line().find("undo move"), std::string::npos) << ed.mode_line();
+  ed.keys("a+bkspace");
+  EXPECT_EQ(current_lines(), (Lines{"abc", "next", "last"}));
+  EXPECT_NE(ed.mode_line().find("undo one"), std::string::npos) << ed.mode_line();
 }
 
 // The journal from the newest record to the oldest, as "kind line:column xcount".

@@ -1,0 +1,394 @@
+#include "text/journal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/window_walk.h"
+#include "text/line_changes.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+namespace {
+
+enum class Kind : uint8_t { Set, Insert, Remove };
+
+// One change: line `line` got new text (text: what it had; other: what it got, known once the
+// step is undone), was linked in as number `line` (text: its text, known once undone), or was
+// taken out as number `line` (text: what it held).
+struct Entry {
+  Kind kind;
+  int32_t line;
+  std::string text;
+  std::string other;
+};
+
+struct Step {
+  uint64_t serial = 0;
+  uint32_t command_serial = 0;  // the last command that added to it
+  int16_t command = 0;
+  int commands = 1;             // commands grouped into it
+  int32_t line_before = 0, line_after = 0;
+  int16_t col_before = 0, col_after = 0;
+  std::vector<Entry> entries;
+  size_t bytes = 0;
+};
+
+}  // namespace
+
+struct Journal {
+  std::deque<Step> done;
+  std::vector<Step> undone;
+  uint64_t base = 0;     // the serial of the text before the oldest step kept
+  uint64_t saved = 0;    // the serial of the text as last saved (or loaded)
+  uint64_t buffer_step = 0;  // the step the line buffer's unwritten changes belong to
+  size_t bytes = 0;
+  // The line noted last and its number: where the next search for a line starts.
+  const TextLine* at = nullptr;
+  int32_t at_n = 0;
+};
+
+namespace {
+
+int pause_depth = 0;
+bool applying = false;  // undo or redo is changing the text itself
+uint64_t next_serial = 1;
+int max_steps = -1;  // -1: the undo_max setting
+size_t max_bytes = JOURNAL_DEFAULT_BYTES;
+
+Journal* journal_of(FileRecord* f) {
+  if (!f->journal) f->journal = new Journal;
+  return f->journal;
+}
+
+uint64_t current(const Journal* j) { return j->done.empty() ? j->base : j->done.back().serial; }
+
+std::string text_of(const TextLine* l) {
+  return l->len > 0 ? std::string(l->text, static_cast<size_t>(l->len)) : std::string();
+}
+
+// The number of line l: searched from the line noted last (both ways), the top and the end at
+// once, so that it costs the distance to the nearest of them.
+int32_t number_of(FileRecord* f, Journal* j, const TextLine* l) {
+  const TextLine* up = j->at;
+  const TextLine* down = j->at;
+  int32_t up_n = j->at_n, down_n = j->at_n;
+  const TextLine* top = f->line_list;
+  const TextLine* end = f->line_list_end;
+  int32_t top_n = 0, end_n = f->length + 1;
+  for (int32_t steps = 0; steps <= f->length + 2; ++steps) {
+    if (top == l) return top_n;
+    if (end == l) return end_n;
+    if (up == l) return up_n;
+    if (down == l) return down_n;
+    if (top && top->next) top = top->next, ++top_n;
+    if (end && end->prev) end = end->prev, --end_n;
+    if (up && up->prev) up = up->prev, --up_n;
+    if (down && down->next) down = down->next, ++down_n;
+  }
+  return 0;  // not a line of the file: never happens while every change is reported
+}
+
+// Line n of the file, walked to from the nearest known place.
+TextLine* line_number(FileRecord* f, Journal* j, int32_t n) {
+  TextLine* l = f->line_list;
+  int32_t k = 0;
+  const int32_t from_end = f->length + 1 - n;
+  if (j->at && std::abs(j->at_n - n) < std::min(n, from_end)) {
+    l = const_cast<TextLine*>(j->at);
+    k = j->at_n;
+  } else if (from_end < n) {
+    l = f->line_list_end;
+    k = f->length + 1;
+  }
+  while (k < n && l->next) l = l->next, ++k;
+  while (k > n && l->prev) l = l->prev, --k;
+  j->at = l;
+  j->at_n = k;
+  return l;
+}
+
+bool noting(const FileRecord* f) { return f && pause_depth == 0 && !applying; }
+
+// Drop the oldest steps beyond the limits.
+void trim(Journal* j) {
+  const int most = max_steps >= 0 ? max_steps : mode.undo_max;
+  while (!j->done.empty() && ((most > 0 && static_cast<int>(j->done.size()) > most) ||
+                              (j->bytes > max_bytes && j->done.size() > 1))) {
+    j->bytes -= j->done.front().bytes;
+    j->base = j->done.front().serial;
+    j->done.pop_front();
+  }
+}
+
+bool groups_with(int16_t a, int16_t b) {
+  if (a != b) return false;
+  switch (a) {
+    case cmd::Null:
+    case cmd::BackSpace:
+    case cmd::DeleteChar:
+    case cmd::StreamDeleteChar:
+    case cmd::WordDelete:
+    case cmd::WordDeleteBack:
+    case cmd::Rturn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window whose cursor tells where a change of f happens.
+const WindowRecord* window_of(const FileRecord* f) {
+  if (state.window && state.window->file_info == f) return state.window;
+  return first_window_on(f);
+}
+
+// The step that changes of the running command go into: the newest one when the command opened
+// it already (or continues a group), else a new one. Steps undone are dropped.
+Step& open_step(FileRecord* f, Journal* j) {
+  if (!j->done.empty()) {
+    Step& s = j->done.back();
+    if (s.command_serial == state.command_serial && j->undone.empty()) return s;
+    if (mode.undo_group && j->undone.empty() && s.command_serial + 1 == state.command_serial &&
+        groups_with(s.command, state.command)) {
+      s.command_serial = state.command_serial;
+      ++s.commands;
+      return s;
+    }
+  }
+  j->undone.clear();
+  Step s;
+  s.serial = next_serial++;
+  s.command_serial = state.command_serial;
+  s.command = state.command;
+  if (const WindowRecord* w = window_of(f)) {
+    s.line_before = s.line_after = w->rline;
+    s.col_before = s.col_after = w->rcol;
+  }
+  j->done.push_back(std::move(s));
+  return j->done.back();
+}
+
+void add(Journal* j, Step& s, Entry e) {
+  const size_t n = sizeof(Entry) + e.text.size() + e.other.size();
+  s.bytes += n;
+  j->bytes += n;
+  s.entries.push_back(std::move(e));
+}
+
+}  // namespace
+
+JournalPause::JournalPause() { ++pause_depth; }
+JournalPause::~JournalPause() { --pause_depth; }
+
+void journal_text_changing(FileRecord* f, const TextLine* l, bool from_buffer) {
+  if (!noting(f) || !l || is_sentinel(l)) return;
+  Journal* j = journal_of(f);
+  const int32_t n = number_of(f, j, l);
+  j->at = l;
+  j->at_n = n;
+  Step* s = nullptr;
+  if (from_buffer && j->buffer_step) {
+    for (auto it = j->done.rbegin(); it != j->done.rend(); ++it)
+      if (it->serial == j->buffer_step) {
+        s = &*it;
+        break;
+      }
+  }
+  if (from_buffer) j->buffer_step = 0;
+  if (!s) s = &open_step(f, j);
+  add(j, *s, Entry{Kind::Set, n, text_of(l), {}});
+  trim(j);
+}
+
+void journal_linking(FileRecord* f, const TextLine* after) {
+  if (!f || pause_depth > 0 || applying) {
+    if (f && f->journal) f->journal->at = nullptr;
+    return;
+  }
+  // Counted before the link, while every number is still right; the line above keeps its number.
+  Journal* j = journal_of(f);
+  const int32_t n = number_of(f, j, after) + 1;
+  j->at = after;
+  j->at_n = n - 1;
+  add(j, open_step(f, j), Entry{Kind::Insert, n, {}, {}});
+  trim(j);
+}
+
+void journal_unlinking(FileRecord* f, const TextLine* l) {
+  if (!f || pause_depth > 0 || applying) {
+    if (f && f->journal) f->journal->at = nullptr;
+    return;
+  }
+  Journal* j = journal_of(f);
+  const int32_t n = number_of(f, j, l);
+  j->at = l->prev;
+  j->at_n = n - 1;
+  add(j, open_step(f, j), Entry{Kind::Remove, n, text_of(l), {}});
+  trim(j);
+}
+
+void journal_forget(FileRecord* f) {
+  if (!f || !f->journal) return;
+  delete f->journal;
+  f->journal = nullptr;
+}
+
+bool journal_buffer_changing(FileRecord* f, bool written) {
+  if (!noting(f)) return false;
+  Journal* j = journal_of(f);
+  const bool earlier = !written && state.lb.copied && j->buffer_step != 0 && !j->done.empty() &&
+                       j->done.back().serial == j->buffer_step &&
+                       j->done.back().command_serial != state.command_serial &&
+                       !(mode.undo_group && j->done.back().command_serial + 1 == state.command_serial &&
+                         groups_with(j->done.back().command, state.command));
+  if (earlier) return true;
+  j->buffer_step = open_step(f, j).serial;
+  return false;
+}
+
+void journal_command_done(const WindowRecord* w) {
+  if (!w || !w->file_info || !w->file_info->journal) return;
+  Journal* j = w->file_info->journal;
+  if (j->done.empty() || j->done.back().command_serial != state.command_serial) return;
+  j->done.back().line_after = w->rline;
+  j->done.back().col_after = w->rcol;
+}
+
+namespace {
+
+// Take line n out of the file as a change of the undo, the windows on it moving to the next line.
+void remove_number(WindowRecord* w, Journal* j, int32_t n, std::string* text) {
+  FileRecord* f = w->file_info;
+  TextLine* l = line_number(f, j, n);
+  if (is_sentinel(l)) return;
+  if (text) *text = text_of(l);
+  for (WindowRecord* o : windows_on(f))
+    if (o->ll == l) o->ll = l->next;
+  if (state.lb.buff_node == l) {
+    state.lb.copied = 0;
+    state.lb.buff_node = nullptr;
+  }
+  j->at = l->prev;
+  j->at_n = n - 1;
+  unlink_line(f, l);
+  free_line(l);
+  adjust_for_line_count(w, -1, n);
+  lines_changed(w, n, 0, -1, LineChange::Deleted);
+}
+
+// Put a line with the text in as number n.
+bool insert_number(WindowRecord* w, Journal* j, int32_t n, const std::string& text) {
+  FileRecord* f = w->file_info;
+  int err = 0;
+  TextLine* l = new_line_copy(text.data(), static_cast<int>(text.size()), 0, &err);
+  if (!l || err) return false;
+  l->flags |= LINE_DIRTY;
+  TextLine* p = line_number(f, j, n - 1);
+  link_line_after(f, p, l);
+  j->at = l;
+  j->at_n = n;
+  adjust_for_line_count(w, 1, n - 1);
+  lines_changed(w, n - 1, 0, 1, LineChange::Added);
+  syntax_changed(f, l, 1);
+  return true;
+}
+
+void set_number(WindowRecord* w, Journal* j, int32_t n, const std::string& text, std::string* old) {
+  FileRecord* f = w->file_info;
+  TextLine* l = line_number(f, j, n);
+  if (is_sentinel(l)) return;
+  if (old) *old = text_of(l);
+  set_line_text(f, l, text.data(), static_cast<int>(text.size()));
+  syntax_changed(f, l, 1);
+}
+
+void settle(FileRecord* f, Journal* j) {
+  f->modified = current(j) != j->saved;
+  f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
+  // The windows' line numbers and offsets as the text now stands.
+  for (WindowRecord* o : windows_on(f)) {
+    if (!o->ll) continue;
+    o->rline = number_of(f, j, o->ll);
+    line_at(f, o->rline, &o->bin_offset);
+  }
+}
+
+}  // namespace
+
+int journal_undo(WindowRecord* w, StepPlace* place) {
+  FileRecord* f = w->file_info;
+  Journal* j = f->journal;
+  if (!j || j->done.empty()) return -1;
+  Step s = std::move(j->done.back());
+  j->done.pop_back();
+  j->bytes -= s.bytes;
+  j->buffer_step = 0;
+  applying = true;
+  for (auto e = s.entries.rbegin(); e != s.entries.rend(); ++e) {
+    switch (e->kind) {
+      case Kind::Set: set_number(w, j, e->line, e->text, &e->other); break;
+      case Kind::Insert: remove_number(w, j, e->line, &e->text); break;
+      case Kind::Remove: insert_number(w, j, e->line, e->text); break;
+    }
+  }
+  applying = false;
+  *place = StepPlace{s.line_before, s.col_before, s.commands > 1};
+  j->undone.push_back(std::move(s));
+  settle(f, j);
+  return static_cast<int>(j->done.size());
+}
+
+int journal_redo(WindowRecord* w, StepPlace* place) {
+  FileRecord* f = w->file_info;
+  Journal* j = f->journal;
+  if (!j || j->undone.empty()) return -1;
+  Step s = std::move(j->undone.back());
+  j->undone.pop_back();
+  applying = true;
+  for (Entry& e : s.entries) {
+    switch (e.kind) {
+      case Kind::Set: set_number(w, j, e.line, e.other, nullptr); break;
+      case Kind::Insert: insert_number(w, j, e.line, e.text); break;
+      case Kind::Remove: remove_number(w, j, e.line, nullptr); break;
+    }
+  }
+  applying = false;
+  *place = StepPlace{s.line_after, s.col_after, s.commands > 1};
+  j->bytes += s.bytes;
+  s.command_serial = 0;  // a later command never continues it
+  j->done.push_back(std::move(s));
+  settle(f, j);
+  return static_cast<int>(j->undone.size());
+}
+
+bool journal_newest_place(const FileRecord* f, int32_t* line, int16_t* col, uint64_t* serial) {
+  const Journal* j = f->journal;
+  if (!j || j->done.empty()) return false;
+  *line = j->done.back().line_after;
+  *col = j->done.back().col_after;
+  *serial = j->done.back().serial;
+  return true;
+}
+
+void journal_saved(FileRecord* f) {
+  if (!f) return;
+  Journal* j = journal_of(f);
+  j->saved = current(j);
+  // A step that goes on after the save is a new step.
+  if (!j->done.empty()) j->done.back().command_serial = 0;
+}
+
+void journal_limits(int steps, size_t bytes) {
+  max_steps = steps;
+  max_bytes = bytes;
+}
+
+uint64_t journal_serial() { return next_serial++; }
+
+}  // namespace wyr

@@ -1,0 +1,109 @@
+// Undo and Redo of text changes, pressed as keys: each change taken back to the bytes before it
+// and applied again to the bytes after it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "support/editor.h"
+
+namespace wyr {
+namespace {
+
+using testing::Editor;
+
+constexpr const char* kText = "one two\nthree four\nfive\nsix seven\neight\n";
+
+// The file's bytes as the editor holds them (saved with F2 after the keys; an unchanged file is
+// written too, by a change and its undoing first).
+std::string saved(Editor& ed) {
+  ed.keys("f2");
+  return ed.file("a.txt");
+}
+
+TEST(UndoRedo, EachChangeGoesBackAndComesAgain) {
+  struct Case {
+    const char* name;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"typing", "down end \"  more words\""},
+      {"delete line", "down a+d"},
+      {"split and join", "down right right enter up a+j"},
+      {"block move", "a+l down a+l down down down a+m"},
+      {"block delete", "down a+l down a+l a+g"},
+      {"replace all", "s+f8 \"e\" enter \"E\" enter a"},
+      {"backspace over a line end", "down down bkspace bkspace"},
+      {"add line", "a+a \"new\""},
+      {"duplicate line", "down a+="},
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}});
+    ed.keys(c.keys);
+    const std::string after = saved(ed);
+    ASSERT_NE(after, kText) << c.name;
+    ed.keys("a+bkspace");
+    if (ed.file("a.txt") == after) ed.keys("a+bkspace");  // the first may only show the place
+    // Everything the keys did is one step or a few: undo until the text is back.
+    for (int i = 0; i < 10 && saved(ed) != kText; ++i) ed.keys("a+bkspace");
+    EXPECT_EQ(saved(ed), kText) << c.name << "\n" << ed.screen();
+    for (int i = 0; i < 10 && saved(ed) != after; ++i) ed.keys("s+a+bkspace");
+    EXPECT_EQ(saved(ed), after) << c.name << "\n" << ed.screen();
+  }
+}
+
+TEST(UndoRedo, TypingIsOneStepWhileGroupedAndOneStepPerKeyWhenNot) {
+  for (bool grouped : {true, false}) {
+    Editor ed({.files = {{"a.txt", "x\n"}}, .args = {"a.txt"}});
+    state.command_count = 0;
+    mode.undo_group = grouped;
+    ed.keys("end \"abc\" a+bkspace");
+    EXPECT_EQ(saved(ed), grouped ? "x\n" : "xab\n") << grouped;
+    ed.keys("s+a+bkspace");
+    EXPECT_EQ(saved(ed), "xabc\n") << grouped;
+  }
+}
+
+TEST(UndoRedo, UndoingToTheSavedTextClearsTheModifiedMark) {
+  Editor ed({.files = {{"a.txt", "x\ny\n"}}, .args = {"a.txt"}});
+  ed.keys("\"a\" f2 down \"b\"");
+  EXPECT_EQ(state.file->modified, 1);
+  ed.keys("a+bkspace");
+  EXPECT_EQ(state.file->modified, 0);  // back to what was saved
+  ed.keys("a+bkspace");                // the change before is on line 1: only the place
+  EXPECT_EQ(state.window->rline, 1);
+  EXPECT_EQ(state.file->modified, 0);
+  ed.keys("a+bkspace");
+  EXPECT_EQ(state.file->modified, 1);  // older than the save
+  ed.keys("s+a+bkspace");
+  EXPECT_EQ(state.file->modified, 0);
+  EXPECT_EQ(saved(ed), "ax\ny\n");
+}
+
+TEST(UndoRedo, ANewChangeDropsWhatWasUndone) {
+  Editor ed({.files = {{"a.txt", "x\n"}}, .args = {"a.txt"}});
+  ed.keys("end \"1\" a+bkspace \"2\" down s+a+bkspace");
+  EXPECT_EQ(saved(ed), "x2\n");
+}
+
+TEST(UndoRedo, RandomEditsUndoToTheStartAndRedoToTheEnd) {
+  std::mt19937 rng(7);
+  const std::vector<std::string> moves = {"down", "up", "right", "left", "end", "home", "c+right"};
+  const std::vector<std::string> edits = {"\"ab\"", "enter", "bkspace", "del", "a+d", "a+=", "a+j", "\"é\"", "c+t"};
+  Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}});
+  mode.undo_group = 0;
+  for (int i = 0; i < 100; ++i) {
+    ed.keys(moves[rng() % moves.size()]);
+    ed.keys(edits[rng() % edits.size()]);
+  }
+  const std::string after = saved(ed);
+  for (int i = 0; i < 400 && saved(ed) != kText; ++i) ed.keys("a+bkspace");
+  EXPECT_EQ(saved(ed), kText);
+  for (int i = 0; i < 400 && saved(ed) != after; ++i) ed.keys("s+a+bkspace");
+  EXPECT_EQ(saved(ed), after);
+}
+
+}  // namespace
+}  // namespace wyr
