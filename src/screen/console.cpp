@@ -187,7 +187,11 @@ int put_text(std::string_view text, int row, int col, uint8_t attr, int limit) {
 void put_string(std::string_view text, int row, int col, uint8_t attr) {
   if (row < 0 || row >= rows_) return;
   if (disp.pad && col > 0) put_char(' ', col - 1, row, attr);
-  const int c = col + put_text(text, row, col, attr, -1);
+  int c = col;
+  for (char ch : text) {
+    if (c >= cols_) break;
+    put_char(static_cast<uint8_t>(ch), c++, row, attr);
+  }
   if (disp.pad && c < cols_) put_char(' ', c, row, attr);
 }
 

@@ -24,11 +24,11 @@ void console_resume(bool wait);
 void show_screen(int which);
 void clear_screen();
 void put_char(uint8_t ch, int col, int row, uint8_t attr);
-// Text as the editor holds it for the screen: UTF-8 where the bytes form it, any other byte as its
-// code-page-437 glyph (so that the graphic characters of frames stay what they are). Wide
-// characters take two cells, combining marks join the character before them.
+// Code-page-437 text (frames, boxes, labels): one byte one cell, its glyph.
 void put_string(std::string_view text, int row, int col, uint8_t attr);
-// The same without the padding blanks, at most limit cells (all to the right edge when negative):
+// Text the user gave or sees as text (names, answers, messages): UTF-8 where the bytes form it,
+// any other byte as its code-page-437 glyph. Wide characters take two cells, combining marks
+// join the character before them. At most limit cells (all to the right edge when negative);
 // the cells written.
 int put_text(std::string_view text, int row, int col, uint8_t attr, int limit);
 void put_cells(const uint8_t* chars, const uint8_t* attrs, int count, int row, int col);

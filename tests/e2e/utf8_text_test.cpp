@@ -143,6 +143,19 @@ TEST(Utf8Text, ModeLineShowsTheCharacterUnderTheCursor) {
   }
 }
 
+TEST(Utf8Text, FramesKeepTheirGraphicCharacters) {
+  // The box of a dialog is code-page-437 text: "═╝" must not be read as a UTF-8 character.
+  Editor ed(utf8_file("x\n"));
+  std::string shown;
+  ed.console().before_key = [&] {
+    if (ed.screen().find("Pattern") != std::string::npos) shown = ed.screen();
+  };
+  ed.keys("s+f8 esc");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.find("═╝"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("═╗"), std::string::npos) << shown;
+}
+
 TEST(Utf8Text, SearchIgnoringCaseFoldsEveryScript) {
   Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ\nend\n"));
   ed.keys("s+f5 \"été\" enter");
