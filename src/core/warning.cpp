@@ -1,5 +1,7 @@
 #include "core/warning.h"
 
+#include <cstring>
+
 #include "core/state.h"
 
 namespace wyr {
@@ -15,6 +17,15 @@ std::string warning_text(int kind, std::string_view text, int ncols) {
   shown += text;
   shown += " : press a key";
   return shown;
+}
+
+std::string with_reason(std::string_view message, int error) {
+  std::string s(message);
+  if (error != 0) {
+    s += ": ";
+    s += std::strerror(error);
+  }
+  return s;
 }
 
 void show_warning(int kind, int row, std::string_view text) {

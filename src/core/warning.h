@@ -13,6 +13,10 @@ constexpr int WARN_ERROR = 2;    // shown without prefix
 // and for a warning the "Warning: " prefix as well when that fits too.
 std::string warning_text(int kind, std::string_view text, int ncols);
 
+// A message followed by the system's reason for a failure (errno's text): "cannot write to
+// 'f.txt': No space left on device". An error number of 0 adds nothing.
+std::string with_reason(std::string_view message, int error);
+
 // Show the text on the row, wait for one key and restore the row.
 void show_warning(int kind, int row, std::string_view text);
 
