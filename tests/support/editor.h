@@ -3,6 +3,7 @@
 // be read afterwards. See tests/README.md.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,8 @@ struct EditorSetup {
   // Keys ready before the editor starts: they answer what start-up asks (a warning while the
   // files load, the first file-name prompt).
   std::string keys;
+  // The console's before_key from the start (to look at what start-up shows).
+  std::function<void()> before_key;
 };
 
 class Editor {
