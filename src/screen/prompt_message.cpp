@@ -20,6 +20,11 @@ int warning_on_row(int, int row, const std::string& shown) {
   std::vector<Cell> saved;
   save_row(row, saved);
   show_message(shown, row);
+  const ScreenOverlay overlay([&] {
+    row = moved_row(row);
+    save_row(row, saved);
+    show_message(shown, row);
+  });
   const int key = static_cast<int>(read_key());
   restore_row(row, saved);
   return key;
