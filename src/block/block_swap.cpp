@@ -58,6 +58,7 @@ template <class At, class Go, class Allowed, class Show>
 bool choose_range(const RangeKeys& k, int64_t size, At at, Go go, Allowed allowed, Show show, int64_t* first,
                   int64_t* last) {
   int64_t a = at(), b = at();
+  const ScreenOverlay overlay([&] { show(a, b); });  // a change of screen size: shown again
   for (;;) {
     show(a, b);
     const int c = next_choice();

@@ -1,7 +1,10 @@
 // Reading configuration files: lines, tokens, the statement kinds, and what follows a reading.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "config/colours.h"
@@ -12,6 +15,8 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "platform/console_device.h"
+#include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/patterns.h"
 #include "text/load.h"
 
@@ -24,10 +29,16 @@ namespace config {
 Reader reader;
 
 void error(std::string_view text) {
-  std::string shown(text);
-  shown += ".  line:  ";
-  shown += std::to_string(reader.line);
-  show_warning(WARN_WARNING, disp.message_line, shown);
+  if (reader.skipping) {
+    ++reader.skipped;
+    return;
+  }
+  std::string shown;
+  if (!reader.file.empty()) shown = reader.file + " line " + std::to_string(reader.line) + ": ";
+  shown += text;
+  const int kind = reader.file.empty() ? WARN_WARNING : WARN_WARNING | WARN_ESC_SKIPS;
+  if (show_warning(kind, disp.message_line, shown) == static_cast<int>(key::Esc) && !reader.file.empty())
+    reader.skipping = true;
 }
 
 bool tokenize(std::string_view line, std::vector<ConfigToken>* tokens) {
@@ -70,6 +81,19 @@ bool tokenize(std::string_view line, std::vector<ConfigToken>* tokens) {
 namespace {
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// A configuration file's name as its errors give it: relative to the current directory when it
+// is there, "~/..." in the home directory, else in full.
+std::string name_for_errors(const std::string& path) {
+  std::string dir = current_dir();
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  if (path.size() > dir.size() && path.starts_with(dir)) return path.substr(dir.size());
+  const char* home = std::getenv("HOME");
+  std::string h = home ? home : "";
+  if (!h.empty() && h.back() != '/') h += '/';
+  if (h.size() > 1 && path.size() > h.size() && path.starts_with(h)) return "~/" + path.substr(h.size());
+  return path;
+}
 
 bool is_pair_word(std::string_view word) {
   return word.size() == 5 && compare_keywords(word.substr(0, 4), "Pair") == 0 && word[4] >= '1' &&
@@ -114,12 +138,16 @@ int read_lines(const char* path) {
   if (!exists(path)) return 1;
   std::FILE* f = std::fopen(path, "rb");
   if (!f) {
+    const int e = errno;
     show_warning(WARN_WARNING, disp.message_line,
-                 std::string("File '") + path + "' not found or error loading file");
+                 std::string("File '") + path + "' not found or error loading file: " + std::strerror(e));
     return -1;
   }
   reader.line = 1;
   reader.in_macro = false;
+  reader.file = name_for_errors(path);
+  reader.skipping = false;
+  reader.skipped = 0;
   std::string line;
   bool too_long = false;
   int c;
@@ -151,6 +179,13 @@ int read_lines(const char* path) {
     error("Unexpected end of file");  // numbered one past the last line
     if (config_hooks.macro_end_of_file) config_hooks.macro_end_of_file();
   }
+  if (reader.skipped > 0)
+    show_warning(WARN_WARNING, disp.message_line,
+                 reader.file + ": " + std::to_string(reader.skipped) + (reader.skipped == 1 ? " more error" : " more errors") +
+                     " not shown");
+  reader.file.clear();
+  reader.skipping = false;
+  reader.skipped = 0;
   // The companion help file: the same name with "hlp" for "cfg".
   std::string name = path;
   if (config_hooks.read_help_file && name.size() >= 3 &&
@@ -219,8 +254,9 @@ int read_config_command(WindowRecord* w, cmd::CommandId) {
     name = picked;
   }
   if (!exists(name)) {
+    const int e = errno;
     show_warning(WARN_WARNING, disp.message_line,
-                 std::string("File '") + name + "' not found or error loading file");
+                 std::string("File '") + name + "' not found or error loading file: " + std::strerror(e));
     return -1;
   }
   return read_config_file(name.c_str(), w);

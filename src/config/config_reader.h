@@ -25,10 +25,14 @@ struct Reader {
   int line_numbers = -1;         // LineNumbers / DisplayCWD values for the end of the file
   int display_cwd = -1;
   WindowRecord* window = nullptr;
+  std::string file;              // the file being read as errors name it; empty for a lone line
+  bool skipping = false;         // Esc answered an error: the file's further errors are only
+  int skipped = 0;               // counted
 };
 extern Reader reader;
 
-// Shows the text with the line number as a warning.
+// Shows the text as a warning after the file's name and the line number ("wyr.cfg line 12: "):
+// Esc lets the rest of the file's errors go unshown (they are counted).
 void error(std::string_view text);
 
 // Split a line into tokens; false (after "Unterminated quote") when a quote is not closed.

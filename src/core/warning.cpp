@@ -1,26 +1,41 @@
 #include "core/warning.h"
 
+#include <cstring>
+
 #include "core/state.h"
 
 namespace wyr {
 
-void (*warning_screen)(int kind, int row, const std::string& shown);
+int (*warning_screen)(int kind, int row, const std::string& shown);
 std::string last_warning;
 
 std::string warning_text(int kind, std::string_view text, int ncols) {
   const int len = static_cast<int>(text.size());
-  if (ncols < len + 14) return std::string(text);
+  std::string_view suffix = " : press a key (Esc: skip rest)";
+  if (!(kind & WARN_ESC_SKIPS) || ncols < len + static_cast<int>(suffix.size())) suffix = " : press a key";
+  const int n = static_cast<int>(suffix.size());
+  if (ncols < len + n) return std::string(text);
   std::string shown;
-  if (kind == WARN_WARNING && len + 14 + 9 < ncols) shown = "Warning: ";
+  if ((kind & ~WARN_ESC_SKIPS) == WARN_WARNING && len + n + 9 < ncols) shown = "Warning: ";
   shown += text;
-  shown += " : press a key";
+  shown += suffix;
   return shown;
 }
 
-void show_warning(int kind, int row, std::string_view text) {
+std::string with_reason(std::string_view message, int error) {
+  std::string s(message);
+  if (error != 0) {
+    s += ": ";
+    s += std::strerror(error);
+  }
+  return s;
+}
+
+int show_warning(int kind, int row, std::string_view text) {
   last_warning = std::string(text);
-  if (warning_screen) warning_screen(kind, row, warning_text(kind, text, disp.ncols));
+  const int key = warning_screen ? warning_screen(kind, row, warning_text(kind, text, disp.ncols)) : 0;
   if (state.status_flag > 0) state.status_flag = 0;
+  return key;
 }
 
 }  // namespace wyr

@@ -158,6 +158,11 @@ int dynamic_tab_size(WindowRecord* w, cmd::CommandId) {
   const int16_t old_size = f->ptab_size;
   std::vector<Cell> saved;
   save_row(disp.mode_line, saved);
+  // A change of screen size: the question goes to the new mode line.
+  const ScreenOverlay overlay([&] {
+    save_row(disp.mode_line, saved);
+    show_tab_size(f->ptab_size);
+  });
   bool keep = false;
   bool left_for_later = false;
   for (;;) {

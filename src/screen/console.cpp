@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "config/keymap.h"
 #include "config/colours.h"
@@ -26,6 +27,10 @@ bool size_changed = false;
 bool relayout_due = false;
 // The last character typed that has no code-page-437 form.
 char32_t last_text = 0;
+// The size before the change that the layout has not followed yet, and where rows went then.
+int before_rows = 0, before_cols = 0;
+std::vector<std::pair<int, int>> moved_rows;
+ScreenOverlay* overlays = nullptr;  // the innermost open one
 
 bool inside(int col, int row) { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
 Cell& at(int col, int row) { return grid[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)]; }
@@ -81,6 +86,47 @@ BoxArea box_area(int width, int height, int top, int left) {
 }  // namespace
 
 bool (*on_resize)();
+
+ScreenOverlay::ScreenOverlay(std::function<void()> redraw) : redraw_(std::move(redraw)), outer_(overlays) {
+  overlays = this;
+}
+
+ScreenOverlay::~ScreenOverlay() {
+  // Overlays close in the order opposite to their opening.
+  if (overlays == this) overlays = outer_;
+}
+
+// Every open overlay draws itself again, the oldest first. False when the innermost one ends
+// with the change of size instead (or none is open).
+bool redraw_overlays() {
+  std::vector<ScreenOverlay*> open;
+  for (ScreenOverlay* o = overlays; o; o = o->outer_) open.push_back(o);
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if ((*it)->redraw_) (*it)->redraw_();
+  return !open.empty() && open.front()->redraw_;
+}
+
+int moved_row(int row) {
+  for (const auto& [from, to] : moved_rows)
+    if (from == row) return to;
+  return std::clamp(row, 0, std::max(0, rows_ - 1));
+}
+
+void note_moved_row(int from, int to) {
+  for (const auto& m : moved_rows)
+    if (m.first == from) return;
+  moved_rows.emplace_back(from, to);
+}
+
+void move_box(int* row, int* col, int height, int width) {
+  auto place = [](int at, int size, int before, int now) {
+    if (before <= 0) before = now;
+    const int centre = (2 * at + size) * now / before;  // twice the new centre
+    return std::max(0, std::min((centre - size) / 2, now - size));
+  };
+  *row = place(*row, height, before_rows, rows_);
+  *col = place(*col, width, before_cols, cols_);
+}
 
 int shadow_width_for(int cols, int) {
   // Terminal cells are about twice as tall as they are wide: a two-column shadow looks like the
@@ -290,6 +336,10 @@ void console_flush() {
   if (!console_device() || !opened) return;
   int rows, cols;
   if (console_device()->resized(&rows, &cols) && rows > 0 && cols > 0) {
+    if (!size_changed) {
+      before_rows = rows_;
+      before_cols = cols_;
+    }
     resize_grid(rows, cols);
     disp.nlines = static_cast<int16_t>(rows);
     disp.ncols = static_cast<int16_t>(cols);
@@ -326,16 +376,26 @@ uint32_t read_key() {
     }
     console_flush();
     if (size_changed || (command_read && relayout_due)) {
+      const bool resized = size_changed;
       size_changed = false;
-      const bool laid_out = on_resize && on_resize();
       relayout_due = false;
-      if (laid_out) {
-        if (!command_read) {
-          relayout_due = true;
-          return key::Esc;
-        }
-        continue;  // show it (and take up a further change) before waiting
+      if (resized) {
+        // The message and mode lines stay what they are; the layout tells where windows went.
+        moved_rows.clear();
+        note_moved_row(before_rows - 2, disp.message_line);
+        note_moved_row(before_rows - 1, disp.mode_line);
       }
+      const bool laid_out = on_resize && on_resize();
+      const bool kept = resized && redraw_overlays();
+      if (resized) {
+        before_rows = rows_;
+        before_cols = cols_;
+      }
+      if (laid_out && !command_read && !kept) {
+        relayout_due = true;
+        return key::Esc;
+      }
+      continue;  // show it (and take up a further change) before waiting
     }
     KeyEvent ev;
     if (!console_device()->next_key(&ev)) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -65,10 +66,39 @@ int key_ready();
 // returns 0. A change of the screen size is taken up here (see on_resize).
 uint32_t read_key();
 // Called by read_key when the screen changed size (the grid and disp have the new size): lays
-// the screen out afresh and redraws it, and returns true when it did. A key read for anything
-// but a command (a prompt, a dialog, a menu) is then answered with Esc, so that what was drawn
-// for the old size goes; the next read for a command calls it again to redraw what that left.
+// the screen out afresh and redraws it, and returns true when it did. What waits for the key
+// over the windows is then drawn again (see ScreenOverlay); a read for anything but a command
+// with nothing open to draw again is answered with Esc, so that what was drawn for the old size
+// goes, and the next read for a command calls on_resize again to redraw what that left.
 extern bool (*on_resize)();
+
+// What waits for keys drawn over the windows (a question, a warning, a dialog, a menu, a list)
+// holds a ScreenOverlay while it is open. When the screen changes size, read_key lays the
+// windows out again and then has every open overlay, the oldest first, draw itself again for
+// the new size (saving afresh what it covers, at its new place); then it goes on waiting for the
+// key. An overlay without a redraw stands for a mode that the change of size ends (sizing
+// windows): the read gives Esc.
+class ScreenOverlay {
+ public:
+  explicit ScreenOverlay(std::function<void()> redraw);
+  ~ScreenOverlay();
+  ScreenOverlay(const ScreenOverlay&) = delete;
+  ScreenOverlay& operator=(const ScreenOverlay&) = delete;
+
+ private:
+  friend bool redraw_overlays();
+  std::function<void()> redraw_;
+  ScreenOverlay* outer_;
+};
+// Where a row of the screen before the last change of size is now: the message line and the
+// mode line stay the message and mode lines, a window's bottom row follows its window (to the
+// message line when the window is no longer shown), and any other row stays, on the screen.
+int moved_row(int row);
+// The layout (on_resize) tells where a row went; the first word about a row counts.
+void note_moved_row(int from, int to);
+// A box of height rows and width columns at (row, col) before the last change of size: it keeps
+// its centre in the same proportion of the screen, and stays on the screen where it fits.
+void move_box(int* row, int* col, int height, int width);
 void flush_keys();
 // The character of the last KEY_TEXT read.
 char32_t typed_text();

@@ -76,6 +76,15 @@ void restore_under(DialogRun& d, const std::vector<Cell>& under) {
   disp.pad = pad;
 }
 
+// The box centred above the mode line, what it covers kept, the box drawn with its items.
+void show_box(DialogRun& d, std::vector<Cell>& under) {
+  d.left = std::max(0, (disp.ncols - d.width) / 2);
+  d.top = std::max(0, (disp.mode_line - d.height) / 2);
+  save_under(d, under);
+  draw_frame(d.width, d.height, {}, d.left, d.top);
+  for (int i = 1; d.items[i].x; ++i) draw_dialog_item(d, i);
+}
+
 }  // namespace
 
 int run_dialog(DialogItem* items, DialogCallback callback) {
@@ -97,23 +106,27 @@ int run_dialog(DialogItem* items, DialogCallback callback) {
     for (int i = 1; items[i].x; ++i)
       if (items[i].kind == ITEM_CHECKED) items[i].kind = ITEM_UNCHECKED;
 
-  d.left = std::max(0, (disp.ncols - d.width) / 2);
-  d.top = std::max(0, (disp.mode_line - d.height) / 2);
   std::vector<Cell> under;
-  save_under(d, under);
   d.outer = running_dialog;
   running_dialog = &d;
-
-  draw_frame(d.width, d.height, {}, d.left, d.top);
-  for (int i = 1; items[i].x; ++i) draw_dialog_item(d, i);
+  show_box(d, under);
   d.shown = true;
 
   d.current = d.first_field;
+  int label = -1;
+  FieldPlace place{};
+  // A change of screen size: the box is centred and drawn again, and the field being edited
+  // goes with it.
+  const ScreenOverlay overlay([&] {
+    show_box(d, under);
+    if (label >= 0) draw_dialog_item(d, label, true);
+    place = FieldPlace{d.left + items[d.current].x, d.top + items[d.current].y, items[d.current].kind};
+  });
   int result = -1;
   bool abandoned = false;
   for (;;) {
     items[0].kind = static_cast<int16_t>(d.current);
-    const int label = d.fields > 1 ? field_label(d, d.current) : -1;
+    label = d.fields > 1 ? field_label(d, d.current) : -1;
     if (label >= 0) draw_dialog_item(d, label, true);
 
     DialogItem& field = items[d.current];
@@ -121,8 +134,9 @@ int run_dialog(DialogItem* items, DialogCallback callback) {
     const std::string old = dialog_text(items, d.current);
     std::copy_n(old.begin(), std::min(old.size(), text.size() - 1), text.begin());
     d.move = MOVE_NONE;
-    const int n = edit_field(d.left + field.x, d.top + field.y, field.kind, colour_of(Colour::Dialog), '_', text.data(),
-                             static_cast<int>(text.size()), field.history, &d);
+    place = FieldPlace{d.left + field.x, d.top + field.y, field.kind};
+    const int n = edit_field(place.col, place.row, place.width, colour_of(Colour::Dialog), '_', text.data(),
+                             static_cast<int>(text.size()), field.history, &d, &place);
     if (n < 0) {
       abandoned = true;
       break;

@@ -36,8 +36,15 @@ void draw_dialog_item(const DialogRun& d, int index, bool highlight = false);
 // The label of an edit field, or -1.
 int field_label(const DialogRun& d, int field);
 
-// The line editor; dialog is the dialog whose field is edited, or null.
+// Where a field of the line editor is. Its owner moves it when the screen changes size (while
+// its ScreenOverlay draws itself again); the editor then draws the field there.
+struct FieldPlace {
+  int col, row, width;
+};
+
+// The line editor; dialog is the dialog whose field is edited, or null; place, when given, is
+// where the field goes after a change of screen size (else it stays).
 int edit_field(int col, int row, int width, uint8_t attr, char fill, char* buffer, int size, PromptHistory* h,
-               DialogRun* dialog);
+               DialogRun* dialog, const FieldPlace* place = nullptr);
 
 }  // namespace wyr

@@ -49,6 +49,7 @@ bool MemoryConsole::key_waiting() {
 }
 
 bool MemoryConsole::next_key(KeyEvent* ev) {
+  if (!key_waiting() && out_of_keys) out_of_keys();
   if (!key_waiting()) {
     ran_out = true;
     return false;

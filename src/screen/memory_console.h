@@ -20,6 +20,9 @@ class MemoryConsole : public ConsoleDevice {
   void push_resize(int rows, int cols);
   // Called just before each key is handed out (after the grid was presented).
   std::function<void()> before_key;
+  // Called when a key is asked for and the script is used up (the grid drawn as it stands); it
+  // may queue more keys, such as the answer to a question on the screen.
+  std::function<void()> out_of_keys;
 
   // What the device saw.
   int presents = 0;

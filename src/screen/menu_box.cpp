@@ -134,6 +134,14 @@ int32_t run_menu(MenuRecord* m, int row, int col, MenuEnd* how) {
   std::vector<Cell> under;
   save_box(under, m->width, m->count, row, col);
   set_cursor(-1, -1);
+  // A change of screen size: the box keeps its place in proportion to the screen.
+  const ScreenOverlay overlay([&] {
+    move_box(&row, &col, m->count, m->width);
+    save_box(under, m->width, m->count, row, col);
+    draw_box(m, row, col);
+    draw_shadow(m->width, m->count, row, col);
+    set_cursor(-1, -1);
+  });
   int32_t result = -1;
   for (;;) {
     draw_box(m, row, col);

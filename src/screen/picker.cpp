@@ -60,7 +60,7 @@ void shell_sort(std::vector<PickEntry>& v, Less less) {
 class Picker {
  public:
   Picker(const std::vector<PickEntry>& entries, const PickerLayout& layout, int start)
-      : entries_(entries), l_(layout), n_(static_cast<int>(entries.size())) {
+      : entries_(entries), given_(layout), l_(layout), n_(static_cast<int>(entries.size())) {
     cur_ = std::clamp(start, 0, std::max(0, n_ - 1));
     keep_visible();
   }
@@ -74,9 +74,11 @@ class Picker {
   void draw_entries() const;
   void search(char c);
   bool matches(int i, const std::string& prefix) const;
+  void follow_screen();
 
   const std::vector<PickEntry>& entries_;
-  const PickerLayout& l_;
+  const PickerLayout& given_;
+  PickerLayout l_;  // the given layout, fitted to the screen after a change of its size
   const int n_;
   int cur_ = 0;
   int first_ = 0;  // the first entry shown: a multiple of the rows
@@ -156,9 +158,23 @@ void Picker::search(char c) {
   }
 }
 
+// The screen changed size: the box keeps its place in proportion to the screen, with as many of
+// the given rows as fit, and is drawn again.
+void Picker::follow_screen() {
+  l_.rows = std::max(1, std::min(given_.rows, disp.nlines - 6));
+  l_.box_height = given_.box_height - given_.rows + l_.rows;
+  move_box(&l_.box_row, &l_.box_col, l_.box_height, l_.box_width);
+  first_ = 0;
+  keep_visible();
+  set_cursor(-1, -1);
+  draw_frame_lines();
+  draw_entries();
+}
+
 int Picker::run(int* index) {
   set_cursor(-1, -1);
   draw_frame_lines();
+  const ScreenOverlay overlay([this] { follow_screen(); });
   for (;;) {
     draw_entries();
     const Stroke key = static_cast<Stroke>(read_key());

@@ -80,6 +80,9 @@ int popup_ruler_command(WindowRecord* w, cmd::CommandId) {
   const bool numbers_were_on = mode.line_numbers != 0;
   start_popup_ruler(&view);
   draw_view(&view);
+  // The view is a copy of the window as it was laid out: a change of screen size ends the ruler
+  // (the key read is Esc).
+  const ScreenOverlay ends_with_resize(nullptr);
 
   for (;;) {
     const Stroke k = read_key();

@@ -14,8 +14,9 @@ namespace wyr {
 int ask_choice(const char* text, int row, int flags, std::span<const Choice> choices) {
   std::vector<Cell> saved;
   save_row(row, saved);
+  std::string shown;
   if (text) {
-    std::string shown = text;
+    shown = text;
     if (flags & CHOICE_LIST) {
       shown += " (";
       for (size_t i = 0; i < choices.size(); ++i) {
@@ -26,6 +27,12 @@ int ask_choice(const char* text, int row, int flags, std::span<const Choice> cho
     }
     show_message(shown, row);
   }
+  // A change of screen size: the question is asked again at its new place.
+  const ScreenOverlay overlay([&] {
+    row = moved_row(row);
+    save_row(row, saved);
+    if (text) show_message(shown, row);
+  });
 
   int result = -1;
   for (;;) {
@@ -62,6 +69,11 @@ Stroke ask_key(const char* text, int row) {
   save_row(row, saved);
   const bool from_macro = prompt_hooks.macro_answers && prompt_hooks.macro_answers();
   if (text && !from_macro) show_message(text, row);
+  const ScreenOverlay overlay([&] {
+    row = moved_row(row);
+    save_row(row, saved);
+    if (text && !from_macro) show_message(text, row);
+  });
 
   Stroke key;
   for (;;) {

@@ -37,9 +37,10 @@ enum class Outcome { Continue, Accept, Abandon };
 
 class LineEditor {
  public:
-  LineEditor(int col, int row, int width, uint8_t attr, char fill, PromptHistory* h, int max, DialogRun* dialog)
+  LineEditor(int col, int row, int width, uint8_t attr, char fill, PromptHistory* h, int max, DialogRun* dialog,
+             const FieldPlace* place)
       : col_(col), row_(row), width_(std::max(1, width)), attr_(attr), fill_(fill), history_(h), max_(max),
-        dialog_(dialog) {}
+        dialog_(dialog), place_(place) {}
 
   int run(char* buffer, int size);
 
@@ -62,6 +63,7 @@ class LineEditor {
   void show_directory();
   void keep_cursor_visible(bool jump);
   void draw();
+  void follow_place();
   bool completes_names() const {
     return history_ && (history_->kind == History::Files || history_->kind == History::Commands);
   }
@@ -70,12 +72,13 @@ class LineEditor {
   // Answers are UTF-8 where the editor's text is; else a byte is a character.
   const bool utf8_ = text_is_utf8(ENCODING_AUTO);
 
-  const int col_, row_, width_;
+  int col_, row_, width_;  // from place_ again after a change of screen size
   const uint8_t attr_;
   const char fill_;
   PromptHistory* const history_;
   const int max_;
   DialogRun* const dialog_;
+  const FieldPlace* const place_;
 
   std::string text_;
   int pos_ = 0;
@@ -94,6 +97,7 @@ int LineEditor::run(char* buffer, int size) {
   pos_ = len();
   keep_cursor_visible(false);
   if (history_) walk_ = &history_->head;
+  const ScreenOverlay overlay([this] { follow_place(); });
 
   for (;;) {
     draw();
@@ -446,13 +450,24 @@ void LineEditor::draw() {
   set_cursor(col_ + pos_ - view_, row_);
 }
 
+// The screen changed size: the field is drawn again where its owner put it.
+void LineEditor::follow_place() {
+  if (place_) {
+    col_ = place_->col;
+    row_ = place_->row;
+    width_ = std::max(1, place_->width);
+  }
+  keep_cursor_visible(false);
+  draw();
+}
+
 }  // namespace
 
 int edit_field(int col, int row, int width, uint8_t attr, char fill, char* buffer, int size, PromptHistory* h,
-               DialogRun* dialog) {
+               DialogRun* dialog, const FieldPlace* place) {
   if (!buffer || size < 1) return -1;
   const int max = std::min(answer_limit(h), size - 1);
-  LineEditor editor(col, row, width, attr, fill, h, max, dialog);
+  LineEditor editor(col, row, width, attr, fill, h, max, dialog, place);
   return editor.run(buffer, size);
 }
 

@@ -7,6 +7,7 @@
 
 #include "config/colours.h"
 #include "screen/console.h"
+#include "screen/dialog_run.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
 #include "screen/prompt_complete.h"
@@ -25,7 +26,18 @@ int prompt_line(const char* label, int row, char* buffer, int size, PromptHistor
   uint8_t attr = colour_of(Colour::Text);
   if (state.window && state.window->syntax && display_sources.syntax_normal) attr = display_sources.syntax_normal();
 
-  int n = edit_line(col, row, disp.ncols - col, attr, ' ', buffer, size, h);
+  // A change of screen size: the label goes to the prompt's new row and the field after it.
+  FieldPlace place{col, row, disp.ncols - col};
+  const ScreenOverlay overlay([&] {
+    row = moved_row(row);
+    save_row(row, saved);
+    show_message(label, row);
+    place.col = std::min(static_cast<int>(std::strlen(label)), disp.ncols - 1);
+    place.row = row;
+    place.width = disp.ncols - place.col;
+    open_prompt = OpenPrompt{label, place.row, place.col};
+  });
+  int n = edit_field(col, row, disp.ncols - col, attr, ' ', buffer, size, h, nullptr, &place);
   if (n > 0 && h && h->kind == History::Files) {
     const std::string expanded = expand_home(buffer);
     if (expanded.size() < static_cast<size_t>(size)) {

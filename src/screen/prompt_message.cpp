@@ -15,13 +15,19 @@ OpenPrompt open_prompt{nullptr, 0, 0};
 
 namespace {
 
-// Show the warning, wait for a key from the keyboard, put the row back.
-void warning_on_row(int, int row, const std::string& shown) {
+// Show the warning, wait for a key from the keyboard, put the row back. The key.
+int warning_on_row(int, int row, const std::string& shown) {
   std::vector<Cell> saved;
   save_row(row, saved);
   show_message(shown, row);
-  read_key();
+  const ScreenOverlay overlay([&] {
+    row = moved_row(row);
+    save_row(row, saved);
+    show_message(shown, row);
+  });
+  const int key = static_cast<int>(read_key());
   restore_row(row, saved);
+  return key;
 }
 
 }  // namespace

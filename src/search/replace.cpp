@@ -61,14 +61,19 @@ int replace_callback(int index, const char* text) {
 char ask_at_match(const WindowRecord* w) {
   static constexpr std::string_view question = "(R)eplace  (S)kip  (E)xit";
   const int n = static_cast<int>(question.size());
-  int row = w->cline > 0 ? w->cline - 1 : w->cline + 1;
-  int col = w->ccol - n / 2;
-  if (col + n > disp.ncols) col = disp.ncols - n;
-  if (col < 0) col = 0;
+  int row = 0;
   std::vector<Cell> saved;
-  save_row(row, saved);
-  put_string(question, row, col, colour_of(Colour::MessageLine));
-  set_cursor(w->ccol, w->cline);
+  auto ask = [&] {
+    row = w->cline > 0 ? w->cline - 1 : w->cline + 1;
+    int col = w->ccol - n / 2;
+    if (col + n > disp.ncols) col = disp.ncols - n;
+    if (col < 0) col = 0;
+    save_row(row, saved);
+    put_string(question, row, col, colour_of(Colour::MessageLine));
+    set_cursor(w->ccol, w->cline);
+  };
+  ask();
+  const ScreenOverlay overlay(ask);  // a change of screen size: asked again by the cursor
   char answer = 'E';
   for (;;) {
     const Stroke key = next_prompt_key();

@@ -107,7 +107,7 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int16_t* type, int le
     ssize_t got = read(fd, buf + have, block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 || ceh_flag) {
-      report(WARN_WARNING, std::string("error reading file '") + name + "'");
+      report(WARN_WARNING, with_reason(std::string("error reading file '") + name + "'", got < 0 ? errno : EIO));
       result = -1;
       break;
     }
@@ -160,9 +160,12 @@ int read_file_lines(const char* name, FileRecord* f, int16_t* type, int len, Tex
     // but a regular file is refused.
     fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    if (fd < 0 || ceh_flag || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = fd < 0 ? errno : ceh_flag ? EIO : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0 || !S_ISREG(st.st_mode)) {
       if (fd >= 0) close(fd);
-      report(WARN_ERROR, std::string("File '") + name + "' not found or error loading file");
+      const std::string message = std::string("File '") + name + "' not found or error loading file";
+      // Anything else that is not a regular file (a FIFO, a device) has no errno of its own.
+      report(WARN_ERROR, error != 0 ? with_reason(message, error) : message + ": Not a regular file");
       return -1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

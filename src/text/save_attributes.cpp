@@ -3,6 +3,7 @@
 // Here only the read-only attribute can be changed: it is the file's write permission. Archive,
 // system and hidden follow from what the file is (a regular file, something else, a name that
 // begins with a dot), so the header shows what the file has after the change.
+#include <cerrno>
 #include <string>
 
 #include "platform/files.h"
@@ -89,8 +90,9 @@ int file_attributes_command(WindowRecord* w, cmd::CommandId) {
     for (int i = 0; i < 4; ++i)
       if (attribute_dialog[FIRST_CHECK + i].kind == ITEM_CHECKED) bits |= ATTRIBUTE_BITS[i];
   }
+  errno = 0;
   if (set_file_attributes(f->file_name, bits) != 0) {
-    show_warning(WARN_WARNING, w->bottom, "New file attributes not set");
+    show_warning(WARN_WARNING, w->bottom, with_reason("New file attributes not set", errno));
     return -1;
   }
   const int now = file_attributes(f->file_name);

@@ -1,5 +1,6 @@
 // BlockToFile and SaveTo: the marked block, or the whole current file, written to a file of
 // the user's choice, which is replaced or appended to. The current file keeps its name and state.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,11 @@ int block_to_file(WindowRecord* w, cmd::CommandId command) {
   show_message(build_message((append ? "appending " : "writing ") + what + " to '", name, "'"), disp.message_line);
   console_flush();
   const int result = write_lines(answer, append ? WRITE_APPEND : WRITE_CREATE, source, first, last, kind);
+  const int error = errno;
   restore_row(disp.message_line, saved);
   if (result != 0) {
-    if (ceh_flag != -1) show_warning(WARN_WARNING, row, (append ? "could not append " : "could not write ") + what);
+    if (ceh_flag != -1)
+      show_warning(WARN_WARNING, row, with_reason((append ? "could not append " : "could not write ") + what, error));
     return -1;
   }
   return 0;

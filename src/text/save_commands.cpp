@@ -2,6 +2,7 @@
 // QuitAll, with the questions that guard scratch, read-only and write-protected files.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -168,10 +169,12 @@ int save_to(WindowRecord* w, const char* name) {
   console_flush();
   const int result = write_lines(name, WRITE_CREATE, w->file_info, 1, w->file_info->length, WRITE_FILE);
   if (result != 0 && ceh_flag != -1) {
+    const int error = errno;
     const int attributes = file_attributes(name);
     show_warning(WARN_WARNING, row,
-                 attributes != -1 && (attributes & ATTR_READONLY) ? about_file(name, "' is Read Only")
-                                                                  : build_message("cannot write to '", name, "'"));
+                 with_reason(attributes != -1 && (attributes & ATTR_READONLY) ? about_file(name, "' is Read Only")
+                                                                              : build_message("cannot write to '", name, "'"),
+                             error));
   }
   restore_row(row, saved);
   return result;
@@ -181,8 +184,9 @@ int write_protect_check(const char* name, int row) {
   const int attributes = file_attributes(name);
   if (attributes == -1 || !(attributes & ATTR_READONLY)) return 0;
   if (!ask_yes("File is write protected.  Overwrite anyway?", row)) return -1;
+  errno = 0;
   if (set_file_attributes(name, attributes & ~ATTR_READONLY) != 0) {
-    show_warning(WARN_WARNING, row, about_file(name, "' is Read Only"));
+    show_warning(WARN_WARNING, row, with_reason(about_file(name, "' is Read Only"), errno));
     return -1;
   }
   return 0;
@@ -228,7 +232,7 @@ int file_command(WindowRecord* w, cmd::CommandId command) {
   const int written = block ? write_lines("", WRITE_CREATE, f, f->block_br, f->block_er, f->block_type)
                             : write_lines("", WRITE_CREATE, f, 1, f->length, WRITE_FILE);
   if (written != 0) {
-    if (ceh_flag != -1) show_warning(WARN_WARNING, question_row(w), "cannot write to 'standard output'");
+    if (ceh_flag != -1) show_warning(WARN_WARNING, question_row(w), with_reason("cannot write to 'standard output'", errno));
     return -1;
   }
   return close_it(w);

@@ -268,6 +268,8 @@ bool fits(const WindowRecord* w, int top, int bottom) {
 bool relayout_windows() {
   if (!state.window_list) return false;
   const int top = area_top_row(), bottom = area_bottom_row();
+  // Where each shown window's bottom row was: a question asked there follows the window.
+  const std::vector<Placed> before = visible_now();
   if (bottom >= top && disp.ncols > 0) {
     std::vector<WindowRecord*> shown = to_lay_out();
     if (shown.empty() && state.window) shown.push_back(state.window);
@@ -287,6 +289,7 @@ bool relayout_windows() {
       }
     }
   }
+  for (const Placed& p : before) note_moved_row(p.bottom, p.w->visible ? p.w->bottom : disp.message_line);
   clear_screen();
   redraw_all();
   if (WindowRecord* c = state.window) {

@@ -119,6 +119,8 @@ int size_window(WindowRecord* w, cmd::CommandId) {
   display.sizing_window = true;
   show_help_line();
   set_cursor(-1, -1);
+  // A change of screen size lays the windows out anew: it ends the sizing (the key read is Esc).
+  const ScreenOverlay ends_with_resize(nullptr);
   for (bool done = false; !done;) {
     const Stroke key = static_cast<Stroke>(read_key());
     const int command = key == 0 || key == key::Esc ? cmd::AbortCommand

@@ -73,7 +73,8 @@ bool placing_window();
 
 // The screen changed size (disp has the new size): every visible window is laid out again in
 // proportion to the new area, windows that cannot keep their minimum size are hidden, and the
-// whole screen is redrawn. Files, cursor lines and columns stay. False when there is no window.
+// whole screen is redrawn. Files, cursor lines and columns stay; where each window's bottom row
+// went is noted (note_moved_row), for a question asked there. False when there is no window.
 bool relayout_windows();
 
 // ---- Commands ----

@@ -32,7 +32,10 @@ class ConfigTest : public ::testing::Test {
     config_hooks = {};
     warnings.clear();
     saved_screen_ = warning_screen;
-    warning_screen = [](int, int, const std::string&) { warnings.push_back(last_warning); };
+    warning_screen = [](int, int, const std::string&) {
+      warnings.push_back(last_warning);
+      return 0;
+    };
   }
   void TearDown() override {
     warning_screen = saved_screen_;
@@ -56,7 +59,7 @@ class ConfigTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  void (*saved_screen_)(int, int, const std::string&) = nullptr;
+  int (*saved_screen_)(int, int, const std::string&) = nullptr;
 };
 
 int16_t& field(const char* name) {
@@ -154,7 +157,7 @@ TEST_F(ConfigTest, BadValuesAreReportedWithTheLineNumberAndChangeNothing) {
     read(std::string("; settings\n\n") + c.line + "\n");
     EXPECT_EQ(field(c.field), before);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], std::string(c.message) + ".  line:  3");
+    EXPECT_EQ(warnings[0], "t.cfg line 3: " + std::string(c.message));
     warnings.clear();
   }
 }
@@ -162,7 +165,7 @@ TEST_F(ConfigTest, BadValuesAreReportedWithTheLineNumberAndChangeNothing) {
 TEST_F(ConfigTest, MarginsAreCheckedAgainstTheMarginsInForce) {
   // The right margin may not go below the stored left margin column.
   read("RightMargin 60\nLeftMargin 60\nLeftMargin 59\nRightMargin 57\nRightMargin 59\n");
-  EXPECT_EQ(warnings, (std::vector<std::string>{"Left margin error.  line:  2", "Right margin error.  line:  4"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"t.cfg line 2: Left margin error", "t.cfg line 4: Right margin error"}));
   EXPECT_EQ(mode.left_margin, 58);
   EXPECT_EQ(mode.right_margin, 58);
 }
@@ -176,11 +179,11 @@ TEST_F(ConfigTest, StatementErrorsAndReadingGoesOn) {
        "Pair3 anything\n"
        "IndentMode Off\n");
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "Unrecognized editor setting.  line:  1",
-                          "Setting without value.  line:  2",
-                          "Setting without value.  line:  3",
-                          "Unterminated quote.  line:  4",
-                          "Unrecognized editor setting.  line:  5",
+                          "t.cfg line 1: Unrecognized editor setting",
+                          "t.cfg line 2: Setting without value",
+                          "t.cfg line 3: Setting without value",
+                          "t.cfg line 4: Unterminated quote",
+                          "t.cfg line 5: Unrecognized editor setting",
                       }));
   EXPECT_EQ(mode.indent, 0);
 }
@@ -195,7 +198,7 @@ TEST_F(ConfigTest, TextSettingsTakeQuotedStrings) {
 
 TEST_F(ConfigTest, LongLineIsReportedNotSplit) {
   read("InsertMode Off" + std::string(CONFIG_LINE_MAX, ' ') + "x\nIndentMode Off\n");
-  EXPECT_EQ(warnings, std::vector<std::string>{"Line too long.  line:  1"});
+  EXPECT_EQ(warnings, std::vector<std::string>{"t.cfg line 1: Line too long"});
   EXPECT_EQ(mode.insert, 0);
   EXPECT_EQ(mode.indent, 0);
 }
@@ -235,12 +238,12 @@ TEST_F(ConfigTest, KeyBindingErrors) {
        "c+k z\n"
        "PseudoMacro x \"y\"\n");
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "Unrecognized function.  line:  1",
-                          "Unrecognized key.  line:  2",
-                          "Unrecognized function.  line:  3",
-                          "Two-key cannot be TwoCharKey.  line:  4",
-                          "Unrecognized function.  line:  5",
-                          "Invalid or missing pseudo-macro combination.  line:  6",
+                          "t.cfg line 1: Unrecognized function",
+                          "t.cfg line 2: Unrecognized key",
+                          "t.cfg line 3: Unrecognized function",
+                          "t.cfg line 4: Two-key cannot be TwoCharKey",
+                          "t.cfg line 5: Unrecognized function",
+                          "t.cfg line 6: Invalid or missing pseudo-macro combination",
                       }));
   EXPECT_EQ(sequence("c+k", "z"), nullptr);
 }
@@ -259,7 +262,7 @@ TEST_F(ConfigTest, MacroBodiesAreSkippedUntilTheirEnd) {
   EXPECT_EQ(mode.indent, 1);
   EXPECT_EQ(mode.smart_tab, 0);
   EXPECT_EQ(mode.ruler, 1);
-  EXPECT_EQ(warnings, std::vector<std::string>{"Unexpected end of file.  line:  9"});
+  EXPECT_EQ(warnings, std::vector<std::string>{"t.cfg line 9: Unexpected end of file"});
 }
 
 TEST_F(ConfigTest, MacroAndMenuLinesGoToTheirHooks) {
@@ -302,11 +305,11 @@ TEST_F(ConfigTest, ColoursByNameAndNumber) {
 TEST_F(ConfigTest, ColourErrorsKeepTheEntry) {
   read("co80_Text 256\nco80_Text Purple\nco80_Text Red On Purple\nco80_Text Red On\nbackground Pink\n");
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "Color number out of range.  line:  1",
-                          "Unrecognized color name.  line:  2",
-                          "Unrecognized color name.  line:  3",
-                          "Unrecognized color name.  line:  4",
-                          "Unrecognized color name.  line:  5",
+                          "t.cfg line 1: Color number out of range",
+                          "t.cfg line 2: Unrecognized color name",
+                          "t.cfg line 3: Unrecognized color name",
+                          "t.cfg line 4: Unrecognized color name",
+                          "t.cfg line 5: Unrecognized color name",
                       }));
   EXPECT_EQ(co80_colours[Colour::Text], co80_defaults[Colour::Text]);
 }
@@ -357,8 +360,8 @@ TEST_F(ConfigTest, KeyNamesAndScancodes) {
   EXPECT_EQ(key_label(87), "Last");
   EXPECT_EQ(key_map.scan_map[static_cast<size_t>(key_index(parse_key_name("a")))], parse_key_name("b"));
   EXPECT_EQ(key_map.scan_map[static_cast<size_t>(key_index(parse_key_name("x")))], parse_key_name("y"));
-  EXPECT_EQ(warnings, (std::vector<std::string>{"Scancode requires pairs of keys.  line:  5",
-                                                "Unrecognized key.  line:  6"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"t.cfg line 5: Scancode requires pairs of keys",
+                                                "t.cfg line 6: Unrecognized key"}));
 }
 
 TEST_F(ConfigTest, MissingFileIsSkippedSilently) {

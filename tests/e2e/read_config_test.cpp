@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "config/colours.h"
 #include "core/state.h"
+#include "screen/console.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -39,6 +43,40 @@ TEST(ConfigStartup, ErrorsAreShownAndStartUpGoesOn) {
   EXPECT_EQ(mode.right_margin, 39);
   EXPECT_EQ(mode.insert, 1);
   EXPECT_EQ(ed.line(TEXT_ROW), "one");
+}
+
+// The message line as text.
+std::string message_line() {
+  std::string s;
+  for (int c = 0; c < disp.ncols; ++c) s += static_cast<char>(cell_at(c, disp.message_line).ch);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+TEST(ConfigStartup, ErrorsNameTheFileAndEscPassesOverTheRestOfIt) {
+  std::string home;
+  for (int i = 0; i < 1000; ++i) home += "Bogus " + std::to_string(i) + "\n";
+  home += "RightMargin 40\nInsertMode maybe\n";
+  // Each warning is read just before the key that answers it.
+  std::vector<std::string> shown;
+  Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", "LTabSize 5\nNonsense\n"}},
+             .args = {"a.txt"},
+             .config = home,
+             .keys = "esc enter enter",
+             .before_key = [&] { shown.push_back(message_line()); }});
+  ed.console().before_key = nullptr;
+  // Esc on the first of the home file's errors: the other 1,000 are counted, not shown, and the
+  // reading went on to the file's last lines, then to the current directory's file. (The home
+  // directory lies in the current one here.) Where there is room, the warning says what Esc does.
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Warning: .wyrhome/wyr.cfg line 1: Unrecognized editor setting : press a key",
+                       "Warning: .wyrhome/wyr.cfg: 1000 more errors not shown : press a key",
+                       "wyr.cfg line 2: Unrecognized editor setting : press a key (Esc: skip rest)",
+                   }));
+  EXPECT_EQ(mode.right_margin, 39);
+  EXPECT_EQ(mode.insert, 1);
+  EXPECT_EQ(mode.ltab_size, 5);
+  EXPECT_EQ(ed.line(TEXT_ROW), "one") << ed.screen();
 }
 
 TEST(ReadConfig, ReadsTheNamedFileAndRedraws) {

@@ -181,7 +181,10 @@ TEST_F(PromptEditTest, TogglesInsidePrompts) {
   EXPECT_EQ(row_text(24, 79, 1), "o");
 
   // ToggleCWD shows the directory as an error on the row above the prompt.
-  warning_screen = [](int, int row, const std::string& text) { last_warning = std::to_string(row) + ":" + text; };
+  warning_screen = [](int, int row, const std::string& text) {
+    last_warning = std::to_string(row) + ":" + text;
+    return 0;
+  };
   press({K("c+/"), key::Enter});
   ask("x");
   EXPECT_EQ(last_warning.substr(0, 3), "22:");

@@ -38,5 +38,15 @@ TEST_F(WarningTest, ShowsTheTextWaitsForAKeyAndRestoresTheRow) {
   EXPECT_EQ(row_text(23), std::string(80, '='));
 }
 
+TEST_F(WarningTest, GivesTheKeyAndTellsWhatEscDoesWhereThatFits) {
+  console_->push_code(key::Esc);
+  EXPECT_EQ(show_warning(WARN_WARNING | WARN_ESC_SKIPS, 23, "a.cfg line 3: Tab error"), static_cast<int>(key::Esc));
+  EXPECT_EQ(warning_text(WARN_WARNING | WARN_ESC_SKIPS, "a.cfg line 3: Tab error", 80),
+            "Warning: a.cfg line 3: Tab error : press a key (Esc: skip rest)");
+  // Without room the plain suffix, then none.
+  EXPECT_EQ(warning_text(WARN_WARNING | WARN_ESC_SKIPS, std::string(40, 'x'), 60), std::string(40, 'x') + " : press a key");
+  EXPECT_EQ(warning_text(WARN_WARNING | WARN_ESC_SKIPS, std::string(50, 'x'), 60), std::string(50, 'x'));
+}
+
 }  // namespace
 }  // namespace wyr::testing

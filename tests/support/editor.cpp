@@ -69,6 +69,7 @@ Editor::Editor(EditorSetup setup) {
 
   auto device = std::make_unique<MemoryConsole>(setup.rows, setup.cols, setup.colour);
   console_ = device.get();
+  console_->before_key = setup.before_key;
   set_console_device(std::move(device));
 
   queue(setup.keys);

@@ -3,6 +3,7 @@
 // be read afterwards. See tests/README.md.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,8 @@ struct EditorSetup {
   std::string keys;
   // The locale the editor starts under (LC_ALL): "C" gives 8-bit text, "C.UTF-8" UTF-8 text.
   std::string locale = "C";
+  // The console's before_key from the start (to look at what start-up shows).
+  std::function<void()> before_key;
 };
 
 class Editor {

@@ -101,7 +101,7 @@ TEST_F(LoadCommands, InsertFileRefusals) {
   // A name that is not there.
   answer() = "missing";
   EXPECT_EQ(edit_file(w, static_cast<cmd::CommandId>(state.command)), -1);
-  EXPECT_EQ(warning_texts(), (std::vector<std::string>{"File 'missing' not found or error loading file"}));
+  EXPECT_EQ(warning_texts(), (std::vector<std::string>{"File 'missing' not found or error loading file: No such file or directory"}));
   EXPECT_EQ(w->file_info->modified, 0);
   // Esc, and an empty answer.
   prompt_result() = -1;

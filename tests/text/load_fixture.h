@@ -45,6 +45,7 @@ class LoadFixture : public TextFixture {
     warnings().clear();
     warning_screen = [](int kind, int row, const std::string&) {
       warnings().push_back({kind, row, last_warning});
+      return 0;
     };
   }
 

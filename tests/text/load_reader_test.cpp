@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/piped_stdin.h"
@@ -136,7 +137,12 @@ TEST_F(LoadReader, WhatCannotBeReadIsRefusedWithoutWaiting) {
   const std::string fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   mkdir((dir_ / "sub").c_str(), 0700);
-  for (const std::string& name : {dir_ / "missing", fifo, dir_ / "sub", std::string("/dev/zero")}) {
+  // The Part's message, then why.
+  const std::pair<std::string, const char*> cases[] = {{dir_ / "missing", "No such file or directory"},
+                                                        {fifo, "Not a regular file"},
+                                                        {dir_ / "sub", "Is a directory"},
+                                                        {"/dev/zero", "Not a regular file"}};
+  for (const auto& [name, why] : cases) {
     warnings().clear();
     FileRecord* f = make_file({});
     int16_t type = LOAD_DETECT;
@@ -145,7 +151,7 @@ TEST_F(LoadReader, WhatCannotBeReadIsRefusedWithoutWaiting) {
     ASSERT_EQ(warnings().size(), 1u) << name;
     EXPECT_EQ(warnings()[0].kind, WARN_ERROR);
     EXPECT_EQ(warnings()[0].row, disp.message_line);
-    EXPECT_EQ(warnings()[0].text, "File '" + name + "' not found or error loading file");
+    EXPECT_EQ(warnings()[0].text, "File '" + name + "' not found or error loading file: " + why);
     release_all_files();
   }
 }
@@ -158,7 +164,7 @@ TEST_F(LoadReader, ReadErrorKeepsNothingMoreAndSaysSo) {
   int16_t type = LOAD_DETECT;
   EXPECT_EQ(read_lines_fd(fd, "sub", f, &type, 0, nullptr, nullptr), -1);
   close(fd);
-  EXPECT_EQ(warning_texts(), (std::vector<std::string>{"error reading file 'sub'"}));
+  EXPECT_EQ(warning_texts(), (std::vector<std::string>{"error reading file 'sub': Is a directory"}));
 }
 
 

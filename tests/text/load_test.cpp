@@ -101,7 +101,7 @@ TEST_F(LoadFile, FailedLoadLeavesNothingBehind) {
   FileRecord* f = state.file;
   WindowRecord* w = state.window;
   EXPECT_EQ(load_into_window("fifo", LOAD_REDRAW), -1);
-  EXPECT_EQ(warning_texts(), (std::vector<std::string>{"File 'fifo' not found or error loading file"}));
+  EXPECT_EQ(warning_texts(), (std::vector<std::string>{"File 'fifo' not found or error loading file: Not a regular file"}));
   EXPECT_EQ(state.file, f);
   EXPECT_EQ(state.window, w);
   EXPECT_EQ(state.file_count, 1);

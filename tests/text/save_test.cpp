@@ -212,7 +212,7 @@ TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndTheChanges) {
   ed.keys("f2 esc f4 esc");
   EXPECT_EQ(ed.file("a.txt"), "one\ntwo\n");
   EXPECT_EQ(current_file()->modified, 1);
-  EXPECT_EQ(last_warning, "cannot write to '" + path + "'");
+  EXPECT_EQ(last_warning, "cannot write to '" + path + "': No space left on device");
   EXPECT_FALSE(watch.saw("Abandon changes?"));
   EXPECT_FALSE(ed.ended());
   EXPECT_EQ(names_in(ed.dir().path()), (std::vector<std::string>{".wyrhome", "a.txt"}));  // no temporary file left
@@ -243,7 +243,7 @@ TEST_F(SaveTest, InAReadOnlyDirectoryTheFileIsWrittenInPlaceWhenThereIsRoom) {
     EXPECT_EQ(stat_of(path).st_ino, inode);
     EXPECT_EQ(current_file()->modified, c.room ? 0 : 1);
     if (!c.room) {
-      EXPECT_EQ(last_warning, "cannot write to '" + path + "'");
+      EXPECT_EQ(last_warning, "cannot write to '" + path + "': No space left on device");
     }
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.txt"});
     chmod(dir.c_str(), 0755);
@@ -297,7 +297,7 @@ TEST_F(SaveTest, OnAFullDiskTheOldFileStays) {
       ed.keys("f2");
       EXPECT_EQ(outer.read("disk/a.txt"), text);
       EXPECT_EQ(current_file()->modified, 1);
-      EXPECT_EQ(last_warning, "cannot write to '" + dir + "/a.txt'");
+      EXPECT_EQ(last_warning, "cannot write to '" + dir + "/a.txt': No space left on device");
       EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.txt", "filler"}));
       // Room made, the save goes through.
       ASSERT_EQ(unlink((dir + "/filler").c_str()), 0);

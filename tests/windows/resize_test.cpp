@@ -1,7 +1,9 @@
-// The terminal changes size while the editor runs: the windows are laid out again in proportion,
-// keep their files and cursors, and whatever was open at that moment is given up cleanly.
+// The terminal changes size while the editor runs: the windows are laid out again in proportion
+// and keep their files and cursors; a question, a dialog, a menu or a list that was open is drawn
+// again at its new place with what was typed, and only sizing the windows ends.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "screen/display.h"
@@ -118,36 +120,90 @@ TEST(Resize, WindowsThatCannotFitAreHiddenNotLost) {
   EXPECT_TRUE(tiles_the_area()) << ed.screen();
 }
 
-TEST(Resize, WhatWasOpenIsGivenUpAndTheScreenDrawnAnew) {
+// Where something open is looked for on the screen after the change of size.
+enum class Where { MessageLine, WindowBottom, Box, Nowhere };
+
+TEST(Resize, WhatWasOpenIsDrawnAgainAtItsNewPlaceAndGoesOn) {
   struct Case {
-    const char* keys;     // opens something that waits for a key
-    const char* trace;    // text it shows
+    const char* what;
+    const char* keys;    // opens something that waits for a key, and types into it
+    const char* shown;   // what it shows after the change of size
+    Where where;
+    const char* finish;  // the keys that finish it afterwards
+    std::function<void(Editor&)> check;
   };
   const Case cases[] = {
-      {"c+f11 \"1\"", "Goto window"},               // a prompt
-      {"c+f11 enter", "! 1c"},                      // the window list
-      {"s+c+f9", "Make window"},                    // the Make menu
-      {"s+f9", "Use cursor keys"},                  // sizing
-      {"c+f11 \"9\" enter", "Warning"},              // a warning waiting for a key
+      {"a line prompt on the message line", "s+f5 \"line 3\"", "String to find: line 3", Where::MessageLine, "\"1\" enter",
+       [](Editor&) { EXPECT_EQ(state.window->rline, 31); }},
+      {"a line prompt on the window's bottom row", "c+f11 \"1\"", "Goto window: 1", Where::WindowBottom, "\"a\" enter",
+       [](Editor&) { EXPECT_EQ(state.window->letter, 'a'); }},
+      {"a warning", "c+f11 \"9\" enter", "Warning: window '9' does not exist", Where::WindowBottom, "enter",
+       [](Editor&) { EXPECT_EQ(last_warning, "window '9' does not exist"); }},
+      {"a yes-or-no question", "\"x\" s+c+q", "Abandon all files? (y/n):", Where::WindowBottom, "n",
+       [](Editor& ed) { EXPECT_FALSE(ed.ended()); }},
+      {"the window list", "c+f11 enter", "! 1c", Where::Box, "down enter",
+       [](Editor&) { EXPECT_EQ(state.window->letter, 'a'); }},
+      {"a menu", "s+c+f9", "Make window", Where::Box, "esc",
+       [](Editor&) { EXPECT_EQ(state.window_count, 3); }},
+      {"a dialog with a field typed into", "s+f8 \"one\" tabkey \"two\"", "Replacement: two", Where::Box, "esc",
+       [](Editor& ed) { EXPECT_EQ(ed.file("a.txt"), numbered(80)); }},
+      {"sizing windows ends", "s+f9", "", Where::Nowhere, "down",
+       [](Editor&) { EXPECT_FALSE(display.sizing_window); }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.what);
     Editor ed(kOneFile);
     three_windows(ed);
-    last_warning.clear();
+    std::string shown_row, screen;
+    int row = -1, cursor_row = -1;
+    ed.console().out_of_keys = [&] {
+      if (!screen.empty()) return;
+      screen = ed.screen();
+      row = c.where == Where::MessageLine ? disp.message_line : state.window->bottom;
+      shown_row = ed.line(row);
+      cursor_row = ed.cursor_row();
+      ed.queue(c.finish);
+    };
     ed.queue(c.keys).resize(12, 50).keys("");
+    ed.console().out_of_keys = nullptr;
     EXPECT_EQ(disp.nlines, 12);
-    EXPECT_EQ(ed.screen().find(c.trace), std::string::npos) << ed.screen();
-    EXPECT_TRUE(tiles_the_area()) << ed.screen();
-    EXPECT_EQ(ed.mode_line().substr(0, 12), " F=1  W=3   ");
     EXPECT_EQ(state.window_count, 3);
-    EXPECT_EQ(last_warning, std::string(c.trace) == "Warning" ? "window '9' does not exist" : "");
+    switch (c.where) {
+      case Where::MessageLine:
+      case Where::WindowBottom:
+        EXPECT_EQ(shown_row.find(c.shown), 0u) << "row " << row << "\n" << screen;
+        EXPECT_EQ(cursor_row, row);
+        break;
+      case Where::Box:
+        EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+        break;
+      case Where::Nowhere:
+        EXPECT_EQ(screen.find("Use cursor keys"), std::string::npos) << screen;
+        break;
+    }
+    EXPECT_TRUE(tiles_the_area()) << ed.screen();
+    c.check(ed);
+    // Everything is closed again, and the editor goes on.
     EXPECT_EQ(open_prompt.label, nullptr);
-    EXPECT_FALSE(display.sizing_window);
-    // And the editor goes on.
-    ed.keys("f10");
-    EXPECT_EQ(state.window->letter, 'a');
+    EXPECT_EQ(ed.mode_line().substr(0, 12), " F=1  W=3   ") << ed.screen();
   }
+}
+
+TEST(Resize, APromptFollowsEveryChangeOfSize) {
+  Editor ed(kOneFile);
+  three_windows(ed);
+  std::string message_line;
+  ed.console().out_of_keys = [&] {
+    if (!message_line.empty()) return;
+    message_line = ed.line(disp.message_line);
+    ed.queue("enter");
+  };
+  ed.queue("s+f5 \"line\"").resize(12, 50).queue("\" 4\"").resize(30, 100).keys("");
+  ed.console().out_of_keys = nullptr;
+  EXPECT_EQ(disp.message_line, 28);
+  EXPECT_EQ(message_line, "String to find: line 4") << ed.screen();
+  EXPECT_EQ(state.window->rline, 40);
+  EXPECT_EQ(ed.file("a.txt"), numbered(80));
 }
 
 }  // namespace
