@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/command_ids.h"
@@ -18,14 +19,20 @@ namespace {
 
 enum class Kind : uint8_t { Set, Insert, Remove };
 
+// A piece of a step's text store.
+struct Piece {
+  uint32_t at = 0, len = 0;
+};
+
 // One change: line `line` got new text (text: what it had; other: what it got, known once the
 // step is undone), was linked in as number `line` (text: its text, known once undone), or was
-// taken out as number `line` (text: what it held).
+// taken out as number `line` (text: what it held). The texts are pieces of the step's store, so
+// that a change costs no allocation of its own.
 struct Entry {
   Kind kind;
   int32_t line;
-  std::string text;
-  std::string other;
+  Piece text;
+  Piece other;
 };
 
 struct Step {
@@ -36,7 +43,15 @@ struct Step {
   int32_t line_before = 0, line_after = 0;
   int16_t col_before = 0, col_after = 0;
   std::vector<Entry> entries;
+  std::string store;  // the texts of the entries, one after another
   size_t bytes = 0;
+
+  Piece keep(const char* text, int len) {
+    Piece p{static_cast<uint32_t>(store.size()), static_cast<uint32_t>(len > 0 ? len : 0)};
+    if (len > 0) store.append(text, static_cast<size_t>(len));
+    return p;
+  }
+  std::string_view view(Piece p) const { return std::string_view(store).substr(p.at, p.len); }
 };
 
 }  // namespace
@@ -68,9 +83,8 @@ Journal* journal_of(FileRecord* f) {
 
 uint64_t current(const Journal* j) { return j->done.empty() ? j->base : j->done.back().serial; }
 
-std::string text_of(const TextLine* l) {
-  return l->len > 0 ? std::string(l->text, static_cast<size_t>(l->len)) : std::string();
-}
+// Line l's text kept in the step.
+Piece keep_line(Step& s, const TextLine* l) { return s.keep(l->text, l->len); }
 
 // The number of line l: searched from the line noted last (both ways), the top and the end at
 // once, so that it costs the distance to the nearest of them.
@@ -175,10 +189,10 @@ Step& open_step(FileRecord* f, Journal* j) {
 }
 
 void add(Journal* j, Step& s, Entry e) {
-  const size_t n = sizeof(Entry) + e.text.size() + e.other.size();
+  const size_t n = sizeof(Entry) + e.text.len + e.other.len;
   s.bytes += n;
   j->bytes += n;
-  s.entries.push_back(std::move(e));
+  s.entries.push_back(e);
 }
 
 }  // namespace
@@ -202,7 +216,7 @@ void journal_text_changing(FileRecord* f, const TextLine* l, bool from_buffer) {
   }
   if (from_buffer) j->buffer_step = 0;
   if (!s) s = &open_step(f, j);
-  add(j, *s, Entry{Kind::Set, n, text_of(l), {}});
+  add(j, *s, Entry{Kind::Set, n, keep_line(*s, l), {}});
   trim(j);
 }
 
@@ -216,7 +230,8 @@ void journal_linking(FileRecord* f, const TextLine* after) {
   const int32_t n = number_of(f, j, after) + 1;
   j->at = after;
   j->at_n = n - 1;
-  add(j, open_step(f, j), Entry{Kind::Insert, n, {}, {}});
+  Step& s = open_step(f, j);
+  add(j, s, Entry{Kind::Insert, n, {}, {}});
   trim(j);
 }
 
@@ -229,7 +244,8 @@ void journal_unlinking(FileRecord* f, const TextLine* l) {
   const int32_t n = number_of(f, j, l);
   j->at = l->prev;
   j->at_n = n - 1;
-  add(j, open_step(f, j), Entry{Kind::Remove, n, text_of(l), {}});
+  Step& s = open_step(f, j);
+  add(j, s, Entry{Kind::Remove, n, keep_line(s, l), {}});
   trim(j);
 }
 
@@ -263,11 +279,11 @@ void journal_command_done(const WindowRecord* w) {
 namespace {
 
 // Take line n out of the file as a change of the undo, the windows on it moving to the next line.
-void remove_number(WindowRecord* w, Journal* j, int32_t n, std::string* text) {
+void remove_number(WindowRecord* w, Journal* j, int32_t n, Step* s, Piece* text) {
   FileRecord* f = w->file_info;
   TextLine* l = line_number(f, j, n);
   if (is_sentinel(l)) return;
-  if (text) *text = text_of(l);
+  if (text) *text = keep_line(*s, l);
   for (WindowRecord* o : windows_on(f))
     if (o->ll == l) o->ll = l->next;
   if (state.lb.buff_node == l) {
@@ -283,7 +299,7 @@ void remove_number(WindowRecord* w, Journal* j, int32_t n, std::string* text) {
 }
 
 // Put a line with the text in as number n.
-bool insert_number(WindowRecord* w, Journal* j, int32_t n, const std::string& text) {
+bool insert_number(WindowRecord* w, Journal* j, int32_t n, std::string_view text) {
   FileRecord* f = w->file_info;
   int err = 0;
   TextLine* l = new_line_copy(text.data(), static_cast<int>(text.size()), 0, &err);
@@ -299,11 +315,11 @@ bool insert_number(WindowRecord* w, Journal* j, int32_t n, const std::string& te
   return true;
 }
 
-void set_number(WindowRecord* w, Journal* j, int32_t n, const std::string& text, std::string* old) {
+void set_number(WindowRecord* w, Journal* j, int32_t n, std::string_view text, Step* s, Piece* old) {
   FileRecord* f = w->file_info;
   TextLine* l = line_number(f, j, n);
   if (is_sentinel(l)) return;
-  if (old) *old = text_of(l);
+  if (old) *old = keep_line(*s, l);
   set_line_text(f, l, text.data(), static_cast<int>(text.size()));
   syntax_changed(f, l, 1);
 }
@@ -330,11 +346,17 @@ int journal_undo(WindowRecord* w, StepPlace* place) {
   j->bytes -= s.bytes;
   j->buffer_step = 0;
   applying = true;
+  std::string old;  // one buffer for every line's old text
   for (auto e = s.entries.rbegin(); e != s.entries.rend(); ++e) {
     switch (e->kind) {
-      case Kind::Set: set_number(w, j, e->line, e->text, &e->other); break;
-      case Kind::Insert: remove_number(w, j, e->line, &e->text); break;
-      case Kind::Remove: insert_number(w, j, e->line, e->text); break;
+      case Kind::Set: {
+        // The old text is copied out first: keeping the new one may move the store.
+        old.assign(s.view(e->text));
+        set_number(w, j, e->line, old, &s, &e->other);
+        break;
+      }
+      case Kind::Insert: remove_number(w, j, e->line, &s, &e->text); break;
+      case Kind::Remove: insert_number(w, j, e->line, s.view(e->text)); break;
     }
   }
   applying = false;
@@ -353,9 +375,9 @@ int journal_redo(WindowRecord* w, StepPlace* place) {
   applying = true;
   for (Entry& e : s.entries) {
     switch (e.kind) {
-      case Kind::Set: set_number(w, j, e.line, e.other, nullptr); break;
-      case Kind::Insert: insert_number(w, j, e.line, e.text); break;
-      case Kind::Remove: remove_number(w, j, e.line, nullptr); break;
+      case Kind::Set: set_number(w, j, e.line, s.view(e.other), nullptr, nullptr); break;
+      case Kind::Insert: insert_number(w, j, e.line, s.view(e.text)); break;
+      case Kind::Remove: remove_number(w, j, e.line, nullptr, nullptr); break;
     }
   }
   applying = false;

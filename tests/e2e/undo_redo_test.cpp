@@ -34,7 +34,7 @@ TEST(UndoRedo, EachChangeGoesBackAndComesAgain) {
       {"split and join", "down right right enter up a+j"},
       {"block move", "a+l down a+l down down down a+m"},
       {"block delete", "down a+l down a+l a+g"},
-      {"replace all", "s+f8 \"e\" enter \"E\" enter a"},
+      {"replace all", "s+f8 \"e\" tabkey \"E\" f6 enter"},
       {"backspace over a line end", "down down bkspace bkspace"},
       {"add line", "a+a \"new\""},
       {"duplicate line", "down a+="},
