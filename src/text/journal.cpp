@@ -249,6 +249,15 @@ void journal_unlinking(FileRecord* f, const TextLine* l) {
   trim(j);
 }
 
+void journal_read_in(FileRecord* f) {
+  if (!noting(f)) return;
+  Journal* j = journal_of(f);
+  Step& s = open_step(f, j);
+  for (int32_t n = 1; n <= f->length; ++n) add(j, s, Entry{Kind::Insert, n, {}, {}});
+  j->at = nullptr;
+  trim(j);
+}
+
 void journal_forget(FileRecord* f) {
   if (!f || !f->journal) return;
   delete f->journal;

@@ -20,8 +20,11 @@ namespace wyr {
 void journal_text_changing(FileRecord* f, const TextLine* l, bool from_buffer);  // l's text is replaced next
 void journal_linking(FileRecord* f, const TextLine* after);  // a line is linked in after this one next
 void journal_unlinking(FileRecord* f, const TextLine* l);  // l is taken out next
-// Every line of the file goes (a file freed, reverted or read again): the journal goes with it.
+// Every line of the file goes (a file freed): the journal goes with it.
 void journal_forget(FileRecord* f);
+// The file's lines were read in again whole (after each was taken out as a change): they are
+// noted as linked in, so that the step can be taken back.
+void journal_read_in(FileRecord* f);
 
 // Reading a whole file: its lines are not changes.
 class JournalPause {

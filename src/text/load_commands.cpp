@@ -11,6 +11,7 @@
 #include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/line_changes.h"
+#include "text/journal.h"
 #include "text/lines.h"
 #include "text/load.h"
 #include "platform/patterns.h"
@@ -85,16 +86,15 @@ int read_again(WindowRecord* w) {
   drop_line_buffer(f);
   TextLine* top = f->line_list;
   TextLine* end = f->line_list_end;
+  // The lines go one by one from the end, so that the undo journal keeps them: a revert can be
+  // taken back.
   mem::batch_free_begin();
-  for (TextLine* l = top->next; l != end;) {
-    TextLine* next = l->next;
+  while (end->prev != top) {
+    TextLine* l = end->prev;
+    unlink_line(f, l);
     free_line(l);
-    l = next;
   }
   mem::batch_free_end();
-  top->next = end;
-  end->prev = top;
-  f->length = 0;
   if (load_hooks.free_undo) load_hooks.free_undo(f);
   f->undo_top = f->undo_reserved = f->undo_bottom = nullptr;
   f->undo_count = 0;
@@ -109,6 +109,7 @@ int read_again(WindowRecord* w) {
   int16_t type = f->binary_len ? EOL_BINARY : LOAD_DETECT;  // the style found is not kept
   f->long_lines_split = 0;
   const int result = read_file_lines(f->file_name, f, &type, f->binary_len, nullptr);
+  journal_read_in(f);
   if (result >= 0) {
     file_time(f->file_name, &f->ftime);
     syntax_changed(f, f->line_list->next, f->length);
@@ -124,6 +125,7 @@ int read_again(WindowRecord* w) {
   if (load_hooks.draw_header) load_hooks.draw_header(w);
   if (load_hooks.redraw_windows) load_hooks.redraw_windows();
   f->modified = 0;
+  journal_saved(f);
   f->dirty = DIRTY_CURRENT | DIRTY_OTHERS | DIRTY_RULER;
   return result;
 }

@@ -82,6 +82,28 @@ TEST(UndoRedo, UndoingToTheSavedTextClearsTheModifiedMark) {
   EXPECT_EQ(saved(ed), "ax\ny\n");
 }
 
+TEST(UndoRedo, ARevertCanBeTakenBack) {
+  Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}});
+  ed.keys("down end \"zz\" up s+a+f4 y");
+  EXPECT_EQ(state.file->modified, 0) << ed.screen();
+  EXPECT_EQ(ed.line(3), "three four");
+  ed.keys("a+bkspace");
+  EXPECT_EQ(ed.line(3), "three fourzz") << ed.screen();
+  EXPECT_EQ(state.file->modified, 1);
+  ed.keys("s+a+bkspace");
+  EXPECT_EQ(ed.line(3), "three four");
+  EXPECT_EQ(state.file->modified, 0);
+}
+
+TEST(UndoRedo, TheBlockFollowsItsLinesBackAndForth) {
+  Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}});
+  ed.keys("down down down a+l up up up a+d");  // "six seven" marked, line 1 deleted
+  ed.keys("a+bkspace");
+  EXPECT_EQ(saved(ed), kText);
+  ed.keys("a+g");  // the block is still "six seven"
+  EXPECT_EQ(saved(ed), "one two\nthree four\nfive\neight\n");
+}
+
 TEST(UndoRedo, ANewChangeDropsWhatWasUndone) {
   Editor ed({.files = {{"a.txt", "x\n"}}, .args = {"a.txt"}});
   ed.keys("end \"1\" a+bkspace \"2\" down s+a+bkspace");
