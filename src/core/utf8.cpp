@@ -95,7 +95,7 @@ void fold_case(const char* text, int len, char* out) {
   for (int i = 0; i < len;) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      out[i++] = static_cast<char>(c - 'A' < 26u ? c + 32 : c);
+      out[i++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
       continue;
     }
     const Decoded d = decode(text, len, i);
