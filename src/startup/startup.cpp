@@ -22,6 +22,7 @@
 #include "core/state.h"
 #include "startup/usage.h"
 #include "startup/wiring.h"
+#include "text/emergency.h"
 #include "text/file_records.h"
 #include "platform/patterns.h"
 
@@ -217,6 +218,7 @@ StartResult start_editor(int argc, char** argv) {
   bool viewer = is_viewer_name(argv[0]);
   copy_path(state.home_dir, find_home_dir(argv[0]), sizeof state.home_dir);
   argv[0] = state.home_dir;  // other subsystems build home-directory names from it
+  prepare_emergency_saves();
   state.workspace_path = full_path("wyr.wsp");
   read_leading_options();
   viewer = viewer || state.viewer;

@@ -1,0 +1,31 @@
+// Keeping the user's work when the editor is ended from outside: copies of the modified files
+// written as the program goes down, and the offer of such a copy when its file is opened again.
+//
+// A modified file NAME is copied to NAME.wyr-save beside it, the original left untouched; an
+// unnamed file, a file whose directory takes no new name, and a file whose NAME.wyr-save is
+// already there (an earlier copy is never overwritten) go to the home directory as
+// wyr-save-<pid>-<n>. A copy's permission bits are the original's read and write bits at most;
+// a copy in the home directory is readable by the user alone. What happened to each file is
+// told on standard error.
+#pragma once
+
+namespace wyr {
+
+// The suffix of a copy beside its file.
+constexpr char EMERGENCY_SUFFIX[] = ".wyr-save";
+
+// Note what the copies need later (the home directory, the process id). Called at start-up.
+void prepare_emergency_saves();
+
+// Write a copy of every modified file. Async-signal-safe: only system calls, no allocation,
+// fixed buffers; it can run in a signal handler. A file that would take too long to write (the
+// time a signal leaves before the system kills the program) is skipped and that is told.
+// Returns the number of copies written.
+int emergency_save_all();
+
+// A file was opened: when a copy of it from an ended session is there, say so and offer to open
+// it too (in a window of its own). The copy is never removed here: the user decides what
+// becomes of it.
+void offer_emergency_copy(const char* name);
+
+}  // namespace wyr
