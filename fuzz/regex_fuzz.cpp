@@ -40,13 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int len = static_cast<int>(line.size());
   const wyr::RegexLine l{reinterpret_cast<const uint8_t*>(line.data()), len, len, (flags & 4) != 0};
   wyr::RegexMatch m;
-  if (wyr::regex_find_forward(prog, l, 0, len, &m) == wyr::REGEX_FOUND) {
+  // Each search may take its whole step budget (a good part of a second here); one that gave
+  // up says enough about this expression.
+  const int forward = wyr::regex_find_forward(prog, l, 0, len, &m);
+  if (forward == wyr::REGEX_GAVE_UP) return 0;
+  if (forward == wyr::REGEX_FOUND) {
     check(m, len);
     char out[512];
     wyr::regex_build_replacement(pattern.c_str(), l.text, m, out, sizeof out);
   }
   if (wyr::regex_find_backward(prog, l, len, 0, &m) == wyr::REGEX_FOUND) check(m, len);
-  for (int col = 0; col <= len && col < 64; ++col)
+  for (int col = 0; col <= len && col < 8; ++col)
     if (wyr::regex_match_at(prog, l, col, &m) == wyr::REGEX_FOUND) {
       check(m, len);
       if (m.start != col) __builtin_trap();

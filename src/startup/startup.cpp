@@ -24,6 +24,7 @@
 #include "startup/wiring.h"
 #include "text/emergency.h"
 #include "text/file_records.h"
+#include "text/save.h"
 #include "platform/patterns.h"
 
 namespace wyr {
@@ -178,6 +179,7 @@ int initialize() {
   set_cursor_for_mode(mode.insert != 0);
 
   copy_path(state.start_dir, current_dir(), sizeof state.start_dir);
+  remove_stale_temporaries("", {});  // of saves killed in this directory
 
   // The help file: the current directory's, else the home directory's.
   std::string help = mode.help_file;

@@ -1,6 +1,8 @@
 // The line writer: the bytes of a file or a block, and the safe ways of putting them on disk.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,7 +273,8 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
   const std::string dir = directory_of(target);
   std::string base = target.substr(dir.size());
   if (base.size() > 200) base.resize(200);
-  std::string temp = dir + "." + base + ".wyr-XXXXXX";
+  remove_stale_temporaries(dir.c_str(), base);
+  std::string temp = dir + "." + base + ".wyr-" + std::to_string(getpid()) + "-XXXXXX";
   const int fd = save_io.mkstemp(temp.data());
   if (fd < 0 || device_error()) {
     const int e = fd < 0 ? errno : EIO;
@@ -393,6 +396,31 @@ int write_file(const char* name, const Source& s) {
 }
 
 }  // namespace
+
+void remove_stale_temporaries(const char* dir, std::string_view base) {
+  DIR* d = opendir(*dir ? dir : ".");
+  if (!d) return;
+  const std::string prefix = std::string(dir) + (*dir && dir[std::strlen(dir) - 1] != '/' ? "/" : "");
+  while (const dirent* e = readdir(d)) {
+    // "." NAME ".wyr-" PID "-" and the six characters mkstemp chose.
+    const std::string_view name = e->d_name;
+    if (name.size() < 15 || name[0] != '.' || name[name.size() - 7] != '-') continue;
+    const size_t digits_end = name.size() - 7;
+    size_t digits_begin = digits_end;
+    while (digits_begin > 0 && name[digits_begin - 1] >= '0' && name[digits_begin - 1] <= '9') --digits_begin;
+    if (digits_begin == digits_end || digits_end - digits_begin > 9 || digits_begin < 6 ||
+        name.substr(digits_begin - 5, 5) != ".wyr-")
+      continue;
+    if (!base.empty() && name.substr(1, digits_begin - 6) != base) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(name.substr(digits_begin, digits_end - digits_begin))));
+    // Only when its writer is gone: a save of another editor may be under way.
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = prefix + std::string(name);
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(path.c_str());
+  }
+  closedir(d);
+}
 
 SaveIo save_io = {real_write, real_fsync, real_mkstemp, real_rename, real_statvfs, real_reserve};
 

@@ -5,8 +5,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,44 @@ TEST_F(SaveTest, InAReadOnlyDirectoryTheFileIsWrittenInPlaceWhenThereIsRoom) {
     chmod(dir.c_str(), 0755);
     reset_save_io();
   }
+}
+
+// The id of a process that has ended.
+pid_t ended_process() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A save killed half-way leaves its temporary file: the next save of that file removes those of
+// its own naming whose process is gone, and so does the next start in the directory.
+TEST_F(SaveTest, TemporariesOfKilledSavesAreRemoved) {
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(getppid());
+  const std::string stale = ".a.txt.wyr-" + dead + "-Ab3xYz";
+  const std::string other_file = ".b.txt.wyr-" + dead + "-Ab3xYz";
+  const std::string running = ".a.txt.wyr-" + alive + "-Ab3xYz";
+  const std::string not_ours = ".a.txt.wyr-" + dead + "-toolong";
+  Editor ed({.files = {{"sub/a.txt", "one\n"},
+                       {"sub/" + stale, "half"},
+                       {"sub/" + other_file, "half"},
+                       {"sub/" + running, "half"},
+                       {"sub/" + not_ours, "x"}},
+             .args = {"sub/a.txt"}});
+  const std::string dir = ed.dir() / "sub";
+  change_line(1, "two");
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("sub/a.txt"), "two\n");
+  std::vector<std::string> left{other_file, running, not_ours, "a.txt"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(names_in(dir), left);
+
+  // Started in the directory: every stale temporary there goes.
+  Editor again({.files = {{stale, "half"}, {other_file, "half"}, {running, "half"}}});
+  left = {".wyrhome", running};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(names_in(again.dir().path()), left);
 }
 
 // A small file system of its own, when this machine lets us mount one.
