@@ -1,13 +1,15 @@
 // Keeping the user's work when the editor is ended from outside: copies of the modified files
 // written as the program goes down, and the offer of such a copy when its file is opened again.
 //
-// A modified file NAME is copied to NAME.wyr-save beside it, the original left untouched; an
-// unnamed file, a file whose directory takes no new name, and a file whose NAME.wyr-save is
-// already there (an earlier copy is never overwritten) go to the home directory as
-// wyr-save-<pid>-<n>. A copy's permission bits are the original's read and write bits at most;
-// a copy in the home directory is readable by the user alone. What happened to each file is
-// told on standard error.
+// A modified file NAME is copied to NAME.wyr-save beside it, the original left untouched. When
+// that cannot be (the directory takes no new name, or an earlier copy is there: one is never
+// overwritten) the copy goes to the home directory under a name made from the file's path, and
+// an unnamed file goes there as wyr-save-<pid>-<n>. A copy's permission bits are the original's
+// read and write bits at most; a copy in the home directory is readable by the user alone. What
+// happened to each file is told on standard error.
 #pragma once
+
+#include <string>
 
 namespace wyr {
 
@@ -16,6 +18,11 @@ constexpr char EMERGENCY_SUFFIX[] = ".wyr-save";
 
 // Note what the copies need later (the home directory, the process id). Called at start-up.
 void prepare_emergency_saves();
+
+// Where a copy of the file at path goes in the home directory when it cannot go beside it:
+// "wyr-save" and the path with each '/' as '%' (empty when the name would be too long or the
+// home directory is not known). A copy there is offered like one beside the file.
+std::string home_copy_name(const std::string& path);
 
 // Write a copy of every modified file. Async-signal-safe: only system calls, no allocation,
 // fixed buffers; it can run in a signal handler. A file that would take too long to write (the

@@ -178,6 +178,18 @@ Written save_one(const FileRecord* f, int64_t deadline, Text* copy) {
     }
   }
   if (!g_home[0]) return Written::Failed;
+  if (f->file_name[0]) {
+    copy->n = 0;
+    copy->add(g_home).add("wyr-save");
+    const size_t start = copy->n;
+    copy->add(f->file_name);
+    for (size_t i = start; i < copy->n; ++i)
+      if (copy->s[i] == '/') copy->s[i] = '%';
+    if (!copy->full() && copy->n - start + 8 <= 255) {
+      const Written w = write_copy(f, copy->s, 0600, deadline);
+      if (w != Written::Failed) return w;
+    }
+  }
   for (int tries = 0; tries < 20; ++tries) {
     copy->n = 0;
     copy->add(g_home).add("wyr-save-").add(g_pid).add("-").add(static_cast<long>(++g_serial));
@@ -237,17 +249,29 @@ int emergency_save_all() {
   return written;
 }
 
+std::string home_copy_name(const std::string& path) {
+  if (!g_home[0]) return {};
+  std::string name = "wyr-save" + path;
+  for (char& c : name)
+    if (c == '/') c = '%';
+  if (name.size() > 255) return {};
+  return g_home + name;
+}
+
 void offer_emergency_copy(const char* name) {
   if (!name || !*name || !load_hooks.ask_yes_no) return;
   const std::string own = name;
   const size_t suffix = sizeof EMERGENCY_SUFFIX - 1;
   if (own.size() >= suffix && own.compare(own.size() - suffix, suffix, EMERGENCY_SUFFIX) == 0) return;
-  const std::string copy = own + EMERGENCY_SUFFIX;
+  std::string copy = own + EMERGENCY_SUFFIX;
   struct stat st;
-  if (::stat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::stat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    copy = home_copy_name(own);
+    if (copy.empty() || ::stat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  }
   const size_t slash = copy.rfind('/');
   const std::string question =
-      "Changes kept in '" + copy.substr(slash == std::string::npos ? 0 : slash + 1) + "' when an editor ended. Open it?";
+      "Open the changes kept in '" + copy.substr(slash == std::string::npos ? 0 : slash + 1) + "'?";
   if (load_hooks.ask_yes_no(question.c_str(), disp.message_line) == 1) load_into_window(copy.c_str(), LOAD_REDRAW);
 }
 

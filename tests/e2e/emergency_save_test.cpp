@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/run_program.h"
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EmergencySave,
                          ::testing::Values(EndingSignal{SIGHUP, "ended=129"}, EndingSignal{SIGTERM, "ended=143"}),
                          [](const auto& info) { return info.param.sig == SIGHUP ? "Hangup" : "Terminate"; });
 
-TEST(EmergencySaveCopy, AnEarlierCopyIsNeverOverwrittenTheNewOneGoesToTheHomeDirectory) {
+TEST(EmergencySaveCopy, AnEarlierCopyIsNeverOverwrittenTheNewOneGoesToTheHomeDirectoryAndIsOffered) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   dir.write("a.txt", "alpha\n");
@@ -83,7 +84,7 @@ TEST(EmergencySaveCopy, AnEarlierCopyIsNeverOverwrittenTheNewOneGoesToTheHomeDir
   dir.write("run.sh", run_script(dir, "a.txt"));
   Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home"});
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.wait_for("Open it?")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_for("Open the changes kept in '")) << tmux.capture();
   tmux.send_text("n");
   ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
   tmux.send_text("x");
@@ -92,9 +93,18 @@ TEST(EmergencySaveCopy, AnEarlierCopyIsNeverOverwrittenTheNewOneGoesToTheHomeDir
   ASSERT_TRUE(tmux.wait_for("ended=129")) << tmux.capture();
   // The earlier copy is not overwritten: the new one goes to the home directory.
   EXPECT_EQ(dir.read("a.txt.wyr-save"), "an earlier copy\n");
-  const std::string pid = dir.read("pid").substr(0, dir.read("pid").find('\n'));
-  EXPECT_EQ(dir.read("home/wyr-save-" + pid + "-1"), "xalpha\n");
-  EXPECT_EQ(permission(dir / ("home/wyr-save-" + pid + "-1")), 0600u);
+  std::string home_copy = "home/wyr-save" + dir / "a.txt";
+  std::replace(home_copy.begin() + 5, home_copy.end(), '/', '%');
+  EXPECT_EQ(dir.read(home_copy), "xalpha\n");
+  EXPECT_EQ(permission(dir / home_copy), 0600u);
+
+  // The next start offers it as well (the one beside the file comes first).
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  unlink((dir / "a.txt.wyr-save").c_str());
+  Tmux again(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home"});
+  ASSERT_TRUE(again.wait_for("Open the changes kept in '")) << again.capture();
+  again.send_text("y");
+  ASSERT_TRUE(again.wait_for("xalpha")) << again.capture();
 }
 
 TEST(EmergencySaveCopy, TheNextStartOffersTheCopyAndKeepsItWhateverTheAnswer) {
@@ -105,7 +115,7 @@ TEST(EmergencySaveCopy, TheNextStartOffersTheCopyAndKeepsItWhateverTheAnswer) {
   dir.write("run.sh", run_script(dir, "a.txt"));
   Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.wait_for("Changes kept in 'a.txt.wyr-save' when an editor ended. Open it?")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_for("Open the changes kept in 'a.txt.wyr-save'?")) << tmux.capture();
   tmux.send_text("y");
   ASSERT_TRUE(tmux.wait_for("kept text")) << tmux.capture();
   EXPECT_NE(tmux.capture().find(" F=2  W=2 "), std::string::npos) << tmux.capture();
