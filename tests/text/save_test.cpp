@@ -253,6 +253,56 @@ TEST_F(SaveTest, InAReadOnlyDirectoryTheFileIsWrittenInPlaceWhenThereIsRoom) {
   }
 }
 
+// Overwriting in place keeps the old text in a recovery copy until the new text is on the disk:
+// a write cut short leaves the copy (beside the file, or in the home directory when the
+// directory takes no new name), and the next opening of the file offers it.
+TEST_F(SaveTest, AnInPlaceWriteCutShortLeavesTheOldTextInACopy) {
+  struct Case {
+    const char* what;
+    bool read_only_dir;
+  } cases[] = {{"a second hard link", false}, {"a read-only directory", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"d/a.txt", "one two three\nfour\n"}}, .args = {"d/a.txt"}});
+    const std::string dir = ed.dir() / "d";
+    const std::string path = dir + "/a.txt";
+    ASSERT_EQ(link(path.c_str(), (ed.dir() / "other").c_str()), 0);
+    if (c.read_only_dir) {
+      ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    }
+    std::string copy = "d/a.txt.wyr-save";
+    // The superuser can make a new name in any directory: the copy goes beside the file.
+    const bool home_copy = c.read_only_dir && geteuid() != 0;
+    if (home_copy) {
+      copy = "wyr-save" + path;
+      std::replace(copy.begin(), copy.end(), '/', '%');
+      copy = ".wyrhome/" + copy;
+    }
+    const std::string copy_path = ed.dir() / copy;
+
+    // A good write leaves no copy.
+    change_line(1, "x");
+    ed.keys("f2");
+    EXPECT_EQ(ed.file("d/a.txt"), "x\nfour\n");
+    EXPECT_NE(access(copy_path.c_str(), F_OK), 0);
+
+    change_line(1, "changed");
+    bytes_before_failure = 3;
+    save_io.write = write_until_full;
+    ed.keys("f2 esc");
+    reset_save_io();
+    EXPECT_EQ(ed.file("other").substr(0, 3), "cha");
+    EXPECT_EQ(ed.file(copy), "x\nfour\n");
+    EXPECT_EQ(stat_of(copy_path).st_mode & 0777, home_copy ? 0600u : stat_of(path).st_mode & 0666);
+    chmod(dir.c_str(), 0755);
+    if (home_copy) continue;  // another editor here has another home directory
+
+    Editor again({.args = {path}, .keys = "y"});
+    EXPECT_EQ(state.window_count, 2);
+    EXPECT_STREQ(current_file()->file_name, copy_path.c_str());
+  }
+}
+
 // The id of a process that has ended.
 pid_t ended_process() {
   const pid_t pid = fork();
