@@ -19,6 +19,7 @@
 namespace wyr {
 
 void (*emergency_save_slot)();
+int (*idle_slot)(bool keys_came);
 
 namespace {
 
@@ -679,6 +680,7 @@ int TerminalConsole::read_input(int timeout_ms) {
     if (n > 0) {
       keys_.feed(std::string_view(buf, static_cast<size_t>(n)));
       last_input_ = Clock::now();
+      keys_came_ = true;
       return 1;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
@@ -734,6 +736,10 @@ bool TerminalConsole::next_key(KeyEvent* ev) {
         continue;
       }
       wait = limit - static_cast<int>(elapsed);
+    }
+    if (wait < 0 && idle_slot) {
+      wait = idle_slot(keys_came_);
+      keys_came_ = false;
     }
     if (read_input(wait) < 0) {
       gone_ = true;

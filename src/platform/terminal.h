@@ -28,6 +28,9 @@ namespace wyr {
 // Keeps copies of the modified files as the program dies of a signal or loses its terminal;
 // async-signal-safe. Filled at start-up.
 extern void (*emergency_save_slot)();
+// Runs while the terminal is waited on for a key; keys_came tells whether keys came since its
+// last call. Returns the milliseconds until it wants to run again, -1 not before the next key.
+extern int (*idle_slot)(bool keys_came);
 
 // Whether to use colours on a terminal of this type: not on the dumb and the VT monochrome types
 // (and names ending in -m or -mono), and not when NO_COLOR is set to anything.
@@ -123,6 +126,7 @@ class TerminalConsole : public ConsoleDevice {
   int rows_ = 25, cols_ = 80;            // the size given to the console
   bool size_pending_ = false;
   bool break_ = false;  // Ctrl+C or Ctrl+Break taken out of the keys, not yet taken as a break
+  bool keys_came_ = false;  // since idle_slot last ran
   KeyDecoder keys_;
   ScreenEncoder encoder_;
   std::string out_;

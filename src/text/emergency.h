@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "core/records.h"
+
 namespace wyr {
 
 // The suffix of a copy beside its file.
@@ -29,6 +31,16 @@ std::string home_copy_name(const std::string& path);
 // time a signal leaves before the system kills the program) is skipped and that is told.
 // Returns the number of copies written.
 int emergency_save_all();
+
+// While the editor waits for a key, with the AutoSave setting on: after keys came, write the
+// same copies of the modified files every AutoSave seconds (a copy made earlier by this editor
+// is replaced whole). keys_came tells whether keys came since the last call. Returns how many
+// milliseconds until it wants to be called again, or -1 when not before the next key.
+int auto_save_idle(bool keys_came);
+
+// The file was saved or closed: a copy this editor made of it is no longer needed and goes.
+// Copies that were there before, or that the user opened, are never removed here.
+void drop_own_copy(const FileRecord* f);
 
 // A file was opened: when a copy of it from an ended session is there, say so and offer to open
 // it too (in a window of its own). The copy is never removed here: the user decides what

@@ -118,6 +118,28 @@ uint64_t size_of(const FileRecord* f) {
   return total;
 }
 
+// The copies this editor made itself (periodic ones), by file: they are brought up to date in
+// place of being left alone, and removed when their file is saved or closed.
+struct OwnCopy {
+  const FileRecord* f;
+  char path[PATH_LEN + 80];
+};
+constexpr int kOwnCopies = 64;
+OwnCopy g_own[kOwnCopies];
+
+OwnCopy* own_copy_of(const FileRecord* f) {
+  for (OwnCopy& c : g_own)
+    if (c.f == f) return &c;
+  return nullptr;
+}
+
+void note_own_copy(const FileRecord* f, const Text& path) {
+  OwnCopy* c = own_copy_of(nullptr);
+  if (!c || path.n >= sizeof c->path) return;
+  std::memcpy(c->path, path.s, path.n + 1);
+  c->f = f;
+}
+
 enum class Written { Done, Late, Failed };
 
 char g_buffer[1 << 16];
@@ -165,8 +187,28 @@ Written write_copy(const FileRecord* f, const char* path, mode_t perm, int64_t d
   return Written::Done;
 }
 
-// Copy one file: beside it when it can, else into the home directory.
-Written save_one(const FileRecord* f, int64_t deadline, Text* copy) {
+// Bring a copy this editor made up to date: the new text goes to a name beside it first and
+// then takes its place, so that the copy is whole at every moment.
+Written refresh_own(const FileRecord* f, const OwnCopy& own, int64_t deadline, Text* copy) {
+  copy->n = 0;
+  copy->add(own.path);
+  Text temp;
+  temp.add(own.path).add(".new");
+  if (temp.full()) return Written::Failed;
+  ::unlink(temp.s);
+  const Written w = write_copy(f, temp.s, 0600, deadline);
+  if (w != Written::Done) return w;
+  struct stat st;
+  if (::stat(own.path, &st) == 0) ::chmod(temp.s, st.st_mode & 0666);
+  if (::rename(temp.s, own.path) != 0) {
+    ::unlink(temp.s);
+    return Written::Failed;
+  }
+  return Written::Done;
+}
+
+// A copy where none was: beside the file when it can, else into the home directory.
+Written save_new(const FileRecord* f, int64_t deadline, Text* copy) {
   if (f->file_name[0]) {
     copy->n = 0;
     copy->add(f->file_name).add(EMERGENCY_SUFFIX);
@@ -199,6 +241,14 @@ Written save_one(const FileRecord* f, int64_t deadline, Text* copy) {
   return Written::Failed;
 }
 
+// Copy one file: a copy made earlier by this editor is brought up to date, else a new one made.
+Written save_one(const FileRecord* f, int64_t deadline, Text* copy) {
+  if (const OwnCopy* own = own_copy_of(f)) return refresh_own(f, *own, deadline, copy);
+  const Written w = save_new(f, deadline, copy);
+  if (w == Written::Done) note_own_copy(f, *copy);
+  return w;
+}
+
 }  // namespace
 
 void prepare_emergency_saves() {
@@ -213,7 +263,10 @@ void prepare_emergency_saves() {
   g_pid = static_cast<long>(getpid());
 }
 
-int emergency_save_all() {
+namespace {
+
+// Copy every modified file; tell what became of each on standard error when asked.
+int copy_modified_files(bool tell) {
   const int64_t deadline = now_ns() + kTimeBudgetNs;
   const FileRecord* files[kMostFiles];
   uint64_t sizes[kMostFiles];
@@ -235,6 +288,10 @@ int emergency_save_all() {
     const FileRecord* f = files[i];
     Text copy, message;
     message.add("wyr: ");
+    if (!tell) {
+      if (sizes[i] <= kLargestCopy && now_ns() <= deadline && save_one(f, deadline, &copy) == Written::Done) ++written;
+      continue;
+    }
     const Written w = sizes[i] > kLargestCopy || now_ns() > deadline ? Written::Late : save_one(f, deadline, &copy);
     if (w == Written::Done) {
       ++written;
@@ -247,6 +304,34 @@ int emergency_save_all() {
     say(message);
   }
   return written;
+}
+
+int64_t g_last_auto_save;  // when the periodic copies were last written; 0 not yet
+bool g_auto_save_due;      // keys came since then
+
+}  // namespace
+
+int emergency_save_all() { return copy_modified_files(true); }
+
+int auto_save_idle(bool keys_came) {
+  if (mode.auto_save <= 0) return -1;
+  if (keys_came) g_auto_save_due = true;
+  if (!g_auto_save_due) return -1;
+  const int64_t now = now_ns();
+  const int64_t period = int64_t{mode.auto_save} * 1'000'000'000;
+  if (g_last_auto_save == 0) g_last_auto_save = now;  // the first change starts the clock
+  if (now - g_last_auto_save < period) return static_cast<int>((period - (now - g_last_auto_save)) / 1'000'000) + 1;
+  copy_modified_files(false);
+  g_last_auto_save = now;
+  g_auto_save_due = false;
+  return -1;
+}
+
+void drop_own_copy(const FileRecord* f) {
+  OwnCopy* c = f ? own_copy_of(f) : nullptr;
+  if (!c) return;
+  ::unlink(c->path);
+  c->f = nullptr;
 }
 
 std::string home_copy_name(const std::string& path) {

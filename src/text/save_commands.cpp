@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/emergency.h"
 #include "text/lines.h"
 #include "text/save.h"
 #include "text/tabs.h"
@@ -53,6 +54,7 @@ void redraw_headers(const FileRecord* f) {
 
 // The text in memory and the file on disk are the same again.
 void mark_saved(FileRecord* f) {
+  drop_own_copy(f);
   f->modified = 0;
   f->new_file = 0;
   f->long_lines_split = 0;

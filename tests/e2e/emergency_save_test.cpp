@@ -128,3 +128,40 @@ TEST(EmergencySaveCopy, TheNextStartOffersTheCopyAndKeepsItWhateverTheAnswer) {
 
 }  // namespace
 }  // namespace wyr
+
+namespace wyr {
+namespace {
+
+// With AutoSave on, a modified file's copy is written while the editor waits for keys, so that
+// even kill -9 loses little; saving the file removes the copy again.
+TEST(AutoSave, CopiesModifiedFilesWhileIdleAndDropsTheCopyOnSave) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("wyr.cfg", "autosave 1\n");
+  dir.write("a.txt", "alpha\n");
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+  tmux.send_text("one ");
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("a.txt.wyr-save") == "one alpha\n"; })) << dir.read("a.txt.wyr-save");
+  // A later change replaces the copy whole.
+  tmux.send_text("two ");
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("a.txt.wyr-save") == "one two alpha\n"; }))
+      << dir.read("a.txt.wyr-save");
+  tmux.send_keys({"F2"});
+  ASSERT_TRUE(tmux.wait_until([&] { return access((dir / "a.txt.wyr-save").c_str(), F_OK) != 0; }));
+  EXPECT_EQ(dir.read("a.txt"), "one two alpha\n");
+
+  // Changed again and killed outright: the copy is what is left of the change.
+  tmux.send_text("three ");
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("a.txt.wyr-save") == "one two three alpha\n"; }))
+      << dir.read("a.txt.wyr-save");
+  kill(std::stoi(dir.read("pid")), SIGKILL);
+  ASSERT_TRUE(tmux.wait_for("ended=137")) << tmux.capture();
+  EXPECT_EQ(dir.read("a.txt"), "one two alpha\n");
+  EXPECT_EQ(dir.read("a.txt.wyr-save"), "one two three alpha\n");
+}
+
+}  // namespace
+}  // namespace wyr
