@@ -4,6 +4,7 @@
 #include <linux/falloc.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -259,6 +260,29 @@ int write_plain(const char* path, int flags, const Source& s) {
   return ok ? 0 : fail(error);
 }
 
+// Give the new file every extended attribute of the old one, access control lists included.
+// false when one of them could not be read or set: the new file would lose it.
+bool copy_attributes(const std::string& from, int to) {
+  ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size < 0) return errno == ENOTSUP;  // a file system without them: nothing to lose
+  if (size == 0) return true;
+  std::string names(static_cast<size_t>(size), '\0');
+  size = listxattr(from.c_str(), names.data(), names.size());
+  if (size < 0) return false;
+  names.resize(static_cast<size_t>(size));
+  std::string value;
+  for (size_t at = 0; at < names.size();) {
+    const char* name = names.c_str() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t n = getxattr(from.c_str(), name, nullptr, 0);
+    if (n < 0) return false;
+    value.resize(static_cast<size_t>(n));
+    const ssize_t got = getxattr(from.c_str(), name, value.data(), value.size());
+    if (got < 0 || fsetxattr(to, name, value.data(), static_cast<size_t>(got), 0) != 0) return false;
+  }
+  return true;
+}
+
 // Results of replace(): done, failed, or the directory refused the new name (then the file can
 // still be written in place).
 constexpr int REPLACED = 0;
@@ -310,6 +334,14 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
     if (fchmod(fd, perm) != 0) {
       ok = false;
       error = errno;
+    }
+    // After the mode, which would otherwise narrow an access control list's mask. Attributes
+    // that cannot be carried over are kept by writing the file in place instead.
+    if (ok && old && !copy_attributes(target, fd)) {
+      ::close(fd);
+      unlink(temp.c_str());
+      errno = EPERM;
+      return NO_NEW_NAME;
     }
   }
   if (::close(fd) != 0 && ok) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -301,6 +302,46 @@ TEST_F(SaveTest, AnInPlaceWriteCutShortLeavesTheOldTextInACopy) {
     EXPECT_EQ(state.window_count, 2);
     EXPECT_STREQ(current_file()->file_name, copy_path.c_str());
   }
+}
+
+// An access control list giving user 1234 read access, as the kernel stores it.
+std::string acl_for_another_user() {
+  std::string acl;
+  auto u16 = [&](unsigned v) { acl += static_cast<char>(v & 0xFF), acl += static_cast<char>(v >> 8); };
+  auto entry = [&](unsigned tag, unsigned perm, uint32_t id) {
+    u16(tag);
+    u16(perm);
+    u16(id & 0xFFFF);
+    u16(id >> 16);
+  };
+  u16(2), u16(0);                 // version 2
+  entry(0x01, 6, 0xFFFFFFFF);     // the owner: rw
+  entry(0x02, 4, 1234);           // user 1234: r
+  entry(0x04, 4, 0xFFFFFFFF);     // the group: r
+  entry(0x10, 4, 0xFFFFFFFF);     // mask: r
+  entry(0x20, 0, 0xFFFFFFFF);     // others: nothing
+  return acl;
+}
+
+std::string attribute(const std::string& path, const char* name) {
+  char value[512];
+  const ssize_t n = getxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
+}
+
+TEST_F(SaveTest, ExtendedAttributesAndAccessListsSurviveASave) {
+  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+  const std::string path = ed.dir() / "a.txt";
+  if (setxattr(path.c_str(), "user.comment", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  const std::string acl = acl_for_another_user();
+  const bool with_acl = setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const mode_t mode = stat_of(path).st_mode & 07777;
+  change_line(1, "two");
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("a.txt"), "two\n");
+  EXPECT_EQ(attribute(path, "user.comment"), "kept");
+  if (with_acl) EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl);
+  EXPECT_EQ(stat_of(path).st_mode & 07777, mode);
 }
 
 // The id of a process that has ended.
