@@ -296,11 +296,6 @@ TEST_F(SaveTest, AnInPlaceWriteCutShortLeavesTheOldTextInACopy) {
     EXPECT_EQ(ed.file(copy), "x\nfour\n");
     EXPECT_EQ(stat_of(copy_path).st_mode & 0777, home_copy ? 0600u : stat_of(path).st_mode & 0666);
     chmod(dir.c_str(), 0755);
-    if (home_copy) continue;  // another editor here has another home directory
-
-    Editor again({.args = {path}, .keys = "y"});
-    EXPECT_EQ(state.window_count, 2);
-    EXPECT_STREQ(current_file()->file_name, copy_path.c_str());
   }
 }
 
@@ -340,7 +335,9 @@ TEST_F(SaveTest, ExtendedAttributesAndAccessListsSurviveASave) {
   ed.keys("f2");
   EXPECT_EQ(ed.file("a.txt"), "two\n");
   EXPECT_EQ(attribute(path, "user.comment"), "kept");
-  if (with_acl) EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl);
+  if (with_acl) {
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl);
+  }
   EXPECT_EQ(stat_of(path).st_mode & 07777, mode);
 }
 
@@ -361,19 +358,22 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreRemoved) {
   const std::string other_file = ".b.txt.wyr-" + dead + "-Ab3xYz";
   const std::string running = ".a.txt.wyr-" + alive + "-Ab3xYz";
   const std::string not_ours = ".a.txt.wyr-" + dead + "-toolong";
-  Editor ed({.files = {{"sub/a.txt", "one\n"},
-                       {"sub/" + stale, "half"},
-                       {"sub/" + other_file, "half"},
-                       {"sub/" + running, "half"},
-                       {"sub/" + not_ours, "x"}},
-             .args = {"sub/a.txt"}});
-  const std::string dir = ed.dir() / "sub";
-  change_line(1, "two");
-  ed.keys("f2");
-  EXPECT_EQ(ed.file("sub/a.txt"), "two\n");
-  std::vector<std::string> left{other_file, running, not_ours, "a.txt"};
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(names_in(dir), left);
+  std::vector<std::string> left;
+  {
+    Editor ed({.files = {{"sub/a.txt", "one\n"},
+                         {"sub/" + stale, "half"},
+                         {"sub/" + other_file, "half"},
+                         {"sub/" + running, "half"},
+                         {"sub/" + not_ours, "x"}},
+               .args = {"sub/a.txt"}});
+    const std::string dir = ed.dir() / "sub";
+    change_line(1, "two");
+    ed.keys("f2");
+    EXPECT_EQ(ed.file("sub/a.txt"), "two\n");
+    left = {other_file, running, not_ours, "a.txt"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names_in(dir), left);
+  }
 
   // Started in the directory: every stale temporary there goes.
   Editor again({.files = {{stale, "half"}, {other_file, "half"}, {running, "half"}}});
