@@ -27,6 +27,7 @@ enum Kind : int {
   LINE_NUMBERS,
   DISPLAY_CWD,
   CURSOR_CROSS,
+  SECONDS,      // a number of seconds, 0 for off
 };
 
 constexpr std::array<Word, 2> off_on{{{"Off", 0}, {"On", 1}}};
@@ -62,7 +63,8 @@ constexpr Setting other(std::string_view name, Kind kind, const char* e = "Unkno
   return {name, kind, nullptr, nullptr, 0, e};
 }
 
-constexpr std::array<Setting, 43> settings{{
+constexpr std::array<Setting, 44> settings{{
+    {"AutoSave", SECONDS, &mode.auto_save, nullptr, 0, "AutoSave error"},
     flag("AutoSaveWorkspace", &mode.auto_save_wksp),
     flag("Backups", &mode.do_backups),
     other("CaseConvert", CHAR_TABLE),
@@ -238,6 +240,10 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
       return;
     case CHAR_TABLE:
       return char_table_line(s.name, value);
+    case SECONDS:
+      if (!number(value, &n) || n < 0 || n > 32767) return error(s.error);
+      *s.field = static_cast<int16_t>(n);
+      return;
     case TAB_SIZE:
       if (!number(value, &n) || n < 1 || n > 80) return error(s.error);
       *s.field = static_cast<int16_t>(n);

@@ -8,10 +8,14 @@ namespace wyr {
 
 namespace {
 
-consteval KeyMap start_key_map() {
-  KeyMap m{};
+constexpr void fill_start_key_map(KeyMap& m) {
   for (int i = 0; i < SCAN_CODES; ++i) m.scan_map[static_cast<size_t>(i)] = static_cast<KeyCode>(KEY_NAMED + i);
   m.commands = default_key_commands();
+}
+
+consteval KeyMap start_key_map() {
+  KeyMap m{};
+  fill_start_key_map(m);
   return m;
 }
 
@@ -108,7 +112,10 @@ void reset_key_map() {
       m = nullptr;
     }
   free_key_context(key_map.global);
-  key_map = start_key_map();
+  // Filled in place rather than assigned from the constant: one compiler's code for that copy
+  // (clang 14 with the address checker) left a stray value among the macro pointers.
+  key_map = KeyMap{};
+  fill_start_key_map(key_map);
 }
 
 }  // namespace wyr

@@ -109,6 +109,7 @@ struct ModeSettings {
   int16_t draw_mode;
   int16_t line_numbers;
   int16_t auto_save_wksp;
+  int16_t auto_save;  // seconds between recovery copies of modified files; 0 none
   int16_t track_path;
   int16_t display_cwd;
   char help_file[PATH_LEN + 1];

@@ -18,6 +18,9 @@
 
 namespace wyr {
 
+void (*emergency_save_slot)();
+int (*idle_slot)(bool keys_came);
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -86,12 +89,58 @@ void restore_now() {
   errno = saved_errno;
 }
 
-void on_fatal(int sig) {
+// Ending signals: the program's data are in a known state only between steps, so a signal that
+// comes while a command runs waits for the next look at the terminal, or for the grace time.
+volatile sig_atomic_t g_at_rest = 0;  // waiting for input: nothing is half changed
+volatile sig_atomic_t g_ending = 0;   // the signal that came while a command ran
+volatile sig_atomic_t g_going = 0;    // the copies are being made (or were): no second time
+constexpr unsigned kGraceSeconds = 2;
+
+bool can_wait(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT; }
+
+// Give the terminal back, keep the changes and die of the signal the way it would have killed
+// the program (or as the handler that was there before ours would have it). Async-signal-safe.
+void end_with(int sig) {
   restore_now();
-  // Then die the way the signal would have killed the program (or as the handler that was there
-  // before ours would have it): the signal is blocked here and arrives again on return.
+  if (!g_going) {
+    g_going = 1;
+    if (emergency_save_slot) emergency_save_slot();
+  }
   sigaction(sig, &g_old[sig], nullptr);
   raise(sig);
+  // Blocked (inside its own handler): it arrives again on return. Elsewhere it has killed us.
+}
+
+void on_alarm(int) {
+  if (g_ending) end_with(g_ending);
+}
+
+void on_fatal(int sig) {
+  if (!g_going && !g_at_rest && can_wait(sig)) {
+    if (!g_ending) {
+      g_ending = sig;
+      struct sigaction sa {};
+      sa.sa_handler = on_alarm;
+      sigemptyset(&sa.sa_mask);
+      sigaction(SIGALRM, &sa, nullptr);
+      alarm(kGraceSeconds);
+      wake();
+    }
+    return;
+  }
+  end_with(sig);
+}
+
+// Called where the data are at rest: an ending signal that waited is taken now.
+void end_if_asked() {
+  if (g_ending) end_with(g_ending);
+}
+
+// The terminal went away without a signal (its hang-up ignored): the changes are kept all the same.
+void keep_changes_once() {
+  if (g_going) return;
+  g_going = 1;
+  if (emergency_save_slot) emergency_save_slot();
 }
 
 void on_interrupt(int) { g_interrupt = 1; }
@@ -451,6 +500,8 @@ int TerminalConsole::open(int* rows, int* cols, bool* colour) {
 
   if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
   g_tty = out_fd_;
+  g_going = 0;
+  g_ending = 0;
   g_saved = saved_;
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(at_exit) == 0;
@@ -612,7 +663,11 @@ void TerminalConsole::present(const std::vector<Cell>& grid, int rows, int cols,
 
 int TerminalConsole::read_input(int timeout_ms) {
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  end_if_asked();
+  g_at_rest = 1;
+  end_if_asked();
   const int r = poll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
+  g_at_rest = 0;
   if (r <= 0) return 0;  // timeout, or a signal
   if (g_wake[0] >= 0 && (fds[1].revents & POLLIN)) {
     char drain[64];
@@ -625,6 +680,7 @@ int TerminalConsole::read_input(int timeout_ms) {
     if (n > 0) {
       keys_.feed(std::string_view(buf, static_cast<size_t>(n)));
       last_input_ = Clock::now();
+      keys_came_ = true;
       return 1;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
@@ -660,7 +716,10 @@ bool TerminalConsole::next_key(KeyEvent* ev) {
   if (!open_) return false;
   for (;;) {
     if (keys_.next(ev)) return true;
-    if (gone_) return false;
+    if (gone_) {
+      keep_changes_once();
+      return false;
+    }
     if (check_size() && screen_) {
       // Resized while waiting: the console takes the new size and draws the next frame for it.
       *ev = KeyEvent{};
@@ -677,6 +736,10 @@ bool TerminalConsole::next_key(KeyEvent* ev) {
         continue;
       }
       wait = limit - static_cast<int>(elapsed);
+    }
+    if (wait < 0 && idle_slot) {
+      wait = idle_slot(keys_came_);
+      keys_came_ = false;
     }
     if (read_input(wait) < 0) {
       gone_ = true;

@@ -7,8 +7,10 @@
 // in raw mode: Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys here, not signals or flow control.
 //
 // Signals: SIGINT (from outside) is a Control-Break (take_break); SIGWINCH only notes that the size
-// changed; SIGTERM, SIGHUP, SIGQUIT and the crash signals give the terminal back before the
-// program dies; SIGTSTP gives it back before stopping and takes it again on continuing.
+// changed; SIGTERM, SIGHUP, SIGQUIT and the crash signals give the terminal back and keep the
+// changes (emergency_save_slot) before the program dies; SIGTSTP gives it back before stopping
+// and takes it again on continuing. SIGTERM, SIGHUP and SIGQUIT arriving while a command runs
+// are taken when it next looks at the terminal, or after a grace time of two seconds.
 #pragma once
 
 #include <termios.h>
@@ -22,6 +24,13 @@
 #include "platform/key_decoder.h"
 
 namespace wyr {
+
+// Keeps copies of the modified files as the program dies of a signal or loses its terminal;
+// async-signal-safe. Filled at start-up.
+extern void (*emergency_save_slot)();
+// Runs while the terminal is waited on for a key; keys_came tells whether keys came since its
+// last call. Returns the milliseconds until it wants to run again, -1 not before the next key.
+extern int (*idle_slot)(bool keys_came);
 
 // Whether to use colours on a terminal of this type: not on the dumb and the VT monochrome types
 // (and names ending in -m or -mono), and not when NO_COLOR is set to anything.
@@ -117,6 +126,7 @@ class TerminalConsole : public ConsoleDevice {
   int rows_ = 25, cols_ = 80;            // the size given to the console
   bool size_pending_ = false;
   bool break_ = false;  // Ctrl+C or Ctrl+Break taken out of the keys, not yet taken as a break
+  bool keys_came_ = false;  // since idle_slot last ran
   KeyDecoder keys_;
   ScreenEncoder encoder_;
   std::string out_;

@@ -22,7 +22,9 @@
 #include "core/state.h"
 #include "startup/usage.h"
 #include "startup/wiring.h"
+#include "text/emergency.h"
 #include "text/file_records.h"
+#include "text/save.h"
 #include "platform/patterns.h"
 
 namespace wyr {
@@ -177,6 +179,7 @@ int initialize() {
   set_cursor_for_mode(mode.insert != 0);
 
   copy_path(state.start_dir, current_dir(), sizeof state.start_dir);
+  remove_stale_temporaries("", {});  // of saves killed in this directory
 
   // The help file: the current directory's, else the home directory's.
   std::string help = mode.help_file;
@@ -217,6 +220,7 @@ StartResult start_editor(int argc, char** argv) {
   bool viewer = is_viewer_name(argv[0]);
   copy_path(state.home_dir, find_home_dir(argv[0]), sizeof state.home_dir);
   argv[0] = state.home_dir;  // other subsystems build home-directory names from it
+  prepare_emergency_saves();
   state.workspace_path = full_path("wyr.wsp");
   read_leading_options();
   viewer = viewer || state.viewer;

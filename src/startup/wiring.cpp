@@ -20,6 +20,8 @@
 #include "startup/startup.h"
 #include "core/state.h"
 #include "core/window_walk.h"
+#include "platform/terminal.h"
+#include "text/emergency.h"
 #include "text/line_changes.h"
 #include "text/load.h"
 #include "text/lines.h"
@@ -92,6 +94,8 @@ void install_subsystems() {
   load_hooks.add_file_history = [](const char* name) { history_add(name, history(History::Files)); };
   load_hooks.add_language_history = [](const char* name) { history_add(name, history(History::Languages)); };
   load_hooks.show_message = [](const char* text) { show_message(text, disp.message_line); };
+  emergency_save_slot = [] { emergency_save_all(); };
+  idle_slot = auto_save_idle;
 
   window_hooks.load_waiting_file = [] {
     if (state.arg_index < state.argc || state.pending_files) return edit_next_file(nullptr);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/state.h"
+#include "text/emergency.h"
 #include "text/lines.h"
 #include "text/load.h"
 
@@ -49,6 +50,7 @@ void free_file_record(FileRecord* f) {
   }
   free_file_lines(f);
   if (load_hooks.free_undo) load_hooks.free_undo(f);
+  drop_own_copy(f);
   std::free(f);
 }
 

@@ -11,6 +11,7 @@
 #include "core/warning.h"
 #include "text/file_records.h"
 #include "text/lines.h"
+#include "text/emergency.h"
 #include "text/load.h"
 #include "text/load_commands.h"
 #include "windows/window_create.h"
@@ -235,6 +236,8 @@ int load_into_window(const char* name, int flags) {
     load_hooks.play_macro(w, current_options.macro_key);
     state.command = command;
   }
+  // Changes kept from an editor that was ended with this file modified.
+  if (f->file_name[0] && !f->scratch) offer_emergency_copy(f->file_name);
   return 0;
 }
 

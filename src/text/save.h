@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/command_ids.h"
 #include "core/records.h"
@@ -91,6 +92,11 @@ struct SaveIo {
 };
 extern SaveIo save_io;
 void reset_save_io();
+
+// A save writes its new text to ".NAME.wyr-<pid>-XXXXXX" first. Remove such temporaries in the
+// directory (of the file named base, or of any file when base is empty) that a save left
+// behind when it was killed: those whose process is gone.
+void remove_stale_temporaries(const char* dir, std::string_view base);
 
 // Bytes gathered before each write(2).
 constexpr size_t SAVE_BUFFER_SIZE = 1 << 20;

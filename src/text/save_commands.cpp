@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/emergency.h"
 #include "text/journal.h"
 #include "text/lines.h"
 #include "text/save.h"
@@ -55,6 +56,7 @@ void redraw_headers(const FileRecord* f) {
 
 // The text in memory and the file on disk are the same again.
 void mark_saved(FileRecord* f) {
+  drop_own_copy(f);
   f->modified = 0;
   journal_saved(f);
   f->new_file = 0;

@@ -1,7 +1,10 @@
 // The line writer: the bytes of a file or a block, and the safe ways of putting them on disk.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "text/emergency.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
@@ -256,6 +260,29 @@ int write_plain(const char* path, int flags, const Source& s) {
   return ok ? 0 : fail(error);
 }
 
+// Give the new file every extended attribute of the old one, access control lists included.
+// false when one of them could not be read or set: the new file would lose it.
+bool copy_attributes(const std::string& from, int to) {
+  ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size < 0) return errno == ENOTSUP;  // a file system without them: nothing to lose
+  if (size == 0) return true;
+  std::string names(static_cast<size_t>(size), '\0');
+  size = listxattr(from.c_str(), names.data(), names.size());
+  if (size < 0) return false;
+  names.resize(static_cast<size_t>(size));
+  std::string value;
+  for (size_t at = 0; at < names.size();) {
+    const char* name = names.c_str() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t n = getxattr(from.c_str(), name, nullptr, 0);
+    if (n < 0) return false;
+    value.resize(static_cast<size_t>(n));
+    const ssize_t got = getxattr(from.c_str(), name, value.data(), value.size());
+    if (got < 0 || fsetxattr(to, name, value.data(), static_cast<size_t>(got), 0) != 0) return false;
+  }
+  return true;
+}
+
 // Results of replace(): done, failed, or the directory refused the new name (then the file can
 // still be written in place).
 constexpr int REPLACED = 0;
@@ -271,7 +298,8 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
   const std::string dir = directory_of(target);
   std::string base = target.substr(dir.size());
   if (base.size() > 200) base.resize(200);
-  std::string temp = dir + "." + base + ".wyr-XXXXXX";
+  remove_stale_temporaries(dir.c_str(), base);
+  std::string temp = dir + "." + base + ".wyr-" + std::to_string(getpid()) + "-XXXXXX";
   const int fd = save_io.mkstemp(temp.data());
   if (fd < 0 || device_error()) {
     const int e = fd < 0 ? errno : EIO;
@@ -307,6 +335,14 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
       ok = false;
       error = errno;
     }
+    // After the mode, which would otherwise narrow an access control list's mask. Attributes
+    // that cannot be carried over are kept by writing the file in place instead.
+    if (ok && old && !copy_attributes(target, fd)) {
+      ::close(fd);
+      unlink(temp.c_str());
+      errno = EPERM;
+      return NO_NEW_NAME;
+    }
   }
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -324,6 +360,52 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
   }
   sync_directory(dir);
   return REPLACED;
+}
+
+// Copy the file's present bytes to a new file at copy, flushed to the disk. false (and nothing
+// left at copy) when that cannot be done.
+bool copy_file(const std::string& from, const std::string& copy, mode_t perm) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  static char buffer[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ssize_t done = 0;
+    while (ok && done < n) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      else done += w;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (ok && save_io.fsync(out) != 0) ok = false;
+  if (::close(out) != 0) ok = false;
+  if (!ok) unlink(copy.c_str());
+  return ok;
+}
+
+// Before a file is overwritten in place, its old text goes to a recovery copy (beside it, else
+// in the home directory), so that a write cut short leaves the complete old text somewhere: the
+// next start offers the copy. The name of the copy made, or empty when none could be.
+std::string make_recovery_copy(const std::string& target, const struct stat& st) {
+  const std::string beside = target + EMERGENCY_SUFFIX;
+  if (copy_file(target, beside, st.st_mode & 0666)) return beside;
+  const std::string home = home_copy_name(target);
+  if (!home.empty() && copy_file(target, home, 0600)) return home;
+  return {};
 }
 
 // Overwrite the file where it is. Nothing is changed unless the file system has room for the
@@ -347,6 +429,8 @@ int write_in_place(const std::string& target, const Source& s) {
     ::close(fd);
     return fail(reserved);
   }
+  struct stat old;
+  const std::string recovery = fstat(fd, &old) == 0 ? make_recovery_copy(target, old) : std::string();
   int error = 0;
   bool ok = write_out(fd, s, &error);
   if (ok && ftruncate(fd, static_cast<off_t>(size)) != 0) {
@@ -361,6 +445,8 @@ int write_in_place(const std::string& target, const Source& s) {
     ok = false;
     error = errno;
   }
+  // After a failure the copy holds the complete old text: it stays, and is offered.
+  if (ok && !recovery.empty()) unlink(recovery.c_str());
   return ok ? 0 : fail(error);
 }
 
@@ -393,6 +479,31 @@ int write_file(const char* name, const Source& s) {
 }
 
 }  // namespace
+
+void remove_stale_temporaries(const char* dir, std::string_view base) {
+  DIR* d = opendir(*dir ? dir : ".");
+  if (!d) return;
+  const std::string prefix = std::string(dir) + (*dir && dir[std::strlen(dir) - 1] != '/' ? "/" : "");
+  while (const dirent* e = readdir(d)) {
+    // "." NAME ".wyr-" PID "-" and the six characters mkstemp chose.
+    const std::string_view name = e->d_name;
+    if (name.size() < 15 || name[0] != '.' || name[name.size() - 7] != '-') continue;
+    const size_t digits_end = name.size() - 7;
+    size_t digits_begin = digits_end;
+    while (digits_begin > 0 && name[digits_begin - 1] >= '0' && name[digits_begin - 1] <= '9') --digits_begin;
+    if (digits_begin == digits_end || digits_end - digits_begin > 9 || digits_begin < 6 ||
+        name.substr(digits_begin - 5, 5) != ".wyr-")
+      continue;
+    if (!base.empty() && name.substr(1, digits_begin - 6) != base) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(name.substr(digits_begin, digits_end - digits_begin))));
+    // Only when its writer is gone: a save of another editor may be under way.
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = prefix + std::string(name);
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(path.c_str());
+  }
+  closedir(d);
+}
 
 SaveIo save_io = {real_write, real_fsync, real_mkstemp, real_rename, real_statvfs, real_reserve};
 

@@ -71,6 +71,7 @@ int16_t& field(const char* name) {
       {"left", &mode.left_margin},      {"parg", &mode.parg_margin},      {"right", &mode.right_margin},
       {"shadow", &disp.shadow},         {"backups", &mode.do_backups},    {"cross", &mode.cursor_cross},
       {"line_numbers", &mode.line_numbers}, {"cwd", &mode.display_cwd},   {"undo_move", &mode.undo_move},
+      {"auto_save", &mode.auto_save},
   };
   for (auto& f : fields)
     if (std::string(f.first) == name) return *f.second;
@@ -114,6 +115,9 @@ TEST_F(ConfigTest, SettingValues) {
       {"LineNumbers On", "line_numbers", 1},
       {"DisplayCWD On", "cwd", 1},
       {"UndoMove On  ; a comment", "undo_move", 1},
+      {"AutoSave 30", "auto_save", 30},
+      {"autosave 0", "auto_save", 0},
+      {"AUTOSAVE 32767", "auto_save", 32767},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -149,6 +153,9 @@ TEST_F(ConfigTest, BadValuesAreReportedWithTheLineNumberAndChangeNothing) {
       {"LeftMargin 72", "left", "Left margin error"},
       {"ParagraphMargin 72", "parg", "Paragraph margin error"},
       {"RightMargin 1041", "right", "Right margin error"},
+      {"AutoSave 32768", "auto_save", "AutoSave error"},
+      {"AutoSave -1", "auto_save", "AutoSave error"},
+      {"AutoSave On", "auto_save", "AutoSave error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

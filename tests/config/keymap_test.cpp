@@ -289,6 +289,20 @@ TEST_F(KeyMapTest, BindingAKeyFreesItsMacro) {
   EXPECT_EQ(bind_key(KEY_NAMED + KEY_POSITIONS, cmd::Help), -1);
 }
 
+// Found by the configuration fuzzer: a reset left a stray pointer among the macros, which the
+// next reset freed.
+TEST_F(KeyMapTest, AResetLeavesNoMacroAndTheStartTables) {
+  ASSERT_EQ(bind_key_macro(key::F1 | CTRL | ALT, macro_of({'a', 'b'})), 0);
+  for (int round = 0; round < 2; ++round) {
+    reset_key_map();
+    for (const auto& group : key_map.macros)
+      for (const MacroRecord* m : group) EXPECT_EQ(m, nullptr);
+    for (int i = 0; i < SCAN_CODES; ++i) EXPECT_EQ(key_map.scan_map[static_cast<size_t>(i)], KEY_NAMED + i);
+    EXPECT_EQ(lookup_key(key::F1 + 1), cmd::Save);  // F2
+    EXPECT_EQ(key_map.current_macro, nullptr);
+  }
+}
+
 TEST_F(KeyMapTest, SequencesAndPairsKeepToTheirSubtrees) {
   // Pseudo-macro pairs below the root, sequences above it; signed order on the high word.
   const Stroke pairs[] = {('i' << 8) | 'f', ('d' << 8) | 'o', ('~' << 8) | '!', ('!' << 8) | '~'};

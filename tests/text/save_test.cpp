@@ -5,8 +5,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,6 +252,134 @@ TEST_F(SaveTest, InAReadOnlyDirectoryTheFileIsWrittenInPlaceWhenThereIsRoom) {
     chmod(dir.c_str(), 0755);
     reset_save_io();
   }
+}
+
+// Overwriting in place keeps the old text in a recovery copy until the new text is on the disk:
+// a write cut short leaves the copy (beside the file, or in the home directory when the
+// directory takes no new name), and the next opening of the file offers it.
+TEST_F(SaveTest, AnInPlaceWriteCutShortLeavesTheOldTextInACopy) {
+  struct Case {
+    const char* what;
+    bool read_only_dir;
+  } cases[] = {{"a second hard link", false}, {"a read-only directory", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"d/a.txt", "one two three\nfour\n"}}, .args = {"d/a.txt"}});
+    const std::string dir = ed.dir() / "d";
+    const std::string path = dir + "/a.txt";
+    ASSERT_EQ(link(path.c_str(), (ed.dir() / "other").c_str()), 0);
+    if (c.read_only_dir) {
+      ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    }
+    std::string copy = "d/a.txt.wyr-save";
+    // The superuser can make a new name in any directory: the copy goes beside the file.
+    const bool home_copy = c.read_only_dir && geteuid() != 0;
+    if (home_copy) {
+      copy = "wyr-save" + path;
+      std::replace(copy.begin(), copy.end(), '/', '%');
+      copy = ".wyrhome/" + copy;
+    }
+    const std::string copy_path = ed.dir() / copy;
+
+    // A good write leaves no copy.
+    change_line(1, "x");
+    ed.keys("f2");
+    EXPECT_EQ(ed.file("d/a.txt"), "x\nfour\n");
+    EXPECT_NE(access(copy_path.c_str(), F_OK), 0);
+
+    change_line(1, "changed");
+    bytes_before_failure = 3;
+    save_io.write = write_until_full;
+    ed.keys("f2 esc");
+    reset_save_io();
+    EXPECT_EQ(ed.file("other").substr(0, 3), "cha");
+    EXPECT_EQ(ed.file(copy), "x\nfour\n");
+    EXPECT_EQ(stat_of(copy_path).st_mode & 0777, home_copy ? 0600u : stat_of(path).st_mode & 0666);
+    chmod(dir.c_str(), 0755);
+  }
+}
+
+// An access control list giving user 1234 read access, as the kernel stores it.
+std::string acl_for_another_user() {
+  std::string acl;
+  auto u16 = [&](unsigned v) { acl += static_cast<char>(v & 0xFF), acl += static_cast<char>(v >> 8); };
+  auto entry = [&](unsigned tag, unsigned perm, uint32_t id) {
+    u16(tag);
+    u16(perm);
+    u16(id & 0xFFFF);
+    u16(id >> 16);
+  };
+  u16(2), u16(0);                 // version 2
+  entry(0x01, 6, 0xFFFFFFFF);     // the owner: rw
+  entry(0x02, 4, 1234);           // user 1234: r
+  entry(0x04, 4, 0xFFFFFFFF);     // the group: r
+  entry(0x10, 4, 0xFFFFFFFF);     // mask: r
+  entry(0x20, 0, 0xFFFFFFFF);     // others: nothing
+  return acl;
+}
+
+std::string attribute(const std::string& path, const char* name) {
+  char value[512];
+  const ssize_t n = getxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
+}
+
+TEST_F(SaveTest, ExtendedAttributesAndAccessListsSurviveASave) {
+  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+  const std::string path = ed.dir() / "a.txt";
+  if (setxattr(path.c_str(), "user.comment", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  const std::string acl = acl_for_another_user();
+  const bool with_acl = setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const mode_t mode = stat_of(path).st_mode & 07777;
+  change_line(1, "two");
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("a.txt"), "two\n");
+  EXPECT_EQ(attribute(path, "user.comment"), "kept");
+  if (with_acl) {
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), acl);
+  }
+  EXPECT_EQ(stat_of(path).st_mode & 07777, mode);
+}
+
+// The id of a process that has ended.
+pid_t ended_process() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A save killed half-way leaves its temporary file: the next save of that file removes those of
+// its own naming whose process is gone, and so does the next start in the directory.
+TEST_F(SaveTest, TemporariesOfKilledSavesAreRemoved) {
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(getppid());
+  const std::string stale = ".a.txt.wyr-" + dead + "-Ab3xYz";
+  const std::string other_file = ".b.txt.wyr-" + dead + "-Ab3xYz";
+  const std::string running = ".a.txt.wyr-" + alive + "-Ab3xYz";
+  const std::string not_ours = ".a.txt.wyr-" + dead + "-toolong";
+  std::vector<std::string> left;
+  {
+    Editor ed({.files = {{"sub/a.txt", "one\n"},
+                         {"sub/" + stale, "half"},
+                         {"sub/" + other_file, "half"},
+                         {"sub/" + running, "half"},
+                         {"sub/" + not_ours, "x"}},
+               .args = {"sub/a.txt"}});
+    const std::string dir = ed.dir() / "sub";
+    change_line(1, "two");
+    ed.keys("f2");
+    EXPECT_EQ(ed.file("sub/a.txt"), "two\n");
+    left = {other_file, running, not_ours, "a.txt"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names_in(dir), left);
+  }
+
+  // Started in the directory: every stale temporary there goes.
+  Editor again({.files = {{stale, "half"}, {other_file, "half"}, {running, "half"}}});
+  left = {".wyrhome", running};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(names_in(again.dir().path()), left);
 }
 
 // A small file system of its own, when this machine lets us mount one.

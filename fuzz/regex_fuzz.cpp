@@ -1,0 +1,65 @@
+// A regular expression and a line: compile, then match forward, backward and at each column,
+// and build a replacement. Every match found must lie inside the line and the asked range, and
+// the groups inside the match.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "search/regex.h"
+
+namespace {
+
+void check(const wyr::RegexMatch& m, int line_len) {
+  if (m.start < 0 || m.len < 0 || m.start + m.len > line_len) __builtin_trap();
+  for (int g = 0; g < wyr::REGEX_GROUPS; ++g) {
+    if (m.group_start[g] < 0) continue;
+    if (m.group_len[g] < 0 || m.start + m.group_start[g] + m.group_len[g] > line_len) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+// Input: a flags byte (bit 0 ignore case, bit 1 UTF-8, bit 2 case-blind backreferences), the
+// expression, a line feed, the line.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t flags = data[0];
+  const char* text = reinterpret_cast<const char*>(data + 1);
+  const size_t rest = size - 1;
+  const char* nl = static_cast<const char*>(std::memchr(text, '\n', rest));
+  const size_t pattern_len = nl ? static_cast<size_t>(nl - text) : rest;
+  const std::string pattern(text, pattern_len);
+  const std::string line = nl ? std::string(nl + 1, rest - pattern_len - 1) : std::string("the quick brown fox");
+  if (line.size() > 4096) return 0;
+
+  wyr::RegexProgram prog;
+  if (wyr::regex_compile(prog, pattern.data(), static_cast<int>(pattern.size()), flags & 1, (flags & 2) != 0)) return 0;
+  if (prog.count < 0 || prog.count > wyr::REGEX_NODES) __builtin_trap();
+
+  const int len = static_cast<int>(line.size());
+  const wyr::RegexLine l{reinterpret_cast<const uint8_t*>(line.data()), len, len, (flags & 4) != 0};
+  wyr::RegexMatch m;
+  // Each search may take its whole step budget (a good part of a second here); one that gave
+  // up says enough about this expression.
+  const int forward = wyr::regex_find_forward(prog, l, 0, len, &m);
+  if (forward == wyr::REGEX_GAVE_UP) return 0;
+  if (forward == wyr::REGEX_FOUND) {
+    check(m, len);
+    char out[512];
+    wyr::regex_build_replacement(pattern.c_str(), l.text, m, out, sizeof out);
+  }
+  if (wyr::regex_find_backward(prog, l, len, 0, &m) == wyr::REGEX_FOUND) check(m, len);
+  for (int col = 0; col <= len && col < 8; ++col)
+    if (wyr::regex_match_at(prog, l, col, &m) == wyr::REGEX_FOUND) {
+      check(m, len);
+      if (m.start != col) __builtin_trap();
+    }
+  // A shorter limit: a match must end by it.
+  const wyr::RegexLine cut{l.text, len, len / 2, l.ignore_case_refs};
+  if (wyr::regex_find_forward(prog, cut, 0, len / 2, &m) == wyr::REGEX_FOUND) {
+    check(m, len);
+    if (m.start + m.len > len / 2) __builtin_trap();
+  }
+  return 0;
+}

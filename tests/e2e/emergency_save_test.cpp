@@ -1,0 +1,167 @@
+// The editor ended from outside with unsaved changes, in a real terminal: the changes are kept
+// in copies beside the files (or in the home directory), the originals untouched, the terminal
+// given back; the next start on such a file offers the copy.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/run_program.h"
+#include "support/tmux.h"
+
+namespace wyr {
+namespace {
+
+using testing::TempDir;
+using testing::Tmux;
+
+// A script that starts the editor in the directory with the arguments, notes its process id and
+// reports how it ended.
+std::string run_script(const TempDir& dir, const std::string& args) {
+  return "cd '" + dir.path() + "'\nsh -c 'echo $$ > pid; exec \"$0\" " + args + "' '" WYR_BINARY
+         "'\necho \"ended=$?\"\nexec sleep 600\n";
+}
+
+mode_t permission(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+struct EndingSignal {
+  int sig;
+  const char* ended;  // the shell's status: 128 + the signal
+};
+
+class EmergencySave : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(EmergencySave, KeepsEveryModifiedFileAndGivesTheTerminalBack) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("a.txt", "alpha\n");
+  dir.write("b.txt", "beta\r\nsecond\r\n");
+  dir.write("c.txt", "unchanged\n");
+  chmod((dir / "b.txt").c_str(), 0640);
+  dir.write("run.sh", run_script(dir, "a.txt b.txt c.txt"));
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+  tmux.send_text("new ");
+  ASSERT_TRUE(tmux.wait_for("new alpha")) << tmux.capture();
+  tmux.send_keys({"M-F4"});  // EditNextFile
+  ASSERT_TRUE(tmux.wait_for("second")) << tmux.capture();
+  // The second file's cursor line is still being edited when the signal comes.
+  tmux.send_keys({"Down", "End"});
+  tmux.send_text(" line");
+  ASSERT_TRUE(tmux.wait_for("second line")) << tmux.capture();
+
+  kill(std::stoi(dir.read("pid")), GetParam().sig);
+  ASSERT_TRUE(tmux.wait_for(GetParam().ended)) << tmux.capture();
+  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+  EXPECT_EQ(dir.read("a.txt.wyr-save"), "new alpha\n");
+  EXPECT_EQ(dir.read("b.txt.wyr-save"), "beta\r\nsecond line\r\n");
+  EXPECT_NE(access((dir / "c.txt.wyr-save").c_str(), F_OK), 0);
+  EXPECT_EQ(dir.read("a.txt"), "alpha\n");
+  EXPECT_EQ(dir.read("b.txt"), "beta\r\nsecond\r\n");
+  EXPECT_EQ(permission(dir / "b.txt.wyr-save") & ~permission(dir / "b.txt"), 0u);
+  const std::string screen = tmux.capture();
+  EXPECT_NE(screen.find("wyr: the changes to '"), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EmergencySave,
+                         ::testing::Values(EndingSignal{SIGHUP, "ended=129"}, EndingSignal{SIGTERM, "ended=143"}),
+                         [](const auto& info) { return info.param.sig == SIGHUP ? "Hangup" : "Terminate"; });
+
+TEST(EmergencySaveCopy, AnEarlierCopyIsNeverOverwrittenTheNewOneGoesToTheHomeDirectoryAndIsOffered) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("a.txt", "alpha\n");
+  dir.write("a.txt.wyr-save", "an earlier copy\n");
+  mkdir((dir / "home").c_str(), 0700);
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home"});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("Open the changes kept in '")) << tmux.capture();
+  tmux.send_text("n");
+  ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+  tmux.send_text("x");
+  ASSERT_TRUE(tmux.wait_for("xalpha")) << tmux.capture();
+  kill(std::stoi(dir.read("pid")), SIGHUP);
+  ASSERT_TRUE(tmux.wait_for("ended=129")) << tmux.capture();
+  // The earlier copy is not overwritten: the new one goes to the home directory.
+  EXPECT_EQ(dir.read("a.txt.wyr-save"), "an earlier copy\n");
+  std::string home_copy = "home/wyr-save" + dir / "a.txt";
+  std::replace(home_copy.begin() + 5, home_copy.end(), '/', '%');
+  EXPECT_EQ(dir.read(home_copy), "xalpha\n");
+  EXPECT_EQ(permission(dir / home_copy), 0600u);
+
+  // The next start offers it as well (the one beside the file comes first).
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  unlink((dir / "a.txt.wyr-save").c_str());
+  Tmux again(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home"});
+  ASSERT_TRUE(again.wait_for("Open the changes kept in '")) << again.capture();
+  again.send_text("y");
+  ASSERT_TRUE(again.wait_for("xalpha")) << again.capture();
+}
+
+TEST(EmergencySaveCopy, TheNextStartOffersTheCopyAndKeepsItWhateverTheAnswer) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("a.txt", "alpha\n");
+  dir.write("a.txt.wyr-save", "kept text\n");
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("Open the changes kept in 'a.txt.wyr-save'?")) << tmux.capture();
+  tmux.send_text("y");
+  ASSERT_TRUE(tmux.wait_for("kept text")) << tmux.capture();
+  EXPECT_NE(tmux.capture().find(" F=2  W=2 "), std::string::npos) << tmux.capture();
+  tmux.send_keys({"F3"});
+  tmux.send_keys({"F3"});
+  ASSERT_TRUE(tmux.wait_for("ended=0")) << tmux.capture();
+  EXPECT_EQ(dir.read("a.txt.wyr-save"), "kept text\n");
+  EXPECT_EQ(dir.read("a.txt"), "alpha\n");
+}
+
+}  // namespace
+}  // namespace wyr
+
+namespace wyr {
+namespace {
+
+// With AutoSave on, a modified file's copy is written while the editor waits for keys, so that
+// even kill -9 loses little; saving the file removes the copy again.
+TEST(AutoSave, CopiesModifiedFilesWhileIdleAndDropsTheCopyOnSave) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("wyr.cfg", "autosave 1\n");
+  dir.write("a.txt", "alpha\n");
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+  tmux.send_text("one ");
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("a.txt.wyr-save") == "one alpha\n"; })) << dir.read("a.txt.wyr-save");
+  // A later change replaces the copy whole.
+  tmux.send_text("two ");
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("a.txt.wyr-save") == "one two alpha\n"; }))
+      << dir.read("a.txt.wyr-save");
+  tmux.send_keys({"F2"});
+  ASSERT_TRUE(tmux.wait_until([&] { return access((dir / "a.txt.wyr-save").c_str(), F_OK) != 0; }));
+  EXPECT_EQ(dir.read("a.txt"), "one two alpha\n");
+
+  // Changed again and killed outright: the copy is what is left of the change.
+  tmux.send_text("three ");
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("a.txt.wyr-save") == "one two three alpha\n"; }))
+      << dir.read("a.txt.wyr-save");
+  kill(std::stoi(dir.read("pid")), SIGKILL);
+  ASSERT_TRUE(tmux.wait_for("ended=137")) << tmux.capture();
+  EXPECT_EQ(dir.read("a.txt"), "one two alpha\n");
+  EXPECT_EQ(dir.read("a.txt.wyr-save"), "one two three alpha\n");
+}
+
+}  // namespace
+}  // namespace wyr
