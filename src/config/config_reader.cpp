@@ -27,8 +27,17 @@ void error(std::string_view text) {
   std::string shown(text);
   shown += ".  line:  ";
   shown += std::to_string(reader.line);
+  if (reader.keystroke) {
+    // A keystroke file stops at its first error, which stays on the message line.
+    if (!reader.failed && load_hooks.show_message) load_hooks.show_message(shown.c_str());
+    last_warning = shown;
+    reader.failed = true;
+    return;
+  }
   show_warning(WARN_WARNING, disp.message_line, shown);
 }
+
+KeyContext& target_context() { return reader.target ? *reader.target : key_map.global; }
 
 bool tokenize(std::string_view line, std::vector<ConfigToken>* tokens) {
   tokens->clear();
@@ -147,9 +156,8 @@ int read_lines(const char* path) {
   if (pending && !console_break()) finish_line();
   std::fclose(f);
   if (reader.in_macro) {
-    reader.in_macro = false;
     error("Unexpected end of file");  // numbered one past the last line
-    if (config_hooks.macro_end_of_file) config_hooks.macro_end_of_file();
+    finish_macro_at_end();
   }
   // The companion help file: the same name with "hlp" for "cfg".
   std::string name = path;
@@ -204,6 +212,15 @@ int read_config_file(const char* path, WindowRecord* w) {
   begin_reading(w);
   int r = read_lines(path);
   finish_reading();
+  return r == 0 ? 0 : -1;
+}
+
+int read_macro_file(const char* path, WindowRecord* w, KeyContext* target) {
+  begin_reading(w);
+  reader.target = target;
+  int r = read_lines(path);
+  finish_reading();
+  reader.target = nullptr;
   return r == 0 ? 0 : -1;
 }
 

@@ -25,11 +25,20 @@ struct Reader {
   int line_numbers = -1;         // LineNumbers / DisplayCWD values for the end of the file
   int display_cwd = -1;
   WindowRecord* window = nullptr;
+  // Where two-key sequences and pseudo-macro pairs are bound: null for the global context
+  // (LoadMacro in a window with highlighting on gives its language's).
+  KeyContext* target = nullptr;
+  // A keystroke file: errors go to the message line, and the first one ends the reading.
+  bool keystroke = false;
+  bool failed = false;
 };
 extern Reader reader;
 
-// Shows the text with the line number as a warning.
+// Shows the text with the line number as a warning (on the message line for a keystroke file).
 void error(std::string_view text);
+
+// The context that sequences and pairs of this reading are bound in.
+KeyContext& target_context();
 
 // Split a line into tokens; false (after "Unterminated quote") when a quote is not closed.
 bool tokenize(std::string_view line, std::vector<ConfigToken>* tokens);
@@ -71,8 +80,12 @@ void colour_line(const std::vector<ConfigToken>& tokens);
 // CaseConvert, CaseIgnore, CaseMatch, CharDef.
 void char_table_line(std::string_view setting, std::string_view value);
 
-// A macro definition starts at tokens[first]; continuation lines go to macro_line.
+// A macro definition starts at tokens[first]; continuation lines go to macro_line. The
+// definition ends with its first line when that holds a string or a stroke, else with a line
+// holding RecordMacro or Macro; then the macro is bound.
 void start_macro(const MacroTarget& target, const std::vector<ConfigToken>& tokens, size_t first);
 void macro_line(const std::vector<ConfigToken>& tokens);
+// The file ended inside a definition: it is finished as it stands.
+void finish_macro_at_end();
 
 }  // namespace wyr::config

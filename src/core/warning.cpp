@@ -19,6 +19,9 @@ std::string warning_text(int kind, std::string_view text, int ncols) {
 
 void show_warning(int kind, int row, std::string_view text) {
   last_warning = std::string(text);
+  // A macro that plays with NoWarn goes on without its warnings.
+  constexpr uint16_t no_warn = 0x04;
+  if (kind == WARN_WARNING && state.macro_executing && (state.macro_flags & no_warn)) return;
   if (warning_screen) warning_screen(kind, row, warning_text(kind, text, disp.ncols));
   if (state.status_flag > 0) state.status_flag = 0;
 }
