@@ -32,6 +32,8 @@ void record_stroke(Stroke key, int command);
 // A pause inside the prompts of the last command (see Pause) ends with it: the main loop calls
 // this before each key it reads.
 void end_macro_pause();
+// A key read outside the prompts (a menu's pick) goes into the recording being made.
+void record_answer(Stroke key);
 // The key, sequence or pair being recorded into; 0 when not recording.
 Stroke recording_key();
 // Strokes the recording in progress can still take.

@@ -90,6 +90,10 @@ bool never_recorded(int command) {
 }  // namespace
 
 Stroke recording_key() { return mode.recording ? rec.key : 0; }
+
+void record_answer(Stroke key) {
+  if (!macro_playing() && !macro::prompt_paused()) macro::record_prompt_stroke(key);
+}
 int recording_room() { return mode.recording ? rec.room : 0; }
 
 void record_stroke(Stroke key, int command) {

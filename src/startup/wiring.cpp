@@ -133,6 +133,7 @@ void install_subsystems() {
   keymap_hooks.recording_key = recording_key;
   display_sources.macro_room = recording_room;
   load_hooks.play_macro = play_key_macro;
+  window_hooks.record_pick = record_answer;
 }
 
 }  // namespace wyr

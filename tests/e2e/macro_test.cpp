@@ -202,6 +202,25 @@ TEST(RecordMacro, PauseInAPromptLeavesTheAnswerToTheUser) {
   EXPECT_EQ(state.window->rline, 7);
 }
 
+TEST(RecordMacro, MenuPicksAndWindowSizingAreRecordedToo) {
+  Editor ed({.files = {{"a.txt", numbered(60)}}, .args = {"a.txt"}});
+  ed.keys("down down down down down down down down");
+  // MakeHorizontal, and the scratch window picked from its menu.
+  ed.keys("a+f3 c+a+f5 s+c+f9 g a+f3");
+  ASSERT_EQ(state.window_count, 2);
+  EXPECT_EQ(strokes_of(K("c+a+f5")),
+            (std::vector<Stroke>{command_stroke(cmd::MakeHorizontal), command_stroke(cmd::ScratchWindow)}));
+  ed.keys("enter enter enter enter c+a+f5");
+  EXPECT_EQ(state.window_count, 3);
+  // SizeWindow and the keys that move the border.
+  const int top = state.window->top;
+  ed.keys("a+f3 c+a+f6 s+f9 up enter a+f3");
+  ASSERT_EQ(state.window->top, top - 1);
+  EXPECT_EQ(strokes_of(K("c+a+f6")), (std::vector<Stroke>{command_stroke(cmd::SizeWindow), K("up"), K("enter")}));
+  ed.keys("c+a+f6");
+  EXPECT_EQ(state.window->top, top - 2);
+}
+
 TEST(RecordMacro, ThePauseCommandWaitsForAKeyAndEscStops) {
   Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}});
   std::string paused;
