@@ -47,6 +47,8 @@ void end_prompt_pause() {
 void show_paused() {
   static constexpr std::string_view text = "Paused:";
   static constexpr std::string_view halt = "  Press ESC to halt macro   ";
+  if (!state.screen_display) return;
+  fill(' ', mode_col::indent - mode_col::tabs, mode_col::tabs, disp.mode_line, colour_of(Colour::ModeLine));
   put_field(text, mode_col::tabs, disp.mode_line, colour_of(Colour::SpecialMode));
   if (macro_playing())
     put_field(halt, mode_col::tabs + static_cast<int>(text.size()), disp.mode_line, colour_of(Colour::ModeLine));

@@ -25,8 +25,8 @@ TEST(SmokeMacros, RecordRepeatSaveAndLoadAgain) {
   TempDir dir;
   dir.write("list.txt", lines("item", 120));
   dir.write("other.txt", lines("row", 3));
-  dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' list.txt\necho \"rc=$?\"\n'" WYR_BINARY
-                      "' other.txt\necho \"rc2=$?\"\nexec sleep 600\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' list.txt\necho $? > rc1\n'" WYR_BINARY
+                      "' other.txt\necho $? > rc2\nexec sleep 600\n");
   Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path()});
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.wait_for("item 2")) << tmux.capture();
@@ -58,7 +58,7 @@ TEST(SmokeMacros, RecordRepeatSaveAndLoadAgain) {
   ASSERT_TRUE(tmux.wait_until([&] { return dir.read("global.wym").find("c+k x Macro") != std::string::npos; }))
       << tmux.capture();
   tmux.send_keys({"F4"});
-  ASSERT_TRUE(tmux.wait_for("rc=0")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("rc1") == "0\n"; })) << tmux.capture();
   EXPECT_EQ(dir.read("list.txt"), lines("item", 101, 101) + lines("item", 120).substr(lines("item", 101).size()));
 
   // A new start knows nothing of the macro until it is loaded.
@@ -67,7 +67,7 @@ TEST(SmokeMacros, RecordRepeatSaveAndLoadAgain) {
   ASSERT_TRUE(tmux.wait_for("Search path or file name for macro file : *.wym")) << tmux.capture();
   tmux.send_text("global.wym");
   tmux.send_keys({"Enter", "C-k", "x", "C-k", "x", "F4"});
-  ASSERT_TRUE(tmux.wait_for("rc2=0")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("rc2") == "0\n"; })) << tmux.capture();
   EXPECT_EQ(dir.read("other.txt"), lines("row", 2, 2) + "row 3\n");
 }
 

@@ -188,7 +188,8 @@ TEST(RecordMacro, PauseInAPromptLeavesTheAnswerToTheUser) {
   ed.console().before_key = [&] { mode_lines.push_back(ed.mode_line()); };
   ed.keys("a+f3 c+a+f5 s+a+j c+p \"3\" enter a+f3 up up");
   ASSERT_GE(mode_lines.size(), 7u);
-  EXPECT_NE(mode_lines[4].find("Paused:"), std::string::npos) << mode_lines[4];  // when the 3 is read
+  // When the 3 is read: the word stands where "Recording" stood.
+  EXPECT_NE(mode_lines[4].find("Paused:     Avail strokes"), std::string::npos) << mode_lines[4];
   EXPECT_EQ(mode_lines[6].find("Paused:"), std::string::npos) << mode_lines[6];  // gone with the command
   EXPECT_EQ(state.window->rline, 1);
   ed.console().before_key = nullptr;
