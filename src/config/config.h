@@ -30,14 +30,6 @@ struct MacroTarget {
 
 // Calls into parts that the reader does not own. Each may be left null.
 struct ConfigHooks {
-  // One line of a macro body: `tokens[first..]` on the line that starts the definition
-  // (first_line), the whole line after that. Returns true while the definition goes on to the
-  // following lines. Without it bodies are skipped: a definition that adds nothing on its first
-  // line goes on until a line holding RecordMacro or Macro.
-  bool (*macro_body)(const MacroTarget& target, const std::vector<ConfigToken>& tokens, size_t first,
-                     bool first_line);
-  // The file ended inside a macro definition (the reader has shown "Unexpected end of file").
-  void (*macro_end_of_file)();
   // A Menu or UserMenu statement (tokens[0] is the keyword). Without it they are ignored.
   void (*menu_line)(const std::vector<ConfigToken>& tokens);
   // After a whole reading: the menu clean-up.
@@ -70,6 +62,19 @@ int read_config_file(const char* path, WindowRecord* w);
 // Interpret one statement (the syntax file feeds its configuration lines here).
 void read_config_line(std::string_view text, WindowRecord* w);
 
+// A whole reading of a macro file (LoadMacro): as read_config_file, with two-key sequences and
+// pseudo-macro pairs bound in the given context (null: the global one).
+int read_macro_file(const char* path, WindowRecord* w, KeyContext* target);
+
 // The ReadConfig command.
 int read_config_command(WindowRecord* w, cmd::CommandId);
+
+// A keystroke file (the "e" option): the whole file is the body of one macro bound to the key
+// (a named key, normally one no keystroke produces). Errors are shown on the message line with
+// the line number, and the first one ends the reading; a file that cannot be opened says so
+// there too. 0 when the file was read (the key holds its macro, or is unbound when the file
+// held no stroke), -1 after an error (the key is then unbound).
+int load_keystroke_file(const char* name, int16_t key);
+// The key loses the macro of a keystroke file.
+void free_keystroke_macro(int16_t key);
 }  // namespace wyr

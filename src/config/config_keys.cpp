@@ -15,15 +15,6 @@ bool bound_to_two_char(Stroke key) {
          cmd::TwoCharKey;
 }
 
-// Whether a body element adds a stroke (commands the recorder drops do not).
-bool adds_stroke(const ConfigToken& t) {
-  if (t.quoted) return true;
-  int id = find_command(t.text);
-  if (id >= 0)
-    return id != cmd::RecordMacro && id != cmd::SaveMacro && id != cmd::LoadMacro && id != cmd::ClearAllMacros;
-  return parse_key_name(t.text) >= 0;
-}
-
 // Binds the sequence with the Ctrl variant of its second key to a macro that plays the plain
 // sequence.
 void bind_ctrl_variant(Stroke plain) {
@@ -33,7 +24,7 @@ void bind_ctrl_variant(Stroke plain) {
     error("Out of memory");
     return;
   }
-  KeyNode* node = bind_sequence(key_map.global, plain ^ KEY_CTRL, cmd::Macro);
+  KeyNode* node = bind_sequence(target_context(), plain ^ KEY_CTRL, cmd::Macro);
   if (!node) {
     free_macro(m);
     error("Out of memory");
@@ -44,30 +35,9 @@ void bind_ctrl_variant(Stroke plain) {
 
 }  // namespace
 
-void start_macro(const MacroTarget& target, const std::vector<ConfigToken>& tokens, size_t first) {
-  reader.macro = target;
-  if (config_hooks.macro_body) {
-    reader.in_macro = config_hooks.macro_body(target, tokens, first, true);
-    return;
-  }
-  // No macro reader: the body is skipped, and so are the lines of a definition that goes on.
-  bool ends = false;
-  for (size_t i = first; i < tokens.size() && !ends; ++i) ends = adds_stroke(tokens[i]);
-  reader.in_macro = !ends;
-}
-
-void macro_line(const std::vector<ConfigToken>& tokens) {
-  if (config_hooks.macro_body) {
-    reader.in_macro = config_hooks.macro_body(reader.macro, tokens, 0, false);
-    return;
-  }
-  for (const ConfigToken& t : tokens)
-    if (is_word(t, "RecordMacro") || is_word(t, "Macro")) reader.in_macro = false;
-}
-
 void key_line(Stroke key, const std::vector<ConfigToken>& tokens) {
   const ConfigToken& second = tokens[1];
-  if (is_word(second, "Macro")) return start_macro({key, &key_map.global, false}, tokens, 2);
+  if (is_word(second, "Macro")) return start_macro({key, &target_context(), false}, tokens, 2);
   const bool two_char = bound_to_two_char(key);
   int command = second.quoted ? -1 : find_command(second.text);
   if (command >= 0 && !(two_char && tokens.size() > 2)) {
@@ -84,11 +54,11 @@ void key_line(Stroke key, const std::vector<ConfigToken>& tokens) {
   if (key2 < 0) return error("Unrecognized key");
   const Stroke sequence = two_key(key, key2);
   if (tokens.size() < 3) return error("Unrecognized function");
-  if (is_word(tokens[2], "Macro")) return start_macro({sequence, &key_map.global, false}, tokens, 3);
+  if (is_word(tokens[2], "Macro")) return start_macro({sequence, &target_context(), false}, tokens, 3);
   command = tokens[2].quoted ? -1 : find_command(tokens[2].text);
   if (command < 0) return error("Unrecognized function");
   if (command == cmd::TwoCharKey) return error("Two-key cannot be TwoCharKey");
-  if (!bind_sequence(key_map.global, sequence, command)) return error("Out of memory");
+  if (!bind_sequence(target_context(), sequence, command)) return error("Out of memory");
   if (ctrl_too) bind_ctrl_variant(sequence);
 }
 
@@ -97,7 +67,7 @@ void pseudo_macro_line(const std::vector<ConfigToken>& tokens) {
   if (pair.size() != 2 || static_cast<unsigned char>(pair[0]) <= 0x20 || static_cast<unsigned char>(pair[1]) <= 0x20)
     return error("Invalid or missing pseudo-macro combination");
   Stroke key = (static_cast<unsigned char>(pair[0]) << 8) | static_cast<unsigned char>(pair[1]);
-  start_macro({key, &key_map.global, true}, tokens, 2);
+  start_macro({key, &target_context(), true}, tokens, 2);
 }
 
 }  // namespace wyr::config

@@ -29,6 +29,16 @@ namespace config {
 Reader reader;
 
 void error(std::string_view text) {
+  if (reader.keystroke) {
+    // A keystroke file stops at its first error, which stays on the message line.
+    std::string shown(text);
+    shown += ".  line:  ";
+    shown += std::to_string(reader.line);
+    if (!reader.failed && load_hooks.show_message) load_hooks.show_message(shown.c_str());
+    last_warning = shown;
+    reader.failed = true;
+    return;
+  }
   if (reader.skipping) {
     ++reader.skipped;
     return;
@@ -40,6 +50,8 @@ void error(std::string_view text) {
   if (show_warning(kind, disp.message_line, shown) == static_cast<int>(key::Esc) && !reader.file.empty())
     reader.skipping = true;
 }
+
+KeyContext& target_context() { return reader.target ? *reader.target : key_map.global; }
 
 bool tokenize(std::string_view line, std::vector<ConfigToken>* tokens) {
   tokens->clear();
@@ -175,9 +187,8 @@ int read_lines(const char* path) {
   if (pending && !console_break()) finish_line();
   std::fclose(f);
   if (reader.in_macro) {
-    reader.in_macro = false;
     error("Unexpected end of file");  // numbered one past the last line
-    if (config_hooks.macro_end_of_file) config_hooks.macro_end_of_file();
+    finish_macro_at_end();
   }
   if (reader.skipped > 0)
     show_warning(WARN_WARNING, disp.message_line,
@@ -239,6 +250,15 @@ int read_config_file(const char* path, WindowRecord* w) {
   begin_reading(w);
   int r = read_lines(path);
   finish_reading();
+  return r == 0 ? 0 : -1;
+}
+
+int read_macro_file(const char* path, WindowRecord* w, KeyContext* target) {
+  begin_reading(w);
+  reader.target = target;
+  int r = read_lines(path);
+  finish_reading();
+  reader.target = nullptr;
   return r == 0 ? 0 : -1;
 }
 

@@ -28,12 +28,22 @@ struct Reader {
   std::string file;              // the file being read as errors name it; empty for a lone line
   bool skipping = false;         // Esc answered an error: the file's further errors are only
   int skipped = 0;               // counted
+  // Where two-key sequences and pseudo-macro pairs are bound: null for the global context
+  // (LoadMacro in a window with highlighting on gives its language's).
+  KeyContext* target = nullptr;
+  // A keystroke file: errors go to the message line, and the first one ends the reading.
+  bool keystroke = false;
+  bool failed = false;
 };
 extern Reader reader;
 
 // Shows the text as a warning after the file's name and the line number ("wyr.cfg line 12: "):
-// Esc lets the rest of the file's errors go unshown (they are counted).
+// Esc lets the rest of the file's errors go unshown (they are counted). A keystroke file's
+// error goes to the message line and ends its reading.
 void error(std::string_view text);
+
+// The context that sequences and pairs of this reading are bound in.
+KeyContext& target_context();
 
 // Split a line into tokens; false (after "Unterminated quote") when a quote is not closed.
 bool tokenize(std::string_view line, std::vector<ConfigToken>* tokens);
@@ -75,8 +85,12 @@ void colour_line(const std::vector<ConfigToken>& tokens);
 // CaseConvert, CaseIgnore, CaseMatch, CharDef.
 void char_table_line(std::string_view setting, std::string_view value);
 
-// A macro definition starts at tokens[first]; continuation lines go to macro_line.
+// A macro definition starts at tokens[first]; continuation lines go to macro_line. The
+// definition ends with its first line when that holds a string or a stroke, else with a line
+// holding RecordMacro or Macro; then the macro is bound.
 void start_macro(const MacroTarget& target, const std::vector<ConfigToken>& tokens, size_t first);
 void macro_line(const std::vector<ConfigToken>& tokens);
+// The file ended inside a definition: it is finished as it stands.
+void finish_macro_at_end();
 
 }  // namespace wyr::config

@@ -32,6 +32,9 @@ struct KeyMap {
   MacroRecord* current_macro;
   // The first key of a two-key sequence whose second key is awaited; 0 for none.
   Stroke pending;
+  // While set, a key bound to a macro of one stroke is given as the key itself, not as that
+  // stroke (RecordMacro asks for the key to record into, which may hold such a macro).
+  bool whole_keys;
 };
 
 extern KeyMap key_map;

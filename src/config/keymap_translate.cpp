@@ -85,7 +85,7 @@ Stroke translate_key(const KeyEvent& event, bool command_read) {
 
   // A key bound to a macro of one stroke is that stroke (unless the recorder is recording into
   // this very key, which must reach the recorder to end the recording).
-  if (command == cmd::Macro && is_one_stroke_macro(key_map.current_macro) &&
+  if (command == cmd::Macro && is_one_stroke_macro(key_map.current_macro) && !key_map.whole_keys &&
       !(keymap_hooks.recording_key && keymap_hooks.recording_key() == stroke)) {
     stroke = key_map.current_macro->single;
     if (is_character(stroke) && caps_lock_on()) stroke = invert_case(stroke);

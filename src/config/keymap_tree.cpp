@@ -1,7 +1,10 @@
 #include "config/keymap_tree.h"
 
+#include <vector>
+
 #include "config/keymap.h"
 #include "config/macro_record.h"
+#include "core/command_ids.h"
 #include "core/memory.h"
 
 namespace wyr {
@@ -33,6 +36,25 @@ void free_key_context(KeyContext& context) {
   free_subtree(context.root.left);
   free_subtree(context.root.right);
   init_key_context(context);
+}
+
+void clear_context_macros(KeyContext& context) {
+  free_subtree(context.root.left);
+  context.root.left = nullptr;
+  // Without recursion: a stack of the nodes still to visit.
+  std::vector<KeyNode*> todo;
+  if (context.root.right) todo.push_back(context.root.right);
+  while (!todo.empty()) {
+    KeyNode* node = todo.back();
+    todo.pop_back();
+    if (node->macro || node->command == cmd::Macro) {
+      release_macro(node->macro);
+      node->macro = nullptr;
+      node->command = 0;
+    }
+    if (node->left) todo.push_back(node->left);
+    if (node->right) todo.push_back(node->right);
+  }
 }
 
 KeyNode* find_node(KeyNode* subtree, Stroke key) {

@@ -36,6 +36,10 @@ void init_key_context(KeyContext& context);
 // Frees every node below the root and every macro they hold; the context is empty afterwards.
 void free_key_context(KeyContext& context);
 
+// ClearAllMacros on one context: every pseudo-macro pair goes; every two-key sequence loses its
+// macro (a sequence bound to a macro is left bound to nothing, one bound to a command stays).
+void clear_context_macros(KeyContext& context);
+
 // Searches the tree from `subtree` down (null when absent). Strokes order as signed 32-bit
 // numbers, which is the high word signed and then the low word unsigned.
 KeyNode* find_node(KeyNode* subtree, Stroke key);

@@ -22,6 +22,22 @@ int set_macro_strokes(MacroRecord* m, const Stroke* strokes, int n) {
   return 0;
 }
 
-void free_macro(MacroRecord* m) { delete m; }
+void free_macro(MacroRecord* m) {
+  if (!m) return;
+  if (m->holds > 0) {
+    m->released = true;
+    return;
+  }
+  delete m;
+}
+
+void hold_macro(MacroRecord* m) {
+  if (m) ++m->holds;
+}
+
+void unhold_macro(MacroRecord* m) {
+  if (!m || m->holds <= 0) return;
+  if (--m->holds == 0 && m->released) delete m;
+}
 
 }  // namespace wyr

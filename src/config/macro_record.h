@@ -21,12 +21,24 @@ constexpr uint16_t MACRO_NEED_BLOCK = MACRO_NEED_BOX | MACRO_NEED_LINE | MACRO_N
 constexpr uint16_t MACRO_USES_BLOCK = 0x40;   // the block is saved and unmarked while it plays
 constexpr uint16_t MACRO_USES_DIALOG = 0x80;  // dialogs keep their check boxes while it plays
 
+// Strokes a recording or a macro definition can hold at most.
+constexpr int MACRO_MAX_STROKES = 1024;
+
 struct MacroRecord {
   // count strokes, or empty when count is 0 or 1: a macro of one stroke keeps it in `single`.
   std::vector<Stroke> strokes;
   Stroke single = 0;
   int16_t count = 0;
   uint16_t flags = 0;
+  // The modes it plays with: insert (1) or overwrite (0), smart tabs (1) or fixed tabs (0),
+  // auto-indent (1) or none (0).
+  int8_t insert = 1;
+  int8_t smart_tabs = 1;
+  int8_t indent = 1;
+  // Macro playback holds the records it plays (they stay valid while held); a record freed while
+  // held goes when the last hold ends.
+  int16_t holds = 0;
+  bool released = false;
 };
 
 // The stroke at index i (0 <= i < count).
@@ -41,7 +53,11 @@ MacroRecord* new_macro();
 // Copies n strokes into the record, replacing what it held (one stroke is kept in the record
 // itself). 0, or -1 when memory is short (the record is then left as it was).
 int set_macro_strokes(MacroRecord* m, const Stroke* strokes, int n);
-// Frees the strokes and the record. Null is ignored.
+// Frees the strokes and the record. Null is ignored. A held record is only marked, and goes
+// with its last hold.
 void free_macro(MacroRecord* m);
+// Keep the record alive while it plays; let it go afterwards.
+void hold_macro(MacroRecord* m);
+void unhold_macro(MacroRecord* m);
 
 }  // namespace wyr

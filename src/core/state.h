@@ -45,6 +45,7 @@ struct EditorState {
   int16_t stop;            // leave the main loop
   volatile int16_t control_break;
   int16_t macro_executing;
+  uint16_t macro_flags;  // the flags of the macro playing; 0x04 (NoWarn) keeps warnings back
   Marker macro_mark;
 
   // Editing.

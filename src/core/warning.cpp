@@ -33,6 +33,9 @@ std::string with_reason(std::string_view message, int error) {
 
 int show_warning(int kind, int row, std::string_view text) {
   last_warning = std::string(text);
+  // A macro that plays with NoWarn goes on without its warnings.
+  constexpr uint16_t no_warn = 0x04;
+  if (kind == WARN_WARNING && state.macro_executing && (state.macro_flags & no_warn)) return 0;
   const int key = warning_screen ? warning_screen(kind, row, warning_text(kind, text, disp.ncols)) : 0;
   if (state.status_flag > 0) state.status_flag = 0;
   return key;

@@ -1,5 +1,6 @@
 #include "platform/console_device.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/state.h"
@@ -12,8 +13,19 @@ std::unique_ptr<ConsoleDevice> device;
 
 }  // namespace
 
+namespace {
+
+// Standard input is the null device: "< /dev/null" says there is no input at all.
+bool input_is_null_device() {
+  struct stat in, null;
+  return fstat(STDIN_FILENO, &in) == 0 && S_ISCHR(in.st_mode) && stat("/dev/null", &null) == 0 &&
+         S_ISCHR(null.st_mode) && in.st_rdev == null.st_rdev;
+}
+
+}  // namespace
+
 void ConsoleDevice::redirection(bool* input, bool* output) {
-  *input = !isatty(STDIN_FILENO);
+  *input = !isatty(STDIN_FILENO) && !input_is_null_device();
   *output = !isatty(STDOUT_FILENO);
 }
 

@@ -61,7 +61,9 @@ class ConsoleDevice {
   virtual bool num_lock() = 0;
   // The device changed size since the last call: the new size.
   virtual bool resized(int* rows, int* cols) = 0;
-  // Whether standard input and standard output are something other than the terminal.
+  // Whether standard input and standard output are something other than the terminal. Input
+  // from the null device counts as none (not redirected): a batch run, "wyr -e keys.wym file
+  // < /dev/null", edits its file and not an empty pipe.
   virtual void redirection(bool* input, bool* output);
   // Characters typed since the last call that have no code-page-437 form and so gave no key.
   virtual int take_untypeable() { return 0; }

@@ -34,6 +34,8 @@ class MemoryConsole : public ConsoleDevice {
   bool numlock = true;
   // A key was asked for after the script was used up.
   bool ran_out = false;
+  // A Control-Break comes at the n-th look for one from now (0: none), as if pressed then.
+  int break_after_polls = 0;
 
   int open(int* rows, int* cols, bool* colour) override;
   void close() override;
@@ -47,6 +49,7 @@ class MemoryConsole : public ConsoleDevice {
   bool caps_lock() override { return caps; }
   bool num_lock() override { return numlock; }
   void repaint_all() override { ++full_repaints; }
+  bool take_break() override { return break_after_polls > 0 && --break_after_polls == 0; }
   bool resized(int* rows, int* cols) override;
   void redirection(bool* input, bool* output) override {
     *input = input_redirected;

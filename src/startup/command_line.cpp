@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/config.h"
 #include "platform/files.h"
 #include "screen/history.h"
 #include "core/command_ids.h"
@@ -139,18 +140,16 @@ OptionEffect apply(const char* arg, const char* next, bool* used_next) {
       return OPTION_DONE;
     case 'e': {
       if (off) {
-        if (o.macro_key && command_line_hooks.free_macro) command_line_hooks.free_macro(o.macro_key);
+        if (o.macro_key) free_keystroke_macro(o.macro_key);
         o.macro_key = 0;
         return OPTION_DONE;
       }
       const char* name = value();
       if (!name || !*name) {
         state.exit_message = "Missing macro";
-      } else if (!command_line_hooks.load_keystroke_file) {
-        state.exit_message = "Macro files are not available";
       } else {
         const int16_t key = for_all ? MACRO_KEY_ALL : MACRO_KEY_ONE;
-        if (command_line_hooks.load_keystroke_file(name, key) == 0) o.macro_key = key;
+        if (load_keystroke_file(name, key) == 0) o.macro_key = key;
       }
       return OPTION_DONE;
     }
@@ -371,7 +370,8 @@ int edit_next_file(WindowRecord* w) {
 
   if (!mode.track_path) {
     change_dir(remembered.c_str());
-    if (loaded && load_hooks.draw_header) load_hooks.draw_header(state.window);
+    // (A macro of the "e" option may have closed the window it was loaded into.)
+    if (loaded && state.window && load_hooks.draw_header) load_hooks.draw_header(state.window);
   }
   if (first) make_window_current(first);
   if (state.stop || failed) return -1;

@@ -31,10 +31,6 @@ bool command_line_rejected();
 
 // Calls into steps that are not part of the command line. Each is optional.
 struct CommandLineHooks {
-  // Read a keystroke file into the macro of a key: 0, or -1 (it has told the user). Without it
-  // the "e" option is refused.
-  int (*load_keystroke_file)(const char* name, int16_t key);
-  void (*free_macro)(int16_t key);
   // A grep given on the command line: `option` is the option text after its prefix ("f",
   // "G=", ...), the pattern and the file patterns are the arguments from arg_index on, all of
   // which it takes. 0 when a window was loaded, -1 when none, -2 when start-up must end.

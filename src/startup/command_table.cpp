@@ -12,6 +12,7 @@
 #include "core/dispatch.h"
 #include "core/state.h"
 #include "edit/commands.h"
+#include "macro/commands.h"
 #include "screen/commands.h"
 #include "screen/prompt.h"
 #include "search/commands.h"
@@ -57,19 +58,12 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(DirList, 0, not_available_yet),
     COMMAND_ROW(DefineGrep, 0, not_available_yet),
     COMMAND_ROW(RepeatGrep, 0, not_available_yet),
-    COMMAND_ROW(RecordMacro, 0, not_available_yet),
-    COMMAND_ROW(Macro, 0, not_available_yet),
-    COMMAND_ROW(SaveMacro, 0, not_available_yet),
-    COMMAND_ROW(LoadMacro, 0, not_available_yet),
-    COMMAND_ROW(ClearAllMacros, 0, not_available_yet),
-    COMMAND_ROW(Pause, 0, not_available_yet),
     COMMAND_ROW(PullDown, 0, not_available_yet),
     COMMAND_ROW(Shell, 0, not_available_yet),
     COMMAND_ROW(UserScreen, 0, not_available_yet),
     COMMAND_ROW(ToggleSyntax, 0, not_available_yet),
     COMMAND_ROW(SyntaxSelect, 0, not_available_yet),
     COMMAND_ROW(StampFormat, 0, not_available_yet),
-    COMMAND_ROW(PseudoMacro, CF_TEXT, not_available_yet),
     COMMAND_ROW(BorderBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(BlockLeftJustify, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(BlockRightJustify, CF_BOX | CF_LINE, not_available_yet),
@@ -78,7 +72,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(BlockUndentN, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(BlockIndent, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(BlockUndent, CF_BOX | CF_LINE, not_available_yet),
-    COMMAND_ROW(SetBreakPoint, 0, not_available_yet),
     COMMAND_ROW(Status, 0, not_available_yet),
     COMMAND_ROW(BlockInvertCase, CF_BLOCK, not_available_yet),
     COMMAND_ROW(CharacterSet, 0, not_available_yet),
@@ -114,8 +107,8 @@ constexpr auto join(const CommandRow (&... parts)[N]) {
 }
 
 constexpr auto table = join(text_commands, screen_commands, windows_commands, edit_commands,
-                            block_commands, search_commands, config_commands, startup_commands,
-                            unbuilt_commands);
+                            block_commands, search_commands, config_commands, macro_commands,
+                            startup_commands, unbuilt_commands);
 
 constexpr bool each_command_once() {
   std::array<int, LAST_DISPATCHABLE + 1> seen{};

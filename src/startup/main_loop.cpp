@@ -1,6 +1,7 @@
 #include "startup/main_loop.h"
 
 #include "config/keymap.h"
+#include "macro/macro.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
@@ -10,8 +11,6 @@
 #include "core/state.h"
 
 namespace wyr {
-
-void (*record_stroke_hook)(int32_t stroke, int command);
 
 namespace {
 
@@ -35,6 +34,7 @@ void after_key(WindowRecord* w) {
 
 void main_loop_turn() {
   WindowRecord* w = state.window;
+  end_macro_pause();  // a pause in the last command's prompts is over
   before_key(w);
   state.keys_only = 1;
   state.key_pressed = static_cast<int32_t>(read_key());
@@ -43,7 +43,7 @@ void main_loop_turn() {
   after_key(w);
   console_break();  // a break from before this command is spent with it
   state.control_break = 0;
-  if (record_stroke_hook) record_stroke_hook(state.key_pressed, state.command);
+  record_stroke(state.key_pressed, state.command);
   dispatch(w);
   journal_command_done(state.window);
 }
@@ -67,6 +67,8 @@ int repeat_command(WindowRecord* w, cmd::CommandId) {
   const int repeated = lookup_key(stroke);
   if (repeated < 0 || repeated > LAST_DISPATCHABLE) return -1;
   MacroRecord* macro = key_map.current_macro;
+  // A macro that ends by playing itself plays once per repetition.
+  if (repeated == cmd::Macro) begin_repeat(macro, stroke);
 
   int result = 0;
   while (count != 0 && result == 0) {
@@ -85,6 +87,7 @@ int repeat_command(WindowRecord* w, cmd::CommandId) {
     if (console_break() || state.stop) result = -1;
     --count;
   }
+  if (repeated == cmd::Macro) end_repeat();
   return 0;
 }
 

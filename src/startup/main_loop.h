@@ -15,7 +15,4 @@ void main_loop_turn();
 // The Repeat command.
 int repeat_command(WindowRecord* w, cmd::CommandId);
 
-// Macro recording sees every key and its command; set by the macro recorder.
-extern void (*record_stroke_hook)(int32_t stroke, int command);
-
 }  // namespace wyr

@@ -15,6 +15,7 @@
 #include "config/config.h"
 #include "config/keymap.h"
 #include "config/keymap_defaults.h"
+#include "macro/macro.h"
 #include "screen/console.h"
 #include "screen/history.h"
 #include "startup/main_loop.h"
@@ -136,6 +137,7 @@ void read_leading_options() {
 int initialize() {
   // Memory first: without it the editor never starts.
   state.exit_message = "Not enough base memory";
+  reset_macros();
   if (mem::memory_init() != 0) return -1;
 
   // The console.
@@ -146,7 +148,12 @@ int initialize() {
   disp.ncols = 80;
   disp.nlines = 25;
   state.exit_message = "Cannot open the terminal";
-  if (console_init() != 0) return -1;
+  if (console_init() != 0) {
+    // A batch run with a keystroke file does without a terminal.
+    if (!wants_batch_run(state.argc, state.argv)) return -1;
+    use_headless_console();
+    if (console_init() != 0) return -1;
+  }
   disp.mode_line = static_cast<int16_t>(disp.nlines - 1);
   disp.message_line = static_cast<int16_t>(disp.nlines - 2);
   disp.frame_space = 1;
@@ -193,6 +200,7 @@ int initialize() {
 void terminate() {
   release_all_files();
   // Everything else that lives in the allocator's arenas goes before them.
+  reset_macros();
   reset_key_map();
   history_clear_all();
   free_file_list(state.pending_files);  // names of a pattern never loaded

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/terminal.h"
@@ -33,6 +34,46 @@ bool key_echo_requested() {
   const char* echo = std::getenv("WYR_TEST_KEY_ECHO");
   return echo && *echo;
 }
+
+namespace {
+
+// A console with no screen and no keyboard, for batch runs without a terminal.
+class HeadlessConsole : public ConsoleDevice {
+ public:
+  int open(int* rows, int* cols, bool* colour) override {
+    *rows = 25;
+    *cols = 80;
+    *colour = false;
+    return 0;
+  }
+  void close() override {}
+  void suspend() override {}
+  void resume() override {}
+  void show_screen(int) override {}
+  void present(const std::vector<Cell>&, int, int, int, int, int) override {}
+  bool key_waiting() override { return false; }
+  bool next_key(KeyEvent*) override {
+    // The keystroke file ran out, or something asked a question it did not answer.
+    if (!state.exit_message) state.exit_message = "A key was wanted, and there is no terminal to read it from";
+    return false;
+  }
+  bool caps_lock() override { return false; }
+  bool num_lock() override { return false; }
+  bool resized(int*, int*) override { return false; }
+};
+
+}  // namespace
+
+bool wants_batch_run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--") == 0) break;
+    if ((a[0] == '-' || a[0] == '+') && (a[1] == 'e' || a[1] == 'E') && std::strcmp(a + 2, "-") != 0) return true;
+  }
+  return false;
+}
+
+void use_headless_console() { set_console_device(std::make_unique<HeadlessConsole>()); }
 
 void use_terminal_console() {
   if (!console_device()) set_console_device(std::make_unique<TerminalConsole>());

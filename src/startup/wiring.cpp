@@ -6,6 +6,7 @@
 #include "edit/movement.h"
 #include "edit/toggles.h"
 #include "edit/undo.h"
+#include "macro/macro.h"
 #include "search/regex.h"
 #include "search/search.h"
 #include "config/config.h"
@@ -127,6 +128,16 @@ void install_subsystems() {
   config_hooks.ask_file_name = [](const char* prompt, char* buffer, int size) {
     return prompt_line(prompt, disp.message_line, buffer, size, history(History::Files));
   };
+
+  // Macros: prompts take their keys from a playing macro, the recorder sees what they read, the
+  // key map leaves the key being recorded into alone, and the loader plays the "e" macro.
+  prompt_hooks.macro_key = macro_prompt_key;
+  prompt_hooks.macro_answers = macro_answers;
+  prompt_hooks.playing_macro = playing_macro;
+  keymap_hooks.recording_key = recording_key;
+  display_sources.macro_room = recording_room;
+  load_hooks.play_macro = play_key_macro;
+  window_hooks.record_pick = record_answer;
 }
 
 }  // namespace wyr

@@ -51,7 +51,9 @@ int pick_command() {
   prepare(m);
   const int32_t binding = run_menu(m, (disp.nlines - m->count) / 2, (disp.ncols - m->width) / 2);
   if (binding < 0) return -1;
-  return lookup_key(binding);
+  const int command = lookup_key(binding);
+  if (command > 0 && window_hooks.record_pick) window_hooks.record_pick(command_stroke(command));
+  return command;
 }
 
 }  // namespace

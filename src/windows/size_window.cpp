@@ -12,6 +12,7 @@
 #include "config/keymap.h"
 #include "screen/console.h"
 #include "screen/display.h"
+#include "screen/prompt.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "core/window_walk.h"
@@ -122,7 +123,7 @@ int size_window(WindowRecord* w, cmd::CommandId) {
   // A change of screen size lays the windows out anew: it ends the sizing (the key read is Esc).
   const ScreenOverlay ends_with_resize(nullptr);
   for (bool done = false; !done;) {
-    const Stroke key = static_cast<Stroke>(read_key());
+    const Stroke key = next_prompt_key();  // a playing macro can size the window too
     const int command = key == 0 || key == key::Esc ? cmd::AbortCommand
                         : key == key::Enter         ? cmd::Rturn
                                                     : lookup_key(key);

@@ -7,6 +7,7 @@
 // Drawing them is the display's job; keeping a cursor inside its window uses the placement rules.
 #pragma once
 
+#include "config/keymap_stroke.h"
 #include "core/command_ids.h"
 #include "core/records.h"
 
@@ -102,6 +103,9 @@ struct WindowHooks {
   // file, then the next file a grep found). 0 when a window was loaded. Start-up fills it: it
   // owns the command line.
   int (*load_waiting_file)() = nullptr;
+  // The command picked from the Make menu goes into a recording being made (as a command
+  // stroke), so that the macro answers with it when it plays.
+  void (*record_pick)(Stroke stroke) = nullptr;
 };
 extern WindowHooks window_hooks;
 

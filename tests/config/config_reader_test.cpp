@@ -255,38 +255,35 @@ TEST_F(ConfigTest, KeyBindingErrors) {
   EXPECT_EQ(sequence("c+k", "z"), nullptr);
 }
 
-TEST_F(ConfigTest, MacroBodiesAreSkippedUntilTheirEnd) {
-  // Without a macro reader a one-line body is skipped and a multi-line one up to RecordMacro.
+TEST_F(ConfigTest, MacroDefinitionsEndWhereTheyShould) {
+  // A first line with a string or a stroke is the whole definition; one without goes on to a
+  // line holding RecordMacro; the file's end finishes one that is still open.
   read("f5 Macro \"abc\" Rturn\n"
        "InsertMode Off\n"
        "f6 Macro Overwrite\n"
-       "IndentMode Off\n"
-       "\"typed\" RecordMacro\n"
+       "\"typed\" RecordMacro IndentMode\n"
        "SmartTabMode Off\n"
        "f7 Macro\n"
-       "Ruler Off\n");
+       "WordRight\n");
   EXPECT_EQ(mode.insert, 0);
   EXPECT_EQ(mode.indent, 1);
   EXPECT_EQ(mode.smart_tab, 0);
-  EXPECT_EQ(mode.ruler, 1);
-  EXPECT_EQ(warnings, std::vector<std::string>{"t.cfg line 9: Unexpected end of file"});
+  EXPECT_EQ(warnings, std::vector<std::string>{"t.cfg line 8: Unexpected end of file"});
+  EXPECT_EQ(command_of("f5"), cmd::Macro);
+  EXPECT_EQ(command_of("f6"), cmd::Macro);
+  EXPECT_EQ(command_of("f7"), cmd::Macro);
+  const MacroRecord* f6 = key_map.macros[0][static_cast<size_t>(key_index(parse_key_name("f6")))];
+  ASSERT_NE(f6, nullptr);
+  EXPECT_EQ(f6->count, 5);
+  EXPECT_EQ(f6->insert, 0);
 }
 
-TEST_F(ConfigTest, MacroAndMenuLinesGoToTheirHooks) {
+TEST_F(ConfigTest, MenuLinesGoToTheirHook) {
   static std::vector<std::string> seen;
   seen.clear();
-  config_hooks.macro_body = [](const MacroTarget& t, const std::vector<ConfigToken>& tokens, size_t first,
-                               bool first_line) {
-    seen.push_back(std::string(first_line ? "first " : "more ") + std::to_string(t.key) + (t.pseudo ? " pseudo " : " ") +
-                   tokens[first].text);
-    return first_line;  // one continuation line each
-  };
   config_hooks.menu_line = [](const std::vector<ConfigToken>& tokens) { seen.push_back("menu " + tokens[1].text); };
-  read("PseudoMacro ab \"x\"\nmore\nc+k q Macro Wrap\nend\nMenu Header\n");
-  const std::string ab = std::to_string(('a' << 8) | 'b');
-  const std::string kq = std::to_string(two_key(parse_key_name("c+k"), parse_key_name("q")));
-  EXPECT_EQ(seen, (std::vector<std::string>{"first " + ab + " pseudo x", "more " + ab + " pseudo more",
-                                            "first " + kq + " Wrap", "more " + kq + " end", "menu Header"}));
+  read("PseudoMacro ab \"x\"\nMenu Header\nUserMenu Item\n");
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu Header", "menu Item"}));
   EXPECT_TRUE(warnings.empty());
 }
 

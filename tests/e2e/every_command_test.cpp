@@ -107,8 +107,14 @@ const std::map<CommandId, Case>& cases() {
       {MacroMark, {.effect = [] { return state.macro_mark.set && state.macro_mark.rline == 30; }}},
       // The screen it draws again is the one shown; the terminal is told to send every cell.
       {RedrawScreen, {.effect = [] { return static_cast<MemoryConsole*>(console_device())->full_repaints > 0; }}},
-      // Its other name: "Macro" after a key starts a macro definition in the configuration.
-      {Macro, {.bind_as = "PlayBack"}},
+      // Its other name: "Macro" after a key starts a macro definition in the configuration. The
+      // key gets a recording first, which it plays.
+      {Macro, {.before = "a+f3 s+c+a+f1 \"xy\" a+f3", .bind_as = "PlayBack"}},
+      // Macros to clear, to pause in, to expand.
+      {ClearAllMacros, {.before = "a+f3 c+a+f5 \"x\" a+f3",
+                        .effect = [] { return lookup_key(static_cast<Stroke>(parse_key_name("c+a+f5"))) == 0; }}},
+      {Pause, {.before = "a+f3 c+a+f5"}},
+      {PseudoMacro, {.before = "\"ab\" a+f3 c+space \"x\" a+f3 \"ab\""}},
   };
   return table;
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "support/piped_stdin.h"
+#include "config/keymap.h"
+#include "config/macro_record.h"
 #include "core/command_ids.h"
 #include "screen/history.h"
 #include "startup/startup.h"
@@ -202,7 +204,7 @@ TEST_F(CommandLine, OptionValues) {
       {"-rx", d, "Unknown option"},
       {"-", d, "Unknown option"},
       {"-e", d, "Missing macro"},
-      {"-eplay.wym", d, "Macro files are not available"},
+      {"-eplay.wym", d, nullptr},  // no such file: said on the message line, and no macro plays
   };
   for (const Case& c : cases) {
     reset_load_options();
@@ -422,20 +424,21 @@ TEST_F(CommandLine, TitlesScratchWindowsAndLanguages) {
 
 TEST_F(CommandLine, MacroOptionReadsTheKeystrokeFile) {
   static std::vector<std::string> calls;
-  command_line_hooks.load_keystroke_file = [](const char* name, int16_t key) {
-    calls.push_back(std::string(name) + "=" + std::to_string(key));
-    return 0;
-  };
-  command_line_hooks.free_macro = [](int16_t key) { calls.push_back("free " + std::to_string(key)); };
+  calls.clear();
+  put("keys.wym", "\"abc\"\n");
+  put("once", "WordRight\n");
   load_hooks.play_macro = [](WindowRecord* w, int16_t key) {
-    calls.push_back(std::string(w->file_info->base_name) + " plays " + std::to_string(key));
+    const int command = lookup_key(key);
+    calls.push_back(std::string(w->file_info->base_name) + " plays " + std::to_string(key) + " " +
+                    std::to_string(command == cmd::Macro ? key_map.current_macro->count : -1));
   };
   args({"-e", "keys.wym", "file1", "+eonce", "file2", "-e-", "file3"});
   for (int i = 0; i < 3; ++i) ASSERT_EQ(edit_next_file(i ? state.window : nullptr), 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"keys.wym=284", "file1 plays 284", "once=297", "file2 plays 297",
-                                             "free 284"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"file1 plays 284 3", "file2 plays 297 1"}));
+  EXPECT_EQ(lookup_key(MACRO_KEY_ALL), 0);  // "-e-" let the macro go
+  EXPECT_EQ(lookup_key(MACRO_KEY_ONE), cmd::Macro);
+  bind_key(MACRO_KEY_ONE, 0);
 }
-
 
 TEST_F(CommandLine, RedirectedInputIsThePipeWindow) {
   {

@@ -1,0 +1,210 @@
+// Macro files end to end: SaveMacro writes the configuration syntax, LoadMacro reads it back to
+// the same macros (a second save writes the same bytes), and keystroke files drive the editor
+// from the command line without a key typed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "config/keymap.h"
+#include "config/macro_record.h"
+#include "core/command_ids.h"
+#include "core/state.h"
+#include "core/warning.h"
+#include "macro/macro.h"
+#include "support/editor.h"
+#include "support/run_program.h"
+
+namespace wyr {
+namespace {
+
+using testing::Editor;
+
+Stroke K(const char* name) { return static_cast<Stroke>(parse_key_name(name)); }
+
+// The file without its first line (the header, which holds the time of writing).
+std::string body(const std::string& text) {
+  const size_t nl = text.find('\n');
+  return nl == std::string::npos ? "" : text.substr(nl + 1);
+}
+
+const char* const kConfig =
+    "c+a+f6 Macro Overwrite NoWarn NeedBox UsesDialog\n"
+    "  \"q\\\\\"\"x\" WordRight \"y\\n\"\n"
+    "PlayBack\n"
+    "PseudoMacro i; \"if\\l\"\n"
+    "PseudoMacro \"\"\"a\" \"quote\" c+k x\n"
+    "c+k x Macro \"z\" down\n"
+    "s+f5 Macro \"x\"\n"
+    "c+k y Macro FixedTabs NoIndent NeedBlock Wrap NoWrap UsesBlock \"\\\\\" Macro\n";
+
+const char* const kSaved =
+    "\n"
+    "s+f5 Macro \"x\"\n"
+    "\n"
+    "c+a+f5 Macro\n"
+    "  \"ab\\n\"\n"
+    "  \"c\"\n"
+    "  WordRight\n"
+    "RecordMacro\n"
+    "\n"
+    "c+a+f6 Macro Overwrite NoWarn NeedBox UsesDialog\n"
+    "  \"q\\\\\"\"x\"\n"
+    "  WordRight \"y\\n\"\n"
+    "PlayBack\n"
+    "\n"
+    "PseudoMacro \"\"\"a\"\n"
+    "  \"quote\"\n"
+    "  c+k x\n"
+    "RecordMacro\n"
+    "\n"
+    "PseudoMacro \"i;\"\n"
+    "  \"if\\l\"\n"
+    "RecordMacro\n"
+    "\n"
+    "s+semicolon s+x Macro\n"  // the built-in one
+    "  GotoWindow \"1\"\n"
+    "RecordMacro\n"
+    "\n"
+    "c+k y Macro FixedTabs NoIndent Wrap NoWrap NeedBlock UsesBlock\n"
+    "  \"\\\\\"\n"
+    "PlayBack\n"
+    "\n"
+    "c+k x Macro\n"
+    "  \"z\"\n"
+    "  down\n"
+    "RecordMacro\n"
+    "\n";
+
+TEST(SaveMacro, WritesTheConfigurationSyntax) {
+  Editor ed({.files = {{"a.txt", "\n\n"}}, .args = {"a.txt"}, .config = kConfig});
+  ed.keys("a+f3 c+a+f5 \"ab\" enter \"c\" c+right a+f3");
+  ed.keys("s+f1 \"m.wym\" enter");
+  const std::string text = ed.file("m.wym");
+  EXPECT_EQ(text.rfind("; WYR global macros, written ", 0), 0u) << text;
+  EXPECT_EQ(body(text), kSaved);
+}
+
+TEST(SaveMacro, ReadsBackToTheSameMacrosAndTheSameBytes) {
+  Editor ed({.files = {{"a.txt", "\n\n"}}, .args = {"a.txt"}, .config = kConfig});
+  ed.keys("a+f3 c+a+f5 \"ab\" enter \"c\" c+right a+f3");
+  ed.keys("s+f1 \"m.wym\" enter");
+  ed.keys("c+esc");
+  ASSERT_EQ(lookup_key(K("c+a+f6")), 0);
+  ASSERT_EQ(key_map.global.pseudo_macros(), nullptr);
+  last_warning.clear();
+  ed.keys("s+f3 \"m.wym\" enter");
+  EXPECT_EQ(last_warning, "") << ed.screen();
+  ASSERT_EQ(lookup_key(K("c+a+f6")), cmd::Macro);
+  const MacroRecord* m = key_map.current_macro;
+  EXPECT_EQ(m->insert, 0);
+  EXPECT_EQ(m->flags, MACRO_NO_WARN | MACRO_NEED_BOX | MACRO_USES_DIALOG);
+  ed.keys("s+f1 \"m2.wym\" enter");
+  EXPECT_EQ(body(ed.file("m2.wym")), body(ed.file("m.wym")));
+  EXPECT_EQ(body(ed.file("m2.wym")), kSaved);
+}
+
+TEST(SaveMacro, AsksBeforeOverwritingAndSaysWhyItCannotWrite) {
+  Editor ed({.files = {{"a.txt", "\n"}, {"m.wym", "old\n"}}, .args = {"a.txt"}, .config = "s+f5 Macro \"x\"\n"});
+  ed.keys("s+f1 \"m.wym\" enter n");
+  EXPECT_EQ(ed.file("m.wym"), "old\n");
+  ed.keys("s+f1 \"m.wym\" enter y");
+  EXPECT_EQ(body(ed.file("m.wym")), "\ns+f5 Macro \"x\"\n\ns+semicolon s+x Macro\n  GotoWindow \"1\"\nRecordMacro\n\n");
+  ed.keys("s+f1 \"nodir/m.wym\" enter esc");
+  EXPECT_EQ(last_warning, "cannot write to 'nodir/m.wym': No such file or directory");
+  // A directory that cannot be written: the message says why, and the old file stays.
+  mkdir((ed.dir().path() + "/ro").c_str(), 0755);
+  ed.dir().write("ro/m.wym", "kept\n");
+  chmod((ed.dir().path() + "/ro").c_str(), 0555);
+  if (access((ed.dir().path() + "/ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights to write anywhere";
+  ed.keys("s+f1 \"ro/m.wym\" enter y esc");
+  EXPECT_EQ(last_warning, "cannot write to 'ro/m.wym': Permission denied");
+  EXPECT_EQ(ed.file("ro/m.wym"), "kept\n");
+  chmod((ed.dir().path() + "/ro").c_str(), 0755);
+}
+
+TEST(LoadMacro, APatternTakesItsFirstMatchUntilTheDirectoryListExists) {
+  Editor ed({.files = {{"a.txt", "\n"}, {"keys.wym", "s+f5 Macro \"q\"\n"}}, .args = {"a.txt"}});
+  ed.keys("s+f3 enter");  // the default "*.wym"
+  EXPECT_EQ(lookup_key(K("s+f5")), cmd::Macro);
+  EXPECT_NE(ed.line(23).find("first match"), std::string::npos) << ed.screen();
+}
+
+TEST(KeystrokeFile, RunsAfterTheFileIsLoaded) {
+  Editor ed({.files = {{"a.txt", "one\ntwo\n"}, {"k.wym", "\"a\\\\b\" end \"!\"\r\n  down home \"2\"\n"}},
+             .args = {"-e", "k.wym", "a.txt"}});
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("a.txt"), "a\\bone!\n2two\n");
+}
+
+TEST(KeystrokeFile, AnErrorIsShownWithItsLineAndNothingRuns) {
+  Editor ed({.files = {{"a.txt", "one\n"}, {"k.wym", "\"x\"\nNoSuchWord\n\"y\"\n"}}, .args = {"-e", "k.wym", "a.txt"}});
+  EXPECT_EQ(last_warning, "Unrecognized key or function.  line:  2");
+  ed.keys("f2");
+  EXPECT_EQ(ed.file("a.txt"), "one\n");
+}
+
+TEST(KeystrokeFile, ABatchReplaceWithoutAKeyTyped) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "foo " + std::to_string(i) + " foo\n";
+  Editor ed({.files = {{"big.txt", text}, {"replace.wym", "ReplaceString \"foo\\tbar\" f3 f6 enter\nFile\n"}},
+             .args = {"-e", "replace.wym", "big.txt"}});
+  EXPECT_TRUE(ed.ended());
+  std::string want;
+  for (int i = 0; i < 200; ++i) want += "bar " + std::to_string(i) + " bar\n";
+  EXPECT_EQ(ed.file("big.txt"), want);
+}
+
+// The real program as a batch editor: nothing typed, input from the null device, with a
+// terminal to show it on and without one; it edits, saves and ends by itself. (Standard output
+// is a pipe here, where File would write the text: Save and Quit write the file.)
+TEST(KeystrokeFile, TheProgramWorksAsABatchEditor) {
+  for (bool terminal : {true, false}) {
+    testing::TempDir dir;
+    dir.write("big.txt", "alpha foo\nfoo beta\n");
+    dir.write("replace.wym", "ReplaceString \"foo\" Tab \"bar\" f3 f6 enter\nSave\nQuit\n");
+    auto r = testing::run_program({.args = {"-c", std::string("exec '") + WYR_BINARY + "' -e replace.wym big.txt < /dev/null"},
+                                   .program = "/bin/sh",
+                                   .dir = dir.path(),
+                                   .env = {"WYRHOME=" + dir.path()},
+                                   .with_terminal = terminal});
+    EXPECT_EQ(r.status, 0) << terminal << " " << r.err;
+    EXPECT_EQ(r.err, "") << terminal;
+    EXPECT_EQ(r.out, "") << terminal;
+    EXPECT_EQ(dir.read("big.txt"), "alpha bar\nbar beta\n") << terminal;
+  }
+}
+
+// Without a terminal, a keystroke file that leaves the editor waiting for a key ends it with a
+// message and a failure status; the file is not saved.
+TEST(KeystrokeFile, WithoutATerminalAKeyThatIsWantedEndsTheRun) {
+  testing::TempDir dir;
+  dir.write("a.txt", "alpha\n");
+  dir.write("k.wym", "\"x\"\n");
+  auto r = testing::run_program({.args = {"-c", std::string("exec '") + WYR_BINARY + "' -e k.wym a.txt < /dev/null"},
+                                 .program = "/bin/sh",
+                                 .dir = dir.path(),
+                                 .env = {"WYRHOME=" + dir.path()}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "A key was wanted, and there is no terminal to read it from.\n");
+  EXPECT_EQ(dir.read("a.txt"), "alpha\n");
+}
+
+// A filter through a keystroke file: standard input is the pipe window, "-E" plays the macro on
+// it, and File writes it to standard output.
+TEST(KeystrokeFile, AFilterThroughAMacro) {
+  testing::TempDir dir;
+  dir.write("replace.wym", "ReplaceString \"foo\\tbar\" f3 f6 enter\nFile\n");
+  auto r = testing::run_program({.args = {"-E", "replace.wym"},
+                                 .input = "alpha foo\nfoo beta\n",
+                                 .dir = dir.path(),
+                                 .env = {"WYRHOME=" + dir.path()},
+                                 .with_terminal = true});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "alpha bar\nbar beta\n");
+}
+
+}  // namespace
+}  // namespace wyr
