@@ -28,7 +28,8 @@ int dispatch(WindowRecord* w) {
   if (!row) return -1;
   if (w && w->file_info && w->file_info->read_only && (row->flags & CF_TEXT)) return -1;
   if (c != cmd::PullDown) state.command_count = c == state.last_command ? state.command_count + 1 : 0;
-  ++state.command_serial;
+  // The commands a macro plays count as the command that started it: one undo step.
+  if (!state.macro_executing) ++state.command_serial;
   const int result = row->handler(w, row->id);
   if (c != cmd::PullDown) state.last_command = static_cast<int16_t>(c);
   return result;

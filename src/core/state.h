@@ -35,7 +35,7 @@ struct EditorState {
 
   // Commands and keys.
   int16_t command;         // the command being executed
-  uint32_t command_serial; // counts the commands run: each run has its own
+  uint32_t command_serial; // counts the commands run (a played macro counts as one)
   int32_t key_pressed;     // the stroke that produced it
   int16_t macro_found[2];  // the macro found by the last key lookup
   int16_t last_command;

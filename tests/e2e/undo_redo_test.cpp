@@ -104,6 +104,15 @@ TEST(UndoRedo, TheBlockFollowsItsLinesBackAndForth) {
   EXPECT_EQ(saved(ed), "one two\nthree four\nfive\neight\n");
 }
 
+TEST(UndoRedo, APlayedMacroIsOneStep) {
+  Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}, .config = "f5 Macro \"ab\" Rturn \"cd\" DeleteLine\n"});
+  mode.undo_group = 0;
+  ed.keys("down f5");
+  EXPECT_NE(saved(ed), kText);
+  ed.keys("a+bkspace");
+  EXPECT_EQ(saved(ed), kText);
+}
+
 TEST(UndoRedo, ANewChangeDropsWhatWasUndone) {
   Editor ed({.files = {{"a.txt", "x\n"}}, .args = {"a.txt"}});
   ed.keys("end \"1\" a+bkspace \"2\" down s+a+bkspace");
