@@ -230,14 +230,15 @@ int load_into_window(const char* name, int flags) {
     load_hooks.add_file_history(name);
   if (language && load_hooks.add_language_history) load_hooks.add_language_history(language);
 
+  // Changes kept from an editor that was ended with this file modified (asked before a macro
+  // of the command line plays, which may close the file).
+  if (f->file_name[0] && !f->scratch) offer_emergency_copy(f->file_name);
   if (from_command_line && current_options.macro_key && load_hooks.play_macro) {
     const int16_t command = state.command;
     state.command = cmd::Macro;
     load_hooks.play_macro(w, current_options.macro_key);
     state.command = command;
   }
-  // Changes kept from an editor that was ended with this file modified.
-  if (f->file_name[0] && !f->scratch) offer_emergency_copy(f->file_name);
   return 0;
 }
 
