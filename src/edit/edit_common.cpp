@@ -125,8 +125,10 @@ int begin_edit(WindowRecord* w) {
       i += into;
     }
   }
-  edit_start.line = w->ll;
-  edit_start.text.assign(b.line_buff, static_cast<size_t>(b.line_buff_len));
+  if (real_tabs(f)) {
+    edit_start.line = w->ll;
+    edit_start.text.assign(b.line_buff, static_cast<size_t>(b.line_buff_len));
+  }
   return i;
 }
 

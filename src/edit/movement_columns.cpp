@@ -34,7 +34,7 @@ int step_column(const WindowRecord* w, int c, int direction) {
   if (direction < 0) return index_to_column(text, len, i, m).value();
   int n = 0;
   utf8::width_at(text, len, i.value(), &n);
-  return std::max(plain, index_to_column(text, len, column_to_index(text, len, index_to_column(text, len, i + n, m), m), m).value());
+  return std::max(plain, index_to_column(text, len, i + n, m).value());
 }
 
 }  // namespace
