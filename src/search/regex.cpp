@@ -134,6 +134,7 @@ class Compiler {
   bool utf8_;
   RegexWideSet wide_;  // the set being read: what it holds beyond ASCII
   int next_group_ = 1;
+  int depth_ = 0;  // groups open around the one being read
 
   int peek() const { return i_ < n_ ? s_[i_] : -1; }
 
@@ -291,6 +292,13 @@ class Compiler {
   }
 
   Atom group() {
+    // Each open group is a level of recursion here. A program holds at most REGEX_NODES nodes,
+    // so deeper nesting could never be compiled anyway: refuse it before it eats the stack.
+    if (++depth_ > REGEX_NODES) throw CompileError{E_TOO_LONG};
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
     int look = -1;  // K_AHEAD or K_NOT_AHEAD
     bool capture = true;
     if (peek() == '?') {

@@ -306,6 +306,38 @@ TEST_F(Regex, TooLongExpressionIsRefused) {
   EXPECT_EQ(find("ab|ab|ab", "xab"), "1+2");
 }
 
+// Expressions of 100,000 characters, as a pasted or generated pattern can be: each is refused
+// with a message (or compiled), never a crash or a hang, in both encodings.
+TEST_F(Regex, HugeExpressionsEndInAMessage) {
+  constexpr size_t N = 100000;
+  auto times = [](std::string_view piece, size_t n) {
+    std::string s;
+    while (s.size() < n) s += piece;
+    return s;
+  };
+  const std::string cases[] = {
+      std::string(N, 'a'),
+      std::string(N, '('),
+      std::string(N, ')'),
+      times("(?:", N) + "a" + times(")", N),
+      "[" + std::string(N, 'a'),
+      "[" + times("a-z", N) + "]",
+      times("a*", N),
+      times("a|", N),
+      std::string(N, '\\'),
+      times("\\1", N),
+      times("\xe2\x94\x80", N),  // a box-drawing character over and over
+      times("\xff", N),
+  };
+  for (bool utf8 : {false, true}) {
+    for (const std::string& p : cases) {
+      SCOPED_TRACE(p.substr(0, 12) + (utf8 ? " (UTF-8)" : ""));
+      EXPECT_NE(find(p, "abc", false, utf8), "") << "neither a match nor a message";
+      EXPECT_EQ(find("b", "abc", false, utf8), "1+1");  // and the next expression works
+    }
+  }
+}
+
 TEST_F(Regex, FailedCompileLeavesNothingToMatch) {
   RegexProgram prog;
   ASSERT_EQ(regex_compile(prog, "a", 1, false), nullptr);
