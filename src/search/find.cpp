@@ -235,4 +235,9 @@ void install_search() {
   reset_search_dialog();
 }
 
+void release_search() {
+  reset_replace_dialog();
+  reset_search_dialog();
+}
+
 }  // namespace wyr

@@ -97,6 +97,9 @@ void search_regex_prepare();
 
 // The patterns and the dialogs start afresh; the search-case toggle's hook is filled.
 void install_search();
+// The values typed into the search and replace dialogs live in the allocator's memory: they go
+// when the editor ends, before that memory does.
+void release_search();
 
 // Pieces the commands share.
 int find_command(WindowRecord* w, cmd::CommandId);

@@ -23,6 +23,7 @@
 #include "core/state.h"
 #include "startup/usage.h"
 #include "startup/wiring.h"
+#include "search/search.h"
 #include "text/emergency.h"
 #include "text/file_records.h"
 #include "text/save.h"
@@ -203,6 +204,7 @@ void terminate() {
   reset_macros();
   reset_key_map();
   history_clear_all();
+  release_search();
   free_file_list(state.pending_files);  // names of a pattern never loaded
   state.pending_files = nullptr;
   // The key map's nodes live in the memory released next; an editor started again in the same
