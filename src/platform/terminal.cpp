@@ -661,11 +661,13 @@ void TerminalConsole::present(const std::vector<Cell>& grid, int rows, int cols,
   if (!out_.empty()) write_out(out_);  // one write for the whole frame
 }
 
-int TerminalConsole::read_input(int timeout_ms) {
+int TerminalConsole::read_input(int timeout_ms, bool at_rest) {
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
-  end_if_asked();
-  g_at_rest = 1;
-  end_if_asked();
+  if (at_rest) {
+    end_if_asked();
+    g_at_rest = 1;
+    end_if_asked();
+  }
   const int r = poll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
   g_at_rest = 0;
   if (r <= 0) return 0;  // timeout, or a signal
@@ -697,7 +699,7 @@ bool TerminalConsole::key_waiting() {
   const auto now = Clock::now();
   if (!gone_ && now - last_poll_ >= std::chrono::milliseconds(1)) {
     last_poll_ = now;
-    if (read_input(0) < 0) gone_ = true;
+    if (read_input(0, false) < 0) gone_ = true;  // a command is under way: not a rest
     const int quiet = keys_.holding() ? kSettleMs : kPasteQuietMs;
     if ((keys_.holding() || keys_.in_paste()) && now - last_input_ >= std::chrono::milliseconds(quiet)) keys_.settle();
   }
@@ -741,7 +743,7 @@ bool TerminalConsole::next_key(KeyEvent* ev) {
       wait = idle_slot(keys_came_);
       keys_came_ = false;
     }
-    if (read_input(wait) < 0) {
+    if (read_input(wait, true) < 0) {
       gone_ = true;
       keys_.settle();
     }

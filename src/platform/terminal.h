@@ -106,8 +106,10 @@ class TerminalConsole : public ConsoleDevice {
 
  private:
   // Read what the terminal sent, waiting up to timeout_ms (-1: until something happens).
-  // 1 bytes came, 0 nothing (timeout or a signal), -1 the terminal is gone.
-  int read_input(int timeout_ms);
+  // 1 bytes came, 0 nothing (timeout or a signal), -1 the terminal is gone. at_rest: the editor
+  // waits for a key, its data whole, so an ending signal that waited is taken here; a long
+  // command looking for Ctrl+Break is not at rest.
+  int read_input(int timeout_ms, bool at_rest);
   void write_out(std::string_view s);
   void keyboard_on();
   void keyboard_off();

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/run_program.h"
@@ -161,6 +163,60 @@ TEST(AutoSave, CopiesModifiedFilesWhileIdleAndDropsTheCopyOnSave) {
   ASSERT_TRUE(tmux.wait_for("ended=137")) << tmux.capture();
   EXPECT_EQ(dir.read("a.txt"), "one two alpha\n");
   EXPECT_EQ(dir.read("a.txt.wyr-save"), "one two three alpha\n");
+}
+
+}  // namespace
+}  // namespace wyr
+
+namespace wyr {
+namespace {
+
+// The state letter of a process ('R' running, 'S' asleep, ...), or 0 when it is gone.
+char process_state(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  const size_t close = all.rfind(')');
+  return close == std::string::npos || close + 2 >= all.size() ? 0 : all[close + 2];
+}
+
+// A signal that comes while a command is changing the text waits until the command is done:
+// the copy holds the text after the whole command, never a half-changed one.
+TEST(EmergencySaveCopy, ASignalDuringACommandWaitsForTheCommandToEnd) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  std::string text, replaced;
+  constexpr int kLines = 50000;
+  for (int i = 0; i < kLines; ++i) {
+    text += "one two three\n";
+    replaced += "onE two thrEE\n";
+  }
+  dir.write("a.txt", text);
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("one two three")) << tmux.capture();
+  const int pid = std::stoi(dir.read("pid"));
+  // Replace every "e" with "E", without asking: a command that runs for a while.
+  tmux.send_keys({"S-F8"});
+  ASSERT_TRUE(tmux.wait_for("Replace")) << tmux.capture();
+  tmux.send_text("e");
+  tmux.send_keys({"Tab"});
+  tmux.send_text("E");
+  tmux.send_keys({"F6"});
+  tmux.send_keys({"Enter"});
+  // Once the replacing is under way (the process is running, not waiting for a key), signal.
+  bool busy = false;
+  for (int i = 0; i < 2000 && !busy; ++i) {
+    busy = process_state(pid) == 'R';
+    if (!busy) usleep(500);
+  }
+  ASSERT_TRUE(busy) << "the replacing was not seen running";
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(tmux.wait_for("ended=143")) << tmux.capture();
+  EXPECT_EQ(dir.read("a.txt"), text);
+  const std::string copy = dir.read("a.txt.wyr-save");
+  EXPECT_TRUE(copy == replaced) << "the copy has " << std::count(copy.begin(), copy.end(), 'E') << " of "
+                                << 3 * kLines << " replacements";
 }
 
 }  // namespace
