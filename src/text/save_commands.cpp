@@ -231,6 +231,10 @@ int file_command(WindowRecord* w, cmd::CommandId command) {
   if (!write_back(w)) return -1;
   const bool block = state.marked && state.marked_file == f && f->block_type > 0 &&
                      (!save_hooks.prepare_block || save_hooks.prepare_block(w) == 0);
+  // Written whole, cut lines go out as more lines than came in: asked as a save to a file is.
+  if (!block && f->long_lines_split &&
+      !ask_yes(about_file(shown_name(f), "' had long lines split. Save anyway?"), question_row(w)))
+    return 0;  // the window stays
   const int written = block ? write_lines("", WRITE_CREATE, f, f->block_br, f->block_er, f->block_type)
                             : write_lines("", WRITE_CREATE, f, 1, f->length, WRITE_FILE);
   if (written != 0) {

@@ -1,6 +1,8 @@
 // The editor as a filter: text piped in, and File writing it to the redirected standard output.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/run_program.h"
 
 namespace wyr {
@@ -19,6 +21,24 @@ TEST(FilterUse, FileWritesThePipedTextToStandardOutput) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "a\nb\n");
   EXPECT_EQ(r.err, "");
+}
+
+// Lines too long for the editor were split on the way in; writing them out changes the text,
+// so File asks first, as a save to a file does. A refusal keeps the window.
+TEST(FilterUse, SplitLongLinesAreWrittenOnlyAfterYes) {
+  testing::TempDir dir;
+  const std::string long_line(1500, 'a');
+  const std::string enter = "\r", f4 = "\x1bOS";
+  const auto r = run_program({.input = long_line + "\nb\n",
+                              .dir = dir.path(),
+                              .env = {"HOME=" + dir.path()},
+                              .unset_env = {"WYRHOME"},
+                              .with_terminal = true,
+                              // The warning on loading, File refused, File again.
+                              .terminal_input = enter + f4 + "n" + f4 + "y"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.screen.find("File 'pipe' had long lines split. Save anyway?"), std::string::npos);
+  EXPECT_EQ(r.out, long_line.substr(0, 1024) + "\n" + long_line.substr(1024) + "\nb\n");
 }
 
 }  // namespace
