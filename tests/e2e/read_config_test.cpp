@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,67 @@ TEST(ReadConfig, AnEmptyOrCancelledAnswerReadsNothing) {
   ed.keys("c+f12 c+y enter");
   EXPECT_EQ(mode.insert, 1);
   EXPECT_EQ(ed.line(TEXT_ROW), "one");
+}
+
+}  // namespace
+}  // namespace wyr
+
+namespace wyr {
+namespace {
+
+// Configuration files nobody meant to write: each is read to its end (or skipped with Esc), says
+// what was wrong where anything was, and leaves an editor that starts and takes keys.
+TEST(ConfigStartup, HostileFilesEndInAMessageAndTheEditorWorks) {
+  std::mt19937 rng(14);
+  std::string binary(256 * 1024, '\0');
+  for (char& c : binary) c = static_cast<char>(rng() & 0xFF);
+  // 10,000 bindings: the function keys with their modifiers and the two-key sequences of Ctrl+K
+  // bound over and over; the last one binds Ctrl+K Z to go to the end of the line.
+  const char* commands[] = {"CharLeft", "CharRight", "BlockBegin", "BlockEnd", "Null"};
+  const char* modifiers[] = {"", "s+", "c+", "a+"};
+  std::string bindings;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string key = i % 2 ? std::string("c+k ") + static_cast<char>('a' + i % 25)
+                                  : modifiers[i / 2 % 4] + ("f" + std::to_string(1 + i / 8 % 12));
+    bindings += key + " " + commands[i % 5] + "\n";
+  }
+  bindings += "c+k z EndOfLine\n";
+  const struct Case {
+    const char* what;
+    std::string config;
+    const char* message;  // a fragment of the first message shown, or "" for none
+    const char* then;     // keys that show the configuration took effect
+    const char* line;     // the first text row afterwards
+  } cases[] = {
+      {"a line of a megabyte", "InsertMode Off\n" + std::string(1 << 20, 'x') + "\nRightMargin 40\n",
+       "wyr.cfg line 2: Line too long", "\"ab\"", "abe"},
+      {"binary bytes", binary, "wyr.cfg line ", "\"ab\"", "abone"},
+      {"ten thousand bindings", bindings, "", "c+k z \"!\"", "one!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> shown;
+    // Esc answers the first warning and skips the rest of the file; the next answers the count
+    // of the errors not shown; one more Esc, in the editor, does nothing.
+    Editor ed({.files = {{"a.txt", "one\n"}},
+               .args = {"a.txt"},
+               .config = c.config,
+               .keys = "esc esc esc",
+               .before_key = [&] { shown.push_back(message_line()); }});
+    ed.console().before_key = nullptr;
+    std::string first;  // the first message shown
+    for (const std::string& m : shown) {
+      if (first.empty()) first = m;
+    }
+    if (*c.message) {
+      EXPECT_NE(first.find(c.message), std::string::npos) << first;
+    } else {
+      EXPECT_EQ(first, "");
+    }
+    ed.keys(c.then);
+    EXPECT_EQ(ed.line(TEXT_ROW), c.line) << ed.screen() << ed.exit_message();
+    EXPECT_FALSE(ed.ended());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -287,6 +288,45 @@ TEST(KeyDecoder, GarbageGivesNoKeyAndDoesNotStick) {
       EXPECT_FALSE(d.holding()) << printable(c);
       EXPECT_EQ(codes_of(decode("z", false, &d)), (std::vector<KeyCode>{'z'})) << printable(c);
     }
+  }
+}
+
+// A terminal gone mad (a binary file shown in it, a line noise burst): a megabyte of garbage
+// in reads of any size ends, and the next key after a pause is read as it should be.
+TEST(KeyDecoder, AMegabyteOfGarbageEndsAndTheNextKeyIsRead) {
+  constexpr size_t MB = 1 << 20;
+  std::mt19937 rng(20261213);
+  auto random_bytes = [&](std::string_view alphabet) {
+    std::string s(MB, '\0');
+    for (char& c : s) c = alphabet.empty() ? static_cast<char>(rng() & 0xFF) : alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  const struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"random bytes", random_bytes("")},
+      {"escape-heavy", random_bytes("\x1b\x1b[O;0123456789~uABCDM<?$^\x80\xc3\xe2")},
+      {"one endless sequence", "\x1b[" + std::string(MB, '1')},
+      {"a paste never closed", "\x1b[200~" + random_bytes("ab\r\n\t")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder d;
+    KeyEvent ev;
+    for (size_t at = 0; at < c.bytes.size();) {
+      const size_t n = std::min<size_t>(1 + rng() % 4096, c.bytes.size() - at);
+      d.feed(std::string_view(c.bytes).substr(at, n));
+      while (d.next(&ev)) {
+      }
+      at += n;
+    }
+    d.settle();
+    while (d.next(&ev)) {
+    }
+    EXPECT_FALSE(d.holding());
+    EXPECT_FALSE(d.in_paste());
+    EXPECT_EQ(codes_of(decode("\x1b[B", false, &d)), (std::vector<KeyCode>{key::Down}));
   }
 }
 
