@@ -37,6 +37,7 @@ void move_on(WindowRecord* w, char c, int width = 1) {
       step_up(w);
       if (w->rline == 0 && insert_new_line(w, NewLineKind::Add) == 0) step_down(w);
       break;
+    case MOVE_RIGHT:
     default:
       set_column(w, w->rcol + width, w->ccol + width);
       if (mode.word_wrap && edit_hooks.wrap_check) {

@@ -263,6 +263,9 @@ std::string macro_file_text(KeyContext& context, bool global, const char* langua
     write_body(out, *node->macro, 0);
   });
   in_order(context.two_keys(), [&](const KeyNode* node) {
+    // A sequence whose first key was bound to something else since can no longer be typed,
+    // and reading the file back could not bind it: it is left out.
+    if (command_of(first_key(node->key)) != cmd::TwoCharKey) return;
     out += written_key(node->key) + " Macro";
     write_body(out, *node->macro, node->key);
   });

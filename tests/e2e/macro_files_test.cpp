@@ -106,6 +106,16 @@ TEST(SaveMacro, ReadsBackToTheSameMacrosAndTheSameBytes) {
   EXPECT_EQ(body(ed.file("m2.wym")), kSaved);
 }
 
+// Once its first key is bound to something else, a sequence's macro can no longer be typed, and
+// a file holding it would not read back (found by fuzzing): it is not written.
+TEST(SaveMacro, LeavesOutSequencesWhoseFirstKeyIsNoLongerALeader) {
+  Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}, .config = "c+k x Macro \"z\" down\nc+k Macro \"q\" down\n"});
+  ed.keys("s+f1 \"m.wym\" enter");
+  const std::string saved = body(ed.file("m.wym"));
+  EXPECT_EQ(saved.find("c+k x"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("c+k Macro"), std::string::npos) << saved;
+}
+
 TEST(SaveMacro, AsksBeforeOverwritingAndSaysWhyItCannotWrite) {
   Editor ed({.files = {{"a.txt", "\n"}, {"m.wym", "old\n"}}, .args = {"a.txt"}, .config = "s+f5 Macro \"x\"\n"});
   ed.keys("s+f1 \"m.wym\" enter n");
