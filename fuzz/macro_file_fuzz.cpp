@@ -1,7 +1,9 @@
 // A macro file as LoadMacro reads it, and the same bytes as a keystroke file (the "e" option).
 // What the reading made is written out as SaveMacro would and read back: the second writing
 // must give the same bytes (a saved macro file loads to the same macros), else the target
-// stops with the two texts.
+// stops with the two texts. A file that takes a two-key leader (Ctrl+K and the like) for
+// something else is left out of that check: a body recorded with the leader's sequences
+// names them in a notation that only reads back while the leader leads.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/config.h"
 #include "config/keymap.h"
@@ -43,6 +47,21 @@ void fresh() {
   wyr::reset_char_tables();
 }
 
+// Whether every key that leads two-key sequences in a fresh key map still does.
+bool leaders_kept() {
+  static const std::vector<std::pair<int, int>> leaders = [] {
+    std::vector<std::pair<int, int>> found;
+    for (int m = 0; m < wyr::MODIFIER_GROUPS; ++m)
+      for (int i = 0; i < wyr::KEY_POSITIONS; ++i)
+        if (wyr::key_map.commands[static_cast<size_t>(m)][static_cast<size_t>(i)] == wyr::cmd::TwoCharKey)
+          found.emplace_back(m, i);
+    return found;
+  }();
+  for (auto [m, i] : leaders)
+    if (wyr::key_map.commands[static_cast<size_t>(m)][static_cast<size_t>(i)] != wyr::cmd::TwoCharKey) return false;
+  return true;
+}
+
 // Read the file as a macro file and write what it made as SaveMacro writes the global macros.
 std::string load_and_save(const std::string& path) {
   fresh();
@@ -54,6 +73,8 @@ std::string load_and_save(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   wyr::install_subsystems();
+  fresh();
+  leaders_kept();  // notes the leaders of the fresh map
   return 0;
 }
 
@@ -67,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wyr::warning_screen = nullptr;
 
   const std::string first = load_and_save(path);
-  if (write_file(path, first.data(), first.size())) {
+  if (leaders_kept() && write_file(path, first.data(), first.size())) {
     const std::string second = load_and_save(path);
     if (second != first) {
       std::fprintf(stderr, "saved:\n%s\nsaved again after loading:\n%s\n", first.c_str(), second.c_str());
