@@ -730,6 +730,16 @@ bool TerminalConsole::next_key(KeyEvent* ev) {
     }
     int wait = -1;
     if (keys_.holding() || keys_.in_paste()) {
+      // The rest of a sequence may have come while the editor was busy (drawing the keys before
+      // it): a sequence is only cut off when nothing is waiting, however long ago its start came.
+      const int got = read_input(0, true);
+      if (got != 0) {
+        if (got < 0) {
+          gone_ = true;
+          keys_.settle();
+        }
+        continue;
+      }
       const int limit = keys_.holding() ? kSettleMs : kPasteQuietMs;
       const auto elapsed =
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_input_).count();

@@ -514,6 +514,35 @@ TEST_F(TerminalDevice, KeysAndBreaks) {
   EXPECT_FALSE(dev_->next_key(&ev));
 }
 
+// A sequence split by a read boundary while the editor is busy (drawing the keys before it)
+// for longer than the escape wait: the rest is waiting when the editor comes back, and the
+// sequence is one key, never a lone ESC followed by its bytes as typed text.
+TEST_F(TerminalDevice, ASplitSequenceIsOneKeyHoweverSlowTheEditor) {
+  ASSERT_TRUE(open_device());
+  dev_->show_screen(1);
+  const struct {
+    std::string bytes;
+    KeyCode code;
+  } cases[] = {
+      {"\x1b[B", key::Down},
+      {"\x1b[1;5C", key::Right | KEY_CTRL},
+      {"\x1bOP", key::F1},
+      {"\x1b[15~", key::F1 + 4},
+  };
+  for (const auto& c : cases) {
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      SCOPED_TRACE("sequence " + std::to_string(&c - cases) + " cut after byte " + std::to_string(cut));
+      type(c.bytes.substr(0, cut));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_FALSE(dev_->key_waiting());  // the start is read and held
+      type(c.bytes.substr(cut));
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));  // the editor is busy
+      EXPECT_EQ(next_code(), c.code);
+      EXPECT_FALSE(dev_->key_waiting());
+    }
+  }
+}
+
 TEST_F(TerminalDevice, SizeChanges) {
   ASSERT_TRUE(open_device());
   int rows = 0, cols = 0;
