@@ -6,6 +6,8 @@
 // up to date; the line pointers are looked up by prepare_block.
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "edit/editing.h"
@@ -38,5 +40,11 @@ int unmark_block(WindowRecord* w, cmd::CommandId); // UnMarkBlock
 int move_mark(WindowRecord* w, cmd::CommandId);    // MoveMark
 // CopyBlock, KopyBlock, MoveBlock, DeleteBlock, OverlayBlock, SwapBlock, by the command.
 int block_operation(WindowRecord* w, cmd::CommandId);
+
+// A bracketed paste from the terminal (UTF-8, line breaks as '\n'): inserted at the cursor as
+// text, in one step, with none of what typing does (no indent, no word wrap, no bindings); line
+// breaks become lines, characters go in the file's encoding, lines over the limit are cut. The
+// cursor ends after the text. 0, or -1 when refused (a read-only file).
+int insert_paste(WindowRecord* w, std::string_view text);
 
 }  // namespace wyr

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "block/block.h"
+#include "block/block_lines.h"
 #include "block/block_swap.h"
 #include "block/block_text.h"
 #include "edit/edit_common.h"
@@ -21,31 +22,17 @@
 
 namespace wyr {
 
+namespace block_lines {
+
 namespace {
-
-using block_text::SHOWN_MAX;
-
-// A position in a file: line number and display column.
-struct Spot {
-  int32_t line;
-  int col;
-};
-
-std::string shown_line(const FileRecord* f, const TextLine* l) {
-  char t[SHOWN_MAX];
-  const int n = block_text::shown(f, l, t);
-  return std::string(t, static_cast<size_t>(n));
-}
-
-void pad_to(std::string& s, size_t n) {
-  if (s.size() < n) s.append(n - s.size(), ' ');
-}
 
 // Trailing blanks go where the setting asks for it (as writing a line back does).
 void trim(std::string& s) {
   if (!mode.trailing) return;
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
 }
+
+}  // namespace
 
 void remember(FileRecord* f, const TextLine* l) {
   int len = 0;
@@ -57,8 +44,6 @@ int put(FileRecord* f, TextLine* l, std::string s) {
   trim(s);
   return block_text::store(f, l, s.data(), static_cast<int>(s.size()));
 }
-
-void too_long() { show_warning(WARN_ERROR, disp.message_line, "Error: line would be too long"); }
 
 // A new line holding the text, linked after p.
 TextLine* add_line_after(FileRecord* f, TextLine* p, std::string s) {
@@ -114,6 +99,31 @@ void settle(FileRecord* f) {
   if (any) adjust_for_line_count(any, 0, INT32_MAX);
   syntax_changed(f, f->line_list->next, f->length);
   block_text::redraw(f);
+}
+
+}  // namespace block_lines
+
+namespace {
+
+using namespace block_lines;
+using block_text::SHOWN_MAX;
+
+void too_long() { show_warning(WARN_ERROR, disp.message_line, "Error: line would be too long"); }
+
+// A position in a file: line number and display column.
+struct Spot {
+  int32_t line;
+  int col;
+};
+
+std::string shown_line(const FileRecord* f, const TextLine* l) {
+  char t[SHOWN_MAX];
+  const int n = block_text::shown(f, l, t);
+  return std::string(t, static_cast<size_t>(n));
+}
+
+void pad_to(std::string& s, size_t n) {
+  if (s.size() < n) s.append(n - s.size(), ' ');
 }
 
 void set_marks(FileRecord* f, int kind, int32_t br, int bc, int32_t er, int ec) {

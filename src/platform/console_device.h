@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/keys.h"
@@ -67,6 +68,8 @@ class ConsoleDevice {
   virtual void redirection(bool* input, bool* output);
   // Characters typed since the last call that have no code-page-437 form and so gave no key.
   virtual int take_untypeable() { return 0; }
+  // The text of the paste event next_key gave last (see KeyDecoder::take_paste).
+  virtual std::string take_paste() { return {}; }
   // A Control-Break came since the last call (the device's own idea of one: an interrupt from
   // outside, Ctrl+C or Ctrl+Break taken out of the waiting keys). Cheap: reads no input.
   virtual bool take_break() { return false; }

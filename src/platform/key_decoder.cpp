@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/cp437.h"
@@ -149,8 +150,39 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 void KeyDecoder::settle() {
   run(true);
-  in_paste_ = false;
+  if (in_paste_) end_paste();  // its end marker never came
   skipping_ = false;
+}
+
+std::string KeyDecoder::take_paste() {
+  if (pastes_.empty()) return {};
+  std::string text = std::move(pastes_.front());
+  pastes_.pop_front();
+  return text;
+}
+
+void KeyDecoder::paste_bytes(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    const bool lf_after_cr = b == '\n' && paste_cr_;
+    paste_cr_ = b == '\r';
+    if (lf_after_cr) continue;
+    if (b == '\r' || b == '\n') {
+      paste_ += '\n';
+    } else if (b >= 0x20 ? b != 0x7F : b == '\t') {
+      paste_ += c;
+    }
+  }
+}
+
+void KeyDecoder::end_paste() {
+  KeyEvent ev;
+  ev.paste = true;
+  events_.push_back(ev);
+  pastes_.push_back(std::move(paste_));
+  paste_.clear();
+  paste_cr_ = false;
+  in_paste_ = false;
 }
 
 bool KeyDecoder::next(KeyEvent* ev) {
@@ -182,8 +214,29 @@ int KeyDecoder::take_untypeable() {
 }
 
 void KeyDecoder::run(bool settling) {
+  static constexpr std::string_view kPasteEnd = "\x1b[201~";
   size_t pos = 0;
   while (pos < buf_.size()) {
+    if (in_paste_) {
+      // Pasted text is taken in bulk up to an escape byte: the end marker, or noise.
+      const size_t esc = std::min(buf_.find('\x1b', pos), buf_.size());
+      paste_bytes(std::string_view(buf_).substr(pos, esc - pos));
+      pos = esc;
+      if (pos == buf_.size()) break;
+      const std::string_view rest = std::string_view(buf_).substr(pos);
+      if (rest.substr(0, kPasteEnd.size()) == kPasteEnd) {
+        pos += kPasteEnd.size();
+        end_paste();
+      } else if (rest.size() < kPasteEnd.size() && kPasteEnd.substr(0, rest.size()) == rest && !settling) {
+        break;  // perhaps the start of the end marker: wait for the rest
+      } else {
+        // Another escape sequence inside the text is left out, whole.
+        const Step s = escape(rest, settling);
+        if (s.kind == Step::Need) break;
+        pos += s.used ? s.used : 1;
+      }
+      continue;
+    }
     if (skipping_) {
       // The rest of an overlong control sequence, up to and with its final byte.
       const auto b = static_cast<uint8_t>(buf_[pos]);
@@ -216,12 +269,7 @@ void KeyDecoder::run(bool settling) {
 }
 
 KeyDecoder::Step KeyDecoder::step(std::string_view in, bool settling) const {
-  if (in[0] == kEsc) {
-    Step s = escape(in, settling);
-    if (in_paste_ && s.kind == Step::Key) s.kind = Step::Nothing;  // keys inside a paste are noise
-    return s;
-  }
-  return in_paste_ ? paste_text(in, settling) : plain(in, settling);
+  return in[0] == kEsc ? escape(in, settling) : plain(in, settling);
 }
 
 KeyDecoder::Step KeyDecoder::character(char32_t cp, uint16_t mods, bool text) const {
@@ -300,35 +348,6 @@ KeyDecoder::Step KeyDecoder::plain(std::string_view in, bool settling) const {
         s.kind = Step::Nothing;  // ESC never gets here
       }
   }
-  return s;
-}
-
-KeyDecoder::Step KeyDecoder::paste_text(std::string_view in, bool settling) const {
-  const auto b = static_cast<uint8_t>(in[0]);
-  Step s;
-  s.used = 1;
-  if (b == '\r' || b == '\n') {
-    // A line break is Enter; CR LF is one line break.
-    if (b == '\r' && in.size() == 1 && !settling) {
-      s.kind = Step::Need;
-      return s;
-    }
-    if (b == '\r' && in.size() > 1 && in[1] == '\n') s.used = 2;
-    s.kind = Step::Key;
-    s.ev = named(key::Enter);
-    return s;
-  }
-  if (b == '\t') {
-    s.kind = Step::Key;
-    s.ev = named(key::Tab);
-    return s;
-  }
-  if (b < 0x20 || b == 0x7F) return s;
-  // Pasted text is characters only: no key of its own, so it never runs a command.
-  s = b >= 0x80 ? utf8(in, settling) : character(b, 0, true);
-  if (b < 0x80) s.used = 1;
-  s.ev.key = 0;
-  s.ev.mods = 0;
   return s;
 }
 

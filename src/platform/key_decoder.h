@@ -35,6 +35,10 @@ class KeyDecoder {
   bool holding() const { return !buf_.empty(); }
   // A bracketed paste is open (its end marker has not come yet).
   bool in_paste() const { return in_paste_; }
+  // A bracketed paste comes out whole, as one event with `paste` set; its text is taken here,
+  // in the order of those events: UTF-8 as the terminal sent it, every line break (CR, LF or
+  // CR LF) as '\n', tabs kept, other control bytes and escape sequences left out.
+  std::string take_paste();
 
   bool has_event() const { return !events_.empty(); }
   // Take the next event; false when none is complete.
@@ -69,7 +73,6 @@ class KeyDecoder {
   Step escape(std::string_view in, bool settling) const;
   Step plain(std::string_view in, bool settling) const;
   Step utf8(std::string_view in, bool settling) const;
-  Step paste_text(std::string_view in, bool settling) const;
   Step csi(std::string_view in, bool settling) const;
   Step ss3(std::string_view in, bool settling) const;
   Step csi_final(std::string_view params, std::string_view inter, char final_byte) const;
@@ -78,8 +81,15 @@ class KeyDecoder {
   Step character(char32_t cp, uint16_t mods, bool text) const;
   Step alt_char(char c, size_t used) const;
 
+  // Add bytes (no ESC among them) to the open paste's text.
+  void paste_bytes(std::string_view bytes);
+  void end_paste();
+
   std::string buf_;
   std::deque<KeyEvent> events_;
+  std::string paste_;               // the paste being read
+  std::deque<std::string> pastes_;  // finished pastes whose events wait
+  bool paste_cr_ = false;           // the paste's last byte was a CR (an LF after it adds nothing)
   bool in_paste_ = false;
   bool skipping_ = false;  // inside an overlong control sequence
   bool caps_ = false;

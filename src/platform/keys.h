@@ -17,6 +17,9 @@ constexpr KeyCode KEY_COMMAND = 0x1000; // 0x1000 | CommandId: a command stroke
 // A typed character that has no code-page-437 form (the console keeps which one: typed_text()).
 // It types like a character key and is bound to nothing.
 constexpr KeyCode KEY_TEXT = 0x1FF;
+// A bracketed paste from the terminal: its whole text, inserted as text (the console keeps it:
+// pasted_text()). Bound to nothing.
+constexpr KeyCode KEY_PASTE = 0x1FE;
 
 // Base codes of named keys.
 namespace key {
@@ -76,6 +79,7 @@ struct KeyEvent {
   uint16_t mods = 0;
   bool grey = false;
   bool menu = false;        // the Menu key
+  bool paste = false;       // a whole bracketed paste; the device has its text (take_paste)
   bool encoded = false;     // code holds a finished KeyCode
   KeyCode code = 0;
   bool resized = false;     // no key: the device changed size while a key was awaited

@@ -99,6 +99,7 @@ class TerminalConsole : public ConsoleDevice {
   bool num_lock() override { return keys_.num_lock(); }
   bool resized(int* rows, int* cols) override;
   int take_untypeable() override { return keys_.take_untypeable(); }
+  std::string take_paste() override { return keys_.take_paste(); }
   bool take_break() override;
 
   // The smallest screen the editor works with; a smaller terminal shows the top left of it.

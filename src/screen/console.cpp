@@ -27,6 +27,7 @@ bool size_changed = false;
 bool relayout_due = false;
 // The last character typed that has no code-page-437 form.
 char32_t last_text = 0;
+std::string last_paste;  // the text of the last paste read
 // The size before the change that the layout has not followed yet, and where rows went then.
 int before_rows = 0, before_cols = 0;
 std::vector<std::pair<int, int>> moved_rows;
@@ -405,6 +406,7 @@ uint32_t read_key() {
     if (ev.resized) continue;
     if (ev.menu) return KEY_COMMAND | cmd::PullDown;
     if (ev.text) last_text = ev.text;
+    if (ev.paste) last_paste = console_device()->take_paste();
     // Encoding and the key map; nothing (a sequence's first key, a graphic set chosen, a key out
     // of range) means read again.
     Stroke stroke = translate_key(ev, command_read);
@@ -420,6 +422,8 @@ void flush_keys() {
 }
 
 char32_t typed_text() { return last_text; }
+
+const std::string& pasted_text() { return last_paste; }
 
 int untypeable_keys() { return console_device() && opened ? console_device()->take_untypeable() : 0; }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -102,6 +103,8 @@ void move_box(int* row, int* col, int height, int width);
 void flush_keys();
 // The character of the last KEY_TEXT read.
 char32_t typed_text();
+// The text of the last KEY_PASTE read: UTF-8 as the terminal sent it, line breaks as '\n'.
+const std::string& pasted_text();
 // How many characters were typed since the last call that have no code-page-437 form (they were
 // not typed); the display may tell the user so.
 int untypeable_keys();

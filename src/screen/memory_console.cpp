@@ -13,6 +13,15 @@ void MemoryConsole::push_code(KeyCode code) {
 
 void MemoryConsole::push_event(const KeyEvent& ev) { script_.push_back(Item{ev}); }
 
+void MemoryConsole::push_paste(std::string text) {
+  Item it;
+  it.ev.paste = true;
+  it.paste = std::move(text);
+  script_.push_back(std::move(it));
+}
+
+std::string MemoryConsole::take_paste() { return std::move(paste_); }
+
 void MemoryConsole::push_resize(int rows, int cols) {
   Item it;
   it.rows = rows;
@@ -56,6 +65,7 @@ bool MemoryConsole::next_key(KeyEvent* ev) {
   }
   if (before_key) before_key();
   *ev = script_.front().ev;
+  paste_ = std::move(script_.front().paste);
   script_.pop_front();
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "screen/console.h"
 
@@ -16,6 +17,8 @@ class MemoryConsole : public ConsoleDevice {
   // Script keys: finished KeyCodes, or raw events to be encoded.
   void push_code(KeyCode code);
   void push_event(const KeyEvent& ev);
+  // A bracketed paste of the text (UTF-8, line breaks as '\n').
+  void push_paste(std::string text);
   // Change the size before the next key is read.
   void push_resize(int rows, int cols);
   // Called just before each key is handed out (after the grid was presented).
@@ -46,6 +49,7 @@ class MemoryConsole : public ConsoleDevice {
                int shape) override;
   bool key_waiting() override;
   bool next_key(KeyEvent* ev) override;
+  std::string take_paste() override;
   bool caps_lock() override { return caps; }
   bool num_lock() override { return numlock; }
   void repaint_all() override { ++full_repaints; }
@@ -62,8 +66,10 @@ class MemoryConsole : public ConsoleDevice {
   struct Item {
     KeyEvent ev;
     int rows = 0, cols = 0;  // a resize when rows > 0
+    std::string paste;       // the text of a paste event
   };
   std::deque<Item> script_;
+  std::string paste_;  // the text of the paste event handed out last
   int rows_, cols_;
   bool colour_;
   bool resize_pending_ = false;

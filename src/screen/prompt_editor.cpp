@@ -52,6 +52,7 @@ class LineEditor {
   Outcome accept();
   void type(uint8_t c);
   void type_text(const char* bytes, int n);
+  void paste(std::string_view text);
   // Byte positions of neighbouring characters (a UTF-8 character with its combining marks).
   int next_pos(int p) const;
   int prev_pos(int p) const;
@@ -154,6 +155,10 @@ Outcome LineEditor::handle(Stroke key) {
       char bytes[4];
       type_text(bytes, utf8::encode(typed_text(), bytes));
     }
+    return Outcome::Continue;
+  }
+  if (key == KEY_PASTE) {
+    paste(pasted_text());
     return Outcome::Continue;
   }
   return command(id);
@@ -340,6 +345,23 @@ void LineEditor::type(uint8_t c) {
   }
   const char ch = static_cast<char>(c);
   type_text(&ch, 1);
+}
+
+void LineEditor::paste(std::string_view text) {
+  // A prompt holds one line: the paste's first.
+  text = text.substr(0, text.find('\n'));
+  const int len = static_cast<int>(text.size());
+  for (int i = 0; i < len;) {
+    const utf8::Decoded d = utf8::decode(text.data(), len, i);
+    if (d.cp < 0x80) {
+      type(static_cast<uint8_t>(d.cp == '\t' ? ' ' : d.cp));
+    } else if (utf8_) {
+      type_text(text.data() + i, d.len);
+    } else if (const int c = d.valid ? unicode_to_cp437(d.cp) : -1; c > 0) {
+      type(static_cast<uint8_t>(c));
+    }
+    i += d.len;
+  }
 }
 
 void LineEditor::type_text(const char* bytes, int n) {

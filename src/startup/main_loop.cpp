@@ -1,11 +1,13 @@
 #include "startup/main_loop.h"
 
+#include "block/block.h"
 #include "config/keymap.h"
 #include "macro/macro.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
 #include "startup/command_line.h"
+#include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "text/journal.h"
 #include "core/state.h"
@@ -43,8 +45,17 @@ void main_loop_turn() {
   after_key(w);
   console_break();  // a break from before this command is spent with it
   state.control_break = 0;
-  record_stroke(state.key_pressed, state.command);
-  dispatch(w);
+  if (state.key_pressed == KEY_PASTE) {
+    // Pasted text goes in as text, in one step of its own (never grouped with typing); it is
+    // not a keystroke to record.
+    state.command = cmd::PasteFromClipboard;
+    ++state.command_serial;
+    insert_paste(w, pasted_text());
+    state.last_command = state.command;
+  } else {
+    record_stroke(state.key_pressed, state.command);
+    dispatch(w);
+  }
   journal_command_done(state.window);
 }
 

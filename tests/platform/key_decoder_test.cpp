@@ -223,18 +223,42 @@ TEST(KeyDecoder, SeveralKeysAndBrokenSequencesInOneRead) {
       {"\x1b[2$\x1b[A", {key::Ins | S, key::Up}},
       {"\x1b\x80x", {key::Esc, 'x'}},       // ESC before a byte that means nothing
       {"x\xc3(", {'x', '('}},               // a UTF-8 character cut short
-      // Bracketed paste: characters (€ among them), line breaks as Enter, nothing else.
-      {"\x1b[200~a\r\nb\tc\x01\x1b[A\xe2\x82\xac\x1b[201~d", {'a', key::Enter, 'b', key::Tab, 'c', KEY_TEXT, 'd'}},
-      {"\x1b[200~x\ry\nz\x1b[201~", {'x', key::Enter, 'y', key::Enter, 'z'}},
   };
   for (const Case& c : cases)
     for (bool split : {false, true})
       EXPECT_EQ(codes_of(decode(c.bytes, split)), c.codes) << printable(c.bytes) << (split ? " (byte by byte)" : "");
 }
 
+// A bracketed paste is one event; its text (line breaks as '\n', tabs kept, nothing else that
+// is not text) is taken beside it.
+TEST(KeyDecoder, APasteIsOneEventWithItsText) {
+  struct Case {
+    std::string bytes;
+    std::vector<KeyCode> codes;
+    std::vector<std::string> pastes;
+  };
+  const Case cases[] = {
+      {"\x1b[200~a\r\nb\tc\x01\x1b[A\xe2\x82\xac\x1b[201~d", {KEY_PASTE, 'd'}, {"a\nb\tc\xe2\x82\xac"}},
+      {"\x1b[200~x\ry\nz\r\x1b[201~", {KEY_PASTE}, {"x\ny\nz\n"}},
+      {"\x1b[200~\r\n\n\r\r\x1b[201~", {KEY_PASTE}, {"\n\n\n\n"}},
+      {"\x1b[200~\x1b[201~", {KEY_PASTE}, {""}},
+      {"a\x1b[200~b\x1b[201~\x1b[200~c\x1b[201~\x1b[B", {'a', KEY_PASTE, KEY_PASTE, key::Down}, {"b", "c"}},
+      {"\x1b[200~[201~ \x1b[20\x1b[201~", {KEY_PASTE}, {"[201~ "}},
+  };
+  for (const Case& c : cases) {
+    for (bool split : {false, true}) {
+      KeyDecoder d;
+      EXPECT_EQ(codes_of(decode(c.bytes, split, &d)), c.codes) << printable(c.bytes) << (split ? " (byte by byte)" : "");
+      std::vector<std::string> pastes;
+      for (size_t i = 0; i < c.pastes.size(); ++i) pastes.push_back(d.take_paste());
+      EXPECT_EQ(pastes, c.pastes) << printable(c.bytes) << (split ? " (byte by byte)" : "");
+    }
+  }
+}
+
 TEST(KeyDecoder, PastedTextNeverRunsCommands) {
-  // In keys-only mode a typed letter is its key; a pasted one is nothing.
-  EXPECT_EQ(codes_of(decode("\x1b[200~ab\x1b[201~"), true), (std::vector<KeyCode>{0, 0}));
+  // In keys-only mode a typed letter is its key; a paste is nothing.
+  EXPECT_EQ(codes_of(decode("q\x1b[200~ab\x1b[201~"), true), (std::vector<KeyCode>{key::Q, 0}));
   // A paste whose end marker never comes ends when the input goes quiet.
   KeyDecoder d;
   d.feed("\x1b[200~a");
@@ -242,7 +266,8 @@ TEST(KeyDecoder, PastedTextNeverRunsCommands) {
   d.settle();
   EXPECT_FALSE(d.in_paste());
   d.feed("\x13");
-  EXPECT_EQ(codes_of(events_of(d)), (std::vector<KeyCode>{'a', kS | C}));
+  EXPECT_EQ(codes_of(events_of(d)), (std::vector<KeyCode>{KEY_PASTE, kS | C}));
+  EXPECT_EQ(d.take_paste(), "a");
 }
 
 TEST(KeyDecoder, EscapeWaitsOnlyForWhatMayFollow) {

@@ -114,6 +114,8 @@ Editor& Editor::queue(std::string_view script) {
       ++i;
       continue;
     }
+    const bool paste = script.substr(i, 6) == "paste\"";
+    if (paste) i += 5;
     if (script[i] == '"') {
       std::string text;
       for (++i; i < script.size() && script[i] != '"'; ++i) {
@@ -121,6 +123,14 @@ Editor& Editor::queue(std::string_view script) {
         text += script[i];
       }
       ++i;  // the closing quote
+      if (paste) {
+        // As a terminal sends it: the decoder makes one paste of it, line breaks as '\n'.
+        KeyDecoder decoder;
+        decoder.feed("\x1b[200~" + text + "\x1b[201~");
+        KeyEvent ev;
+        while (decoder.next(&ev)) console_->push_paste(decoder.take_paste());
+        continue;
+      }
       KeyDecoder decoder;
       for (size_t k = 0; k < text.size();) {
         // Text is typed, not pasted: a line feed is the Enter key. A UTF-8 character arrives whole.
