@@ -4,6 +4,7 @@
 // encoder, so the byte counts are what a real terminal would receive.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,23 @@ int main() {
   std::printf("%-28s %12.1f %14.1f\n", "cursor down (scrolls)", down.us_per_key, down.bytes_per_key);
   std::printf("%-28s %12.1f %14.1f\n", "page down", page.us_per_key, page.bytes_per_key);
   std::printf("%-28s %12s %14d\n", "reference: a full repaint", "", 80 * 25);
+
+  // A bracketed paste of 10 MB into the middle of the file: one step, drawn once.
+  std::string text;
+  while (text.size() < 10u << 20) text += "    pasted text of a line that is about as long as a line of code is\n";
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  con->push_paste(text);
+  con->bytes = 0;
+  con->frames = 0;
+  const auto p0 = std::chrono::steady_clock::now();
+  main_loop_turn();
+  const auto p1 = std::chrono::steady_clock::now();
+  console_flush();
+  const double paste_ms = std::chrono::duration<double, std::milli>(p1 - p0).count();
+  std::printf("\npasting %.1f MB (%zu lines) in one bracketed paste\n", static_cast<double>(text.size()) / (1 << 20), lines);
+  std::printf("%-28s %12.1f ms, %zu frame(s), %zu bytes to tty\n", "paste", paste_ms, con->frames, con->bytes);
+  std::printf("%-28s %12.1f ms (%zu keys at the typing cost above)\n", "reference: typed key by key",
+              typing.us_per_key * static_cast<double>(text.size()) / 1000.0, text.size());
 
   state.window->file_info->modified = 0;  // nothing to save
   end_editor();

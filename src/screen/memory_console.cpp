@@ -11,7 +11,7 @@ void MemoryConsole::push_code(KeyCode code) {
   script_.push_back(it);
 }
 
-void MemoryConsole::push_event(const KeyEvent& ev) { script_.push_back(Item{ev}); }
+void MemoryConsole::push_event(const KeyEvent& ev) { script_.push_back(Item{ev, 0, 0, {}}); }
 
 void MemoryConsole::push_paste(std::string text) {
   Item it;
