@@ -47,4 +47,10 @@ int block_operation(WindowRecord* w, cmd::CommandId);
 // cursor ends after the text. 0, or -1 when refused (a read-only file).
 int insert_paste(WindowRecord* w, std::string_view text);
 
+// CopyToClipboard, KopyToClipboard, CutToClipboard, by the command; PasteFromClipboard.
+int clipboard_copy(WindowRecord* w, cmd::CommandId command);
+int clipboard_paste(WindowRecord* w, cmd::CommandId);
+// The editor's clipboard starts empty (as in a new process).
+void reset_clipboard();
+
 }  // namespace wyr

@@ -26,6 +26,8 @@ namespace block_lines {
 
 namespace {
 
+using block_text::SHOWN_MAX;
+
 // Trailing blanks go where the setting asks for it (as writing a line back does).
 void trim(std::string& s) {
   if (!mode.trailing) return;
@@ -101,6 +103,28 @@ void settle(FileRecord* f) {
   block_text::redraw(f);
 }
 
+std::string box_slice(const FileRecord* f, const TextLine* l, int bc, int ec, bool* has_text) {
+  char shown[SHOWN_MAX];
+  const int n = block_text::shown(f, l, shown);
+  std::string t(shown, static_cast<size_t>(n));
+  *has_text = !t.empty();
+  const int width = ec - bc + 1;
+  std::string slice;
+  if (f->utf8) {
+    // Columns are not bytes: the slice is cut at characters (a wide one cut by an edge taken
+    // whole) and padded to the box's width in columns.
+    const ByteOffset from = block_text::column_at(f, t, DisplayColumn(bc), false);
+    const ByteOffset to = block_text::column_at_end(f, t, DisplayColumn(ec + 1), false);
+    if (from < to) slice = t.substr(static_cast<size_t>(from.value()), static_cast<size_t>(to - from));
+    const int cells = block_text::width_of(f, slice).value();
+    if (cells < width) slice.append(static_cast<size_t>(width - cells), ' ');
+  } else {
+    slice = t.size() > static_cast<size_t>(bc) ? t.substr(static_cast<size_t>(bc), static_cast<size_t>(width)) : "";
+    if (slice.size() < static_cast<size_t>(width)) slice.append(static_cast<size_t>(width) - slice.size(), ' ');
+  }
+  return slice;
+}
+
 }  // namespace block_lines
 
 namespace {
@@ -120,10 +144,6 @@ std::string shown_line(const FileRecord* f, const TextLine* l) {
   char t[SHOWN_MAX];
   const int n = block_text::shown(f, l, t);
   return std::string(t, static_cast<size_t>(n));
-}
-
-void pad_to(std::string& s, size_t n) {
-  if (s.size() < n) s.append(n - s.size(), ' ');
 }
 
 void set_marks(FileRecord* f, int kind, int32_t br, int bc, int32_t er, int ec) {
@@ -356,22 +376,9 @@ int box_block(Op& op, int kind) {
   std::vector<bool> has_text;
   TextLine* l = s->block_begin;
   for (int32_t i = 0; i < height; ++i, l = l->next) {
-    std::string t = shown_line(s, l);
-    has_text.push_back(!t.empty());
-    std::string slice;
-    if (s->utf8) {
-      // Columns are not bytes: the slice is cut at characters (a wide one cut by an edge taken
-      // whole) and padded to the box's width in columns.
-      const ByteOffset from = block_text::column_at(s, t, DisplayColumn(bc), false);
-      const ByteOffset to = block_text::column_at_end(s, t, DisplayColumn(ec + 1), false);
-      if (from < to) slice = t.substr(static_cast<size_t>(from.value()), static_cast<size_t>(to - from));
-      const int shown = block_text::width_of(s, slice).value();
-      if (shown < width) slice.append(static_cast<size_t>(width - shown), ' ');
-    } else {
-      slice = t.size() > static_cast<size_t>(bc) ? t.substr(static_cast<size_t>(bc), static_cast<size_t>(width)) : "";
-      pad_to(slice, static_cast<size_t>(width));
-    }
-    slices.push_back(slice);
+    bool text = false;
+    slices.push_back(box_slice(s, l, bc, ec, &text));
+    has_text.push_back(text);
   }
 
   const bool removes = op.command == cmd::MoveBlock || op.command == cmd::DeleteBlock;

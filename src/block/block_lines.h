@@ -19,6 +19,9 @@ TextLine* add_line_after(FileRecord* f, TextLine* p, std::string s);
 int extend_to(FileRecord* f, int32_t last);
 // Unlink and free lines first..last of f.
 void free_lines(FileRecord* f, int32_t first, int32_t last);
+// The columns bc..ec of the line as a box holds them: tabs expanded, cut at characters, padded
+// with blanks to the box's width. has_text: the line holds any text at all.
+std::string box_slice(const FileRecord* f, const TextLine* l, int bc, int ec, bool* has_text);
 // Every window on f back on a line of the file, its position looked up again; markers, the
 // breakpoint and the gutter in step with the new length; the syntax states and the screen
 // brought up to date.

@@ -1,5 +1,8 @@
 // Text that comes whole from outside the key map: a bracketed paste from the terminal, inserted
-// at the cursor as text in one step.
+// at the cursor as text in one step; and the clipboard: CopyToClipboard, KopyToClipboard and
+// CutToClipboard keep the marked block (as UTF-8 text, with its kind) and hand its text to the
+// terminal's clipboard and to a configured clipboard program; PasteFromClipboard puts it back
+// as the kind of block it was, or inserts what another program put on the system's clipboard.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -13,7 +16,10 @@
 #include "core/warning.h"
 #include "edit/edit_common.h"
 #include "edit/movement.h"
+#include "platform/child.h"
 #include "platform/cp437.h"
+#include "screen/console.h"
+#include "core/command_ids.h"
 #include "text/line_changes.h"
 #include "text/lines.h"
 
@@ -70,39 +76,32 @@ bool cut_long_lines(const FileRecord* f, std::vector<std::string>& lines) {
 
 }  // namespace
 
-int insert_paste(WindowRecord* w, std::string_view text) {
-  if (!w || text.empty()) return 0;
+namespace {
+
+// Lines (in the file's encoding) inserted at the cursor as a stream: the first continues the
+// cursor line's text before the cursor, the last is followed by the text after it. The cursor
+// ends after the inserted text. 0, or -1 when refused.
+int insert_stream(WindowRecord* w, std::vector<std::string> lines, bool* was_cut) {
   FileRecord* f = w->file_info;
   if (f->read_only) return -1;
   if (editing::write_back(w) != 0) return -1;
   if (w->ll == f->line_list_end) return -1;
   if (w->ll == f->line_list) {
-    // A file without lines: the paste makes the first one.
+    // A file without lines: the text makes the first one.
     if (f->length != 0 || block_lines::extend_to(f, 1) != 0) return -1;
     block_lines::settle(f);
     if (editing::step_down(w) != 0) return -1;
   }
-
-  int untypeable = 0;
-  const std::string bytes = in_file_encoding(f, text, &untypeable);
-  std::vector<std::string> lines;
-  for (size_t from = 0;;) {
-    const size_t nl = bytes.find('\n', from);
-    lines.push_back(bytes.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
-    if (nl == std::string::npos) break;
-    from = nl + 1;
-  }
-
   // The cursor line, cut where the cursor stands (padded with blanks when it stands past the
-  // end): the paste goes between the two halves.
+  // end): the text goes between the two halves.
   TextLine* l = w->ll;
   std::string line = block_text::editable(f, l);
   const size_t cut = static_cast<size_t>(block_text::column_at(f, line, DisplayColumn(w->rcol), true).value());
   const std::string rest = line.substr(cut);
   lines.front().insert(0, line, 0, cut);
   lines.back() += rest;
-  const bool was_cut = cut_long_lines(f, lines);
-  // The cursor goes after the pasted text, before what followed the cursor.
+  *was_cut = cut_long_lines(f, lines);
+  // The cursor goes after the inserted text, before what followed the cursor.
   const size_t cursor_at = lines.back().size() > rest.size() ? lines.back().size() - rest.size() : 0;
 
   editing::mark_modified(w);
@@ -123,14 +122,224 @@ int insert_paste(WindowRecord* w, std::string_view text) {
   for (int32_t i = 0; i < added; ++i) editing::step_down(w);
   const std::string last = block_text::editable(f, w->ll);
   go_to_column(w, block_text::column_of(f, last, ByteOffset(static_cast<int>(std::min(cursor_at, last.size())))));
-
-  if (was_cut)
-    show_warning(WARN_WARNING, disp.message_line,
-                 "Pasted lines longer than " + std::to_string(SPLIT_LINE) + " characters were split");
-  else if (untypeable)
-    show_warning(WARN_WARNING, disp.message_line,
-                 std::to_string(untypeable) + " pasted characters are not available in an 8-bit file: '?' stands for them");
   return 0;
 }
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t from = 0;;) {
+    const size_t nl = text.find('\n', from);
+    lines.push_back(text.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+    if (nl == std::string::npos) break;
+    from = nl + 1;
+  }
+  return lines;
+}
+
+// Insert UTF-8 text with line breaks at the cursor, telling what had to change on the way.
+int insert_text(WindowRecord* w, std::string_view text) {
+  int untypeable = 0;
+  bool was_cut = false;
+  if (insert_stream(w, split_lines(in_file_encoding(w->file_info, text, &untypeable)), &was_cut) != 0) return -1;
+  if (was_cut)
+    show_warning(WARN_WARNING, disp.message_line,
+                 "Lines longer than " + std::to_string(SPLIT_LINE) + " characters were split");
+  else if (untypeable)
+    show_warning(WARN_WARNING, disp.message_line,
+                 std::to_string(untypeable) + " characters are not available in an 8-bit file: '?' stands for them");
+  return 0;
+}
+
+// ---- The clipboard ----
+
+struct Clipboard {
+  int kind = BLOCK_NONE;           // BLOCK_LINE, BLOCK_BOX or BLOCK_STREAM; none while empty
+  std::vector<std::string> lines;  // UTF-8: whole lines, a box's rows, or a stream's pieces
+};
+Clipboard clipboard;
+
+// A line of f as UTF-8.
+std::string to_utf8(const FileRecord* f, const std::string& s) {
+  if (f->utf8) return s;
+  std::string out;
+  out.reserve(s.size());
+  char bytes[4];
+  for (const char c : s) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x80)
+      out += c;
+    else
+      out.append(bytes, static_cast<size_t>(utf8::encode(cp437_to_unicode(b), bytes)));
+  }
+  return out;
+}
+
+Clipboard take_block(FileRecord* s) {
+  Clipboard c;
+  c.kind = s->block_type;
+  const int32_t br = s->block_br, er = s->block_er;
+  const int bc = s->block_bc, ec = s->block_ec;
+  const bool one_line_stream = c.kind == BLOCK_STREAM && br == er && ec != -1;
+  TextLine* l = s->block_begin;
+  for (int32_t n = br; n <= er; ++n, l = l->next) {
+    if (c.kind == BLOCK_BOX) {
+      bool text = false;
+      c.lines.push_back(to_utf8(s, block_lines::box_slice(s, l, bc, ec, &text)));
+      continue;
+    }
+    std::string t = block_text::editable(s, l);
+    if (c.kind == BLOCK_STREAM) {
+      size_t from = 0, to = t.size();
+      if (n == er && ec != -1) to = static_cast<size_t>(block_text::column_at_end(s, t, DisplayColumn(ec + 1), one_line_stream).value());
+      if (n == br) from = static_cast<size_t>(block_text::column_at(s, t, DisplayColumn(bc), true).value());
+      t = from < to ? t.substr(from, to - from) : std::string();
+    }
+    c.lines.push_back(to_utf8(s, t));
+  }
+  // A stream that ends with its last line whole ends with that line's break.
+  if (c.kind == BLOCK_STREAM && ec == -1) c.lines.emplace_back();
+  return c;
+}
+
+// The clipboard as plain text for other programs: lines end in LF.
+std::string plain_text(const Clipboard& c) {
+  std::string out;
+  for (size_t i = 0; i < c.lines.size(); ++i) {
+    out += c.lines[i];
+    if (c.kind != BLOCK_STREAM || i + 1 < c.lines.size()) out += '\n';
+  }
+  return out;
+}
+
+constexpr int kClipboardTimeoutMs = 3000;
+
+void complain_about(const char* setting, const std::string& command, const ChildResult& r) {
+  std::string why = r.timed_out ? "it did not end within 3 seconds"
+                    : !r.started ? r.error
+                                 : "it failed with status " + std::to_string(r.status);
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  show_warning(WARN_WARNING, disp.message_line,
+               std::string(setting) + " '" + command + "': " + (why.size() > 60 ? why.substr(0, 60) : why));
+}
+
+// Rows of a box inserted at the cursor column, on the cursor line and those below it.
+int insert_box(WindowRecord* w, const std::vector<std::string>& rows) {
+  FileRecord* f = w->file_info;
+  if (editing::write_back(w) != 0) return -1;
+  if (w->ll == f->line_list_end || w->ll == f->line_list) return -1;
+  const int32_t at = w->rline;
+  const int col = w->rcol;
+  std::vector<std::string> texts;
+  for (const std::string& r : rows) {
+    int untypeable = 0;
+    texts.push_back(in_file_encoding(f, r, &untypeable));
+  }
+  // Every line stays within the limit.
+  TextLine* d = w->ll;
+  for (size_t i = 0; i < texts.size() && !is_sentinel(d); ++i, d = d->next) {
+    std::string t = block_text::editable(f, d);
+    const size_t cut = static_cast<size_t>(block_text::column_at(f, t, DisplayColumn(col), true).value());
+    if (std::max(t.size(), cut) + texts[i].size() >= static_cast<size_t>(SPLIT_LINE)) {
+      show_warning(WARN_ERROR, disp.message_line, "Error: line would be too long");
+      return -1;
+    }
+  }
+  if (block_lines::extend_to(f, at + static_cast<int32_t>(texts.size()) - 1) != 0) return -1;
+  editing::mark_modified(w);
+  d = line_at(f, at, nullptr);
+  for (size_t i = 0; i < texts.size(); ++i, d = d->next) {
+    std::string t = block_text::editable(f, d);
+    block_lines::remember(f, d);
+    const size_t cut = static_cast<size_t>(block_text::column_at(f, t, DisplayColumn(col), true).value());
+    t.insert(cut, texts[i]);
+    if (block_lines::put(f, d, t) != 0) return -1;
+  }
+  block_lines::settle(f);
+  return 0;
+}
+
+// Whole lines inserted below the cursor line; the cursor stays.
+int insert_lines(WindowRecord* w, const std::vector<std::string>& lines) {
+  FileRecord* f = w->file_info;
+  if (editing::write_back(w) != 0) return -1;
+  if (w->ll == f->line_list_end) return -1;
+  editing::mark_modified(w);
+  TextLine* p = w->ll;
+  int32_t made = 0;
+  for (const std::string& l : lines) {
+    int untypeable = 0;
+    std::vector<std::string> pieces{in_file_encoding(f, l, &untypeable)};
+    cut_long_lines(f, pieces);
+    for (std::string& piece : pieces) {
+      p = block_lines::add_line_after(f, p, std::move(piece));
+      if (!p) {
+        show_warning(WARN_WARNING, disp.message_line, "Out of memory");
+        break;
+      }
+      ++made;
+    }
+    if (!p) break;
+  }
+  lines_changed(w, w->rline, 0, made, LineChange::Added);
+  block_lines::settle(f);
+  return 0;
+}
+
+}  // namespace
+
+int insert_paste(WindowRecord* w, std::string_view text) {
+  if (!w || text.empty()) return 0;
+  return insert_text(w, text);
+}
+
+int clipboard_copy(WindowRecord* w, cmd::CommandId command) {
+  if (editing::write_back(w) != 0 || prepare_block(w) != 0) return -1;
+  FileRecord* s = state.marked_file;
+  if (!s || s->block_type < BLOCK_BOX || s->block_type > BLOCK_STREAM) return -1;
+  if (command == cmd::CutToClipboard && s->read_only) return -1;
+  clipboard = take_block(s);
+  const std::string text = plain_text(clipboard);
+  if (mode.terminal_clipboard) set_terminal_clipboard(text);
+  if (*mode.clipboard_copy) {
+    const ChildResult r = run_child(command_words(mode.clipboard_copy), text, kClipboardTimeoutMs);
+    if (!r.started || r.timed_out || r.status != 0) complain_about("ClipboardCopy", mode.clipboard_copy, r);
+  }
+  if (command == cmd::CutToClipboard) return block_operation(w, cmd::DeleteBlock);
+  if (command == cmd::CopyToClipboard) {
+    hide_block(s);
+    block_text::redraw(s);
+  }
+  return 0;
+}
+
+int clipboard_paste(WindowRecord* w, cmd::CommandId) {
+  if (w->file_info->read_only) return -1;
+  // What another program put on the system's clipboard since is inserted as text; the editor's
+  // own text goes back as the kind of block it was.
+  if (*mode.clipboard_paste) {
+    const ChildResult r = run_child(command_words(mode.clipboard_paste), {}, kClipboardTimeoutMs);
+    if (!r.started || r.timed_out || r.status != 0) {
+      complain_about("ClipboardPaste", mode.clipboard_paste, r);
+    } else if (clipboard.kind == BLOCK_NONE || r.output != plain_text(clipboard)) {
+      return r.output.empty() ? 0 : insert_text(w, r.output);
+    }
+  }
+  switch (clipboard.kind) {
+    case BLOCK_LINE:
+      return insert_lines(w, clipboard.lines);
+    case BLOCK_BOX:
+      return insert_box(w, clipboard.lines);
+    case BLOCK_STREAM: {
+      std::string text;
+      for (size_t i = 0; i < clipboard.lines.size(); ++i) text += (i ? "\n" : "") + clipboard.lines[i];
+      return insert_text(w, text);
+    }
+    default:
+      editing::complain("The clipboard is empty");
+      return -1;
+  }
+}
+
+void reset_clipboard() { clipboard = Clipboard{}; }
 
 }  // namespace wyr

@@ -24,6 +24,10 @@ inline constexpr CommandRow block_commands[] = {
     COMMAND_ROW(MarkBegin, 0, mark_block),
     COMMAND_ROW(MarkEnd, 0, mark_block),
     COMMAND_ROW(MoveMark, CF_BLOCK | CF_READ_ONLY, move_mark),
+    COMMAND_ROW(CopyToClipboard, CF_BLOCK | CF_READ_ONLY, clipboard_copy),
+    COMMAND_ROW(KopyToClipboard, CF_BLOCK | CF_READ_ONLY, clipboard_copy),
+    COMMAND_ROW(CutToClipboard, CF_BLOCK, clipboard_copy),
+    COMMAND_ROW(PasteFromClipboard, CF_TEXT, clipboard_paste),
 };
 
 }  // namespace wyr

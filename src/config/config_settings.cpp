@@ -63,7 +63,7 @@ constexpr Setting other(std::string_view name, Kind kind, const char* e = "Unkno
   return {name, kind, nullptr, nullptr, 0, e};
 }
 
-constexpr std::array<Setting, 44> settings{{
+constexpr std::array<Setting, 47> settings{{
     {"AutoSave", SECONDS, &mode.auto_save, nullptr, 0, "AutoSave error"},
     flag("AutoSaveWorkspace", &mode.auto_save_wksp),
     flag("Backups", &mode.do_backups),
@@ -71,6 +71,8 @@ constexpr std::array<Setting, 44> settings{{
     other("CaseIgnore", CHAR_TABLE),
     other("CaseMatch", CHAR_TABLE),
     other("CharDef", CHAR_TABLE),
+    other("ClipboardCopy", TEXT),
+    other("ClipboardPaste", TEXT),
     words("ControlZ", &mode.control_z, control_z_words, "Control Z error"),
     other("CursorCross", CURSOR_CROSS, "Off/On error"),
     other("CursorStyle", CURSOR_STYLE, "Cursor size error"),
@@ -101,6 +103,7 @@ constexpr std::array<Setting, 44> settings{{
     other("Scancode", SCANCODE),
     flag("Shadow", &disp.shadow),
     flag("SmartTabMode", &mode.smart_tab),
+    flag("TerminalClipboard", &mode.terminal_clipboard),
     other("TimeStamp", TEXT),
     flag("TrackPath", &mode.track_path),
     flag("TrimTrailingBlanks", &mode.trailing),
@@ -235,6 +238,10 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
         copy_text(mode.help_file, sizeof mode.help_file, value);
       else if (compare_keywords(s.name, "HelpTopic") == 0)
         copy_text(mode.help_topic, sizeof mode.help_topic, value);
+      else if (compare_keywords(s.name, "ClipboardCopy") == 0)
+        copy_text(mode.clipboard_copy, sizeof mode.clipboard_copy, value);
+      else if (compare_keywords(s.name, "ClipboardPaste") == 0)
+        copy_text(mode.clipboard_paste, sizeof mode.clipboard_paste, value);
       else
         copy_text(mode.stamp, sizeof mode.stamp, value);
       return;

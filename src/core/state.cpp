@@ -41,6 +41,7 @@ void reset_mode(ModeSettings& m) {
   m.auto_save_wksp = 1;
   std::strcpy(m.help_file, "wyr.txt");
   std::strcpy(m.help_topic, "^<~>");
+  m.terminal_clipboard = 1;
 }
 
 }  // namespace

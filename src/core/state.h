@@ -115,6 +115,11 @@ struct ModeSettings {
   int16_t display_cwd;
   char help_file[PATH_LEN + 1];
   char help_topic[160];
+  // The clipboard: the terminal's (an OSC 52 sequence) when on, and commands that put text on
+  // the system's clipboard and take it from there (run without a shell; empty for none).
+  int16_t terminal_clipboard;
+  char clipboard_copy[PATH_LEN + 1];
+  char clipboard_paste[PATH_LEN + 1];
 };
 
 // Screen geometry and drawing choices.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keys.h"
@@ -70,6 +71,8 @@ class ConsoleDevice {
   virtual int take_untypeable() { return 0; }
   // The text of the paste event next_key gave last (see KeyDecoder::take_paste).
   virtual std::string take_paste() { return {}; }
+  // Put UTF-8 text on the clipboard of the terminal (where the device has one).
+  virtual void set_clipboard(std::string_view) {}
   // A Control-Break came since the last call (the device's own idea of one: an interrupt from
   // outside, Ctrl+C or Ctrl+Break taken out of the waiting keys). Cheap: reads no input.
   virtual bool take_break() { return false; }

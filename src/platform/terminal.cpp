@@ -661,6 +661,21 @@ void TerminalConsole::present(const std::vector<Cell>& grid, int rows, int cols,
   if (!out_.empty()) write_out(out_);  // one write for the whole frame
 }
 
+void TerminalConsole::set_clipboard(std::string_view text) {
+  if (!open_) return;
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string seq = "\x1b]52;c;";
+  seq.reserve(seq.size() + (text.size() + 2) / 3 * 4 + 1);
+  for (size_t i = 0; i < text.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, text.size() - i);
+    uint32_t v = 0;
+    for (size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<uint8_t>(text[i + k]) : 0u);
+    for (size_t k = 0; k < 4; ++k) seq += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  seq += '\x07';
+  write_out(seq);
+}
+
 int TerminalConsole::read_input(int timeout_ms, bool at_rest) {
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
   if (at_rest) {

@@ -100,6 +100,9 @@ class TerminalConsole : public ConsoleDevice {
   bool resized(int* rows, int* cols) override;
   int take_untypeable() override { return keys_.take_untypeable(); }
   std::string take_paste() override { return keys_.take_paste(); }
+  // An OSC 52 sequence: the terminal (and tmux, and a terminal across ssh) puts the text on the
+  // system's clipboard.
+  void set_clipboard(std::string_view text) override;
   bool take_break() override;
 
   // The smallest screen the editor works with; a smaller terminal shows the top left of it.

@@ -425,6 +425,10 @@ char32_t typed_text() { return last_text; }
 
 const std::string& pasted_text() { return last_paste; }
 
+void set_terminal_clipboard(std::string_view text) {
+  if (console_device() && opened) console_device()->set_clipboard(text);
+}
+
 int untypeable_keys() { return console_device() && opened ? console_device()->take_untypeable() : 0; }
 
 }  // namespace wyr

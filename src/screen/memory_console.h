@@ -50,6 +50,9 @@ class MemoryConsole : public ConsoleDevice {
   bool key_waiting() override;
   bool next_key(KeyEvent* ev) override;
   std::string take_paste() override;
+  void set_clipboard(std::string_view text) override { clipboard = std::string(text); }
+  // What the editor last put on the terminal's clipboard.
+  std::string clipboard;
   bool caps_lock() override { return caps; }
   bool num_lock() override { return numlock; }
   void repaint_all() override { ++full_repaints; }

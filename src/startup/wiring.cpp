@@ -113,6 +113,7 @@ void install_subsystems() {
   save_hooks.prepare_block = prepare_block;
   install_toggles();
   install_search();
+  reset_clipboard();
   install_regex();
   toggle_hooks.prepare_search = prepare_search_patterns;
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the

@@ -248,17 +248,6 @@ TEST(BlockCopy, ChangedLinesGoOnTheLineHistory) {
   }
 }
 
-TEST(BlockCopy, TheClipboardCommandsChangeNothing) {
-  Editor ed({.files = {{"a.txt", file_text(kNumbers)}}, .args = {"a.txt"}});
-  set_marks(state.window->file_info, {BLOCK_LINE, 2, 0, 3, 0});
-  for (const char* key : {"c+ins", "s+c+ins", "s+del", "s+ins"}) {
-    ed.keys(key);
-    EXPECT_EQ(current_lines(), kNumbers) << key;
-    EXPECT_TRUE(state.marked) << key;
-    EXPECT_FALSE(state.window->file_info->modified) << key;
-  }
-}
-
 TEST(BlockSwap, ExchangesTheBlockWithTheChosenTarget) {
   const Lines numbers8 = {"1", "2", "3", "4", "5", "6", "7", "8"};
   const Case cases[] = {

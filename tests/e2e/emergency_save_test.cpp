@@ -203,20 +203,29 @@ TEST(EmergencySaveCopy, ASignalDuringACommandWaitsForTheCommandToEnd) {
   tmux.send_keys({"Tab"});
   tmux.send_text("E");
   tmux.send_keys({"F6"});
+  // The dialog has taken those keys once the editor sits waiting for the next one a while.
+  for (int quiet = 0, i = 0; quiet < 100 && i < 10000; ++i) {
+    quiet = process_state(pid) == 'S' ? quiet + 1 : 0;
+    usleep(1000);
+  }
   tmux.send_keys({"Enter"});
-  // Once the replacing is under way (the process is running, not waiting for a key), signal.
+  // Once the replacing is under way (the process has been running, not waiting for a key, for
+  // a while: the moment it wakes up for the key it is still at rest), signal.
   bool busy = false;
-  for (int i = 0; i < 2000 && !busy; ++i) {
-    busy = process_state(pid) == 'R';
-    if (!busy) usleep(500);
+  for (int running = 0, i = 0; !busy && i < 4000; ++i) {
+    running = process_state(pid) == 'R' ? running + 1 : 0;
+    busy = running >= 20;
+    usleep(500);
   }
   ASSERT_TRUE(busy) << "the replacing was not seen running";
   kill(pid, SIGTERM);
+  const std::string screen = tmux.capture();
   ASSERT_TRUE(tmux.wait_for("ended=143")) << tmux.capture();
   EXPECT_EQ(dir.read("a.txt"), text);
   const std::string copy = dir.read("a.txt.wyr-save");
   EXPECT_TRUE(copy == replaced) << "the copy has " << std::count(copy.begin(), copy.end(), 'E') << " of "
-                                << 3 * kLines << " replacements";
+                                << 3 * kLines << " replacements; the screen at the signal:\n"
+                                << screen;
 }
 
 }  // namespace

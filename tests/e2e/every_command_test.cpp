@@ -107,6 +107,8 @@ const std::map<CommandId, Case>& cases() {
       {MacroMark, {.effect = [] { return state.macro_mark.set && state.macro_mark.rline == 30; }}},
       // The screen it draws again is the one shown; the terminal is told to send every cell.
       {RedrawScreen, {.effect = [] { return static_cast<MemoryConsole*>(console_device())->full_repaints > 0; }}},
+      // The block stays marked: what changed is the terminal's clipboard.
+      {KopyToClipboard, {.effect = [] { return !static_cast<MemoryConsole*>(console_device())->clipboard.empty(); }}},
       // Its other name: "Macro" after a key starts a macro definition in the configuration. The
       // key gets a recording first, which it plays.
       {Macro, {.before = "a+f3 s+c+a+f1 \"xy\" a+f3", .bind_as = "PlayBack"}},
