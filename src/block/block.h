@@ -6,13 +6,13 @@
 // up to date; the line pointers are looked up by prepare_block.
 #pragma once
 
-#include <string_view>
-
 #include <cstdint>
+#include <string_view>
 
 #include "edit/editing.h"
 #include "core/command_ids.h"
 #include "core/records.h"
+#include "platform/keys.h"
 
 namespace wyr {
 
@@ -33,6 +33,19 @@ void block_adjust_lines(WindowRecord* w, int32_t line, int col, int32_t change, 
 // The marks follow columns inserted at col (count > 0) or columns col .. col - count - 1 removed
 // (count < 0) on one line of f.
 void block_adjust_chars(FileRecord* f, int32_t line, int col, int count);
+
+// Mark the block of the kind between two places of w's file (in either order); a block marked
+// elsewhere is unmarked first.
+void mark_range(WindowRecord* w, int kind, int32_t r1, int c1, int32_t r2, int c2);
+// Mark the word under the cursor (nothing when it is not on one).
+void mark_word(WindowRecord* w);
+
+// What a mouse report does: a press places the cursor in the window under it (making that
+// window current), a drag marks a stream block (a box with Alt) from where the press was, a
+// double click marks the word, the wheel scrolls the window under the pointer three lines.
+void mouse_report(const KeyEvent& ev);
+// No button is down (as in a new process).
+void reset_mouse();
 
 // Command handlers: 0, or -1 when refused.
 int mark_block(WindowRecord* w, cmd::CommandId);   // MarkBox, MarkLine, MarkStream, MarkBegin, MarkEnd

@@ -232,6 +232,28 @@ int mark_block(WindowRecord* w, cmd::CommandId command) {
   return 0;
 }
 
+void mark_range(WindowRecord* w, int kind, int32_t r1, int c1, int32_t r2, int c2) {
+  FileRecord* f = w->file_info;
+  if (state.marked && state.marked_file != f) hide_block(state.marked_file);
+  state.marked = 1;
+  state.marked_file = f;
+  set_block(f, kind, r1, c1, r2, c2);
+  put_in_order(f);
+  block_text::redraw(f);
+}
+
+void mark_word(WindowRecord* w) {
+  if (is_sentinel(w->ll) || editing::write_back(w) != 0) return;
+  FileRecord* f = w->file_info;
+  if (state.marked) hide_block(state.marked_file);
+  const int16_t before = f->block_type;
+  mark_surroundings(w, BLOCK_BOX, 1);
+  if (f->block_type == before) return;  // not on a word
+  state.marked = 1;
+  state.marked_file = f;
+  block_text::redraw(f);
+}
+
 int unmark_block(WindowRecord* w, cmd::CommandId) {
   if (state.marked) {
     hide_block(state.marked_file);

@@ -63,7 +63,7 @@ constexpr Setting other(std::string_view name, Kind kind, const char* e = "Unkno
   return {name, kind, nullptr, nullptr, 0, e};
 }
 
-constexpr std::array<Setting, 47> settings{{
+constexpr std::array<Setting, 48> settings{{
     {"AutoSave", SECONDS, &mode.auto_save, nullptr, 0, "AutoSave error"},
     flag("AutoSaveWorkspace", &mode.auto_save_wksp),
     flag("Backups", &mode.do_backups),
@@ -95,6 +95,7 @@ constexpr std::array<Setting, 47> settings{{
     other("LineNumbers", LINE_NUMBERS, "Off/On error"),
     {"LTabSize", TAB_SIZE, &mode.ltab_size, nullptr, 0, "Tab error"},
     other("Menu", MENU),
+    flag("Mouse", &mode.mouse),
     other("ParagraphMargin", PARG_MARGIN, "Paragraph margin error"),
     {"PTabSize", TAB_SIZE, &mode.ptab_size, nullptr, 0, "Tab error"},
     other("QuickEdit", QUICK_EDIT, "Off/On error"),

@@ -68,6 +68,7 @@ constexpr std::array<std::array<Rule, MODIFIER_GROUPS>, KINDS> rules = {{
 KeyCode encode_key(const KeyEvent& ev, bool keys_only, bool num_lock) {
   if (ev.encoded) return ev.code;
   if (ev.paste) return keys_only ? 0 : KEY_PASTE;
+  if (ev.mouse) return KEY_MOUSE;
   const KeyCode k = ev.key;
   if (!k) {  // a character with no key of its own
     if (keys_only) return 0;

@@ -59,6 +59,14 @@ Stroke translate_key(const KeyEvent& event, bool command_read) {
   // key types a character.
   const bool keys_only = key_map.pending != 0 || (command_read && state.file && state.file->read_only);
 
+  if (event.mouse) {
+    // The mouse ends a sequence that waits for its second key.
+    if (key_map.pending) {
+      status_word(STATUS_CLEAR);
+      key_map.pending = 0;
+    }
+    return KEY_MOUSE;
+  }
   KeyEvent ev = event;
   if (!ev.encoded && ev.key) {
     int scan = ev.key - KEY_NAMED;

@@ -42,6 +42,7 @@ void reset_mode(ModeSettings& m) {
   std::strcpy(m.help_file, "wyr.txt");
   std::strcpy(m.help_topic, "^<~>");
   m.terminal_clipboard = 1;
+  m.mouse = 1;
 }
 
 }  // namespace

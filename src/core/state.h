@@ -118,6 +118,7 @@ struct ModeSettings {
   // The clipboard: the terminal's (an OSC 52 sequence) when on, and commands that put text on
   // the system's clipboard and take it from there (run without a shell; empty for none).
   int16_t terminal_clipboard;
+  int16_t mouse;  // mouse reports: clicks, drags and the wheel
   char clipboard_copy[PATH_LEN + 1];
   char clipboard_paste[PATH_LEN + 1];
 };

@@ -73,6 +73,8 @@ class ConsoleDevice {
   virtual std::string take_paste() { return {}; }
   // Put UTF-8 text on the clipboard of the terminal (where the device has one).
   virtual void set_clipboard(std::string_view) {}
+  // Report mouse presses, drags and the wheel as events while the editor's screen is shown.
+  virtual void set_mouse(bool) {}
   // A Control-Break came since the last call (the device's own idea of one: an interrupt from
   // outside, Ctrl+C or Ctrl+Break taken out of the waiting keys). Cheap: reads no input.
   virtual bool take_break() { return false; }

@@ -449,7 +449,7 @@ KeyDecoder::Step KeyDecoder::csi(std::string_view in, bool settling) const {
     return s;
   }
   const auto f = static_cast<uint8_t>(in[q]);
-  if (f >= 0x40 && f <= 0x7E) {
+  if (f >= 0x40 && f <= 0x7E && !rxvt_shift) {
     s = csi_final(params, inter, static_cast<char>(f));
     s.used = q + 1;
     return s;
@@ -466,6 +466,37 @@ KeyDecoder::Step KeyDecoder::csi(std::string_view in, bool settling) const {
   return s;
 }
 
+// An SGR mouse report: CSI < button ; column ; row M (or m for a release), 1-based cells.
+KeyDecoder::Step KeyDecoder::mouse(std::string_view params, bool release) const {
+  Step s;
+  long v[3] = {};
+  size_t i = 0;
+  for (const char c : params) {
+    if (c == ';') {
+      if (++i >= 3) return s;
+    } else if (c >= '0' && c <= '9') {
+      if (v[i] < 100000) v[i] = v[i] * 10 + (c - '0');
+    } else {
+      return s;
+    }
+  }
+  if (i != 2 || v[1] < 1 || v[2] < 1) return s;
+  const long b = v[0];
+  s.kind = Step::Key;
+  s.ev.mods = static_cast<uint16_t>(((b & 4) ? KEY_SHIFT : 0) | ((b & 8) ? KEY_ALT : 0) | ((b & 16) ? KEY_CTRL : 0));
+  s.ev.mouse_col = static_cast<int16_t>(std::min(v[1] - 1, 9999L));
+  s.ev.mouse_row = static_cast<int16_t>(std::min(v[2] - 1, 9999L));
+  if (b & 64) {
+    if ((b & 3) > 1) return Step{};  // sideways wheels
+    s.ev.mouse = (b & 3) == 0 ? MOUSE_WHEEL_UP : MOUSE_WHEEL_DOWN;
+  } else {
+    s.ev.button = static_cast<uint8_t>(b & 3);
+    if ((b & 3) == 3 && !release) return Step{};  // a move with no button held
+    s.ev.mouse = release ? MOUSE_RELEASE : (b & 32) ? MOUSE_DRAG : MOUSE_PRESS;
+  }
+  return s;
+}
+
 KeyDecoder::Step KeyDecoder::csi_final(std::string_view params, std::string_view inter, char f) const {
   Step s;
   char marker = 0;
@@ -477,6 +508,7 @@ KeyDecoder::Step KeyDecoder::csi_final(std::string_view params, std::string_view
     s.kind = Step::ProtocolReply;
     return s;
   }
+  if (marker == '<' && (f == 'M' || f == 'm') && inter.empty()) return mouse(params, f == 'm');
   if (marker || !inter.empty()) return s;  // replies and reports this editor never asks for
 
   // Up to four fields separated by ';', each with up to three parts separated by ':'.

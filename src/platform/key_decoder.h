@@ -76,6 +76,7 @@ class KeyDecoder {
   Step csi(std::string_view in, bool settling) const;
   Step ss3(std::string_view in, bool settling) const;
   Step csi_final(std::string_view params, std::string_view inter, char final_byte) const;
+  Step mouse(std::string_view params, bool release) const;
   Step code_key(long code, long mods_value) const;
   // A character: typed text (Shift and Caps Lock already applied) or a key's own code.
   Step character(char32_t cp, uint16_t mods, bool text) const;

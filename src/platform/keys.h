@@ -20,6 +20,15 @@ constexpr KeyCode KEY_TEXT = 0x1FF;
 // A bracketed paste from the terminal: its whole text, inserted as text (the console keeps it:
 // pasted_text()). Bound to nothing.
 constexpr KeyCode KEY_PASTE = 0x1FE;
+// A mouse report (the console keeps it: mouse_event()). Bound to nothing.
+constexpr KeyCode KEY_MOUSE = 0x1FD;
+
+// What a mouse report says.
+constexpr uint8_t MOUSE_PRESS = 1;
+constexpr uint8_t MOUSE_RELEASE = 2;
+constexpr uint8_t MOUSE_DRAG = 3;  // moved with a button held
+constexpr uint8_t MOUSE_WHEEL_UP = 4;
+constexpr uint8_t MOUSE_WHEEL_DOWN = 5;
 
 // Base codes of named keys.
 namespace key {
@@ -80,6 +89,10 @@ struct KeyEvent {
   bool grey = false;
   bool menu = false;        // the Menu key
   bool paste = false;       // a whole bracketed paste; the device has its text (take_paste)
+  uint8_t mouse = 0;        // a mouse report (MOUSE_PRESS ...); mods tell the keys held
+  uint8_t button = 0;       // 0 left, 1 middle, 2 right
+  int16_t mouse_col = 0;    // the cell, from 0
+  int16_t mouse_row = 0;
   bool encoded = false;     // code holds a finished KeyCode
   KeyCode code = 0;
   bool resized = false;     // no key: the device changed size while a key was awaited

@@ -38,7 +38,11 @@ constexpr int kMaxSide = 4000;
 constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?7l\x1b[>1u";
 // Asked once: a terminal that speaks the protocol answers, and then reports the lock keys.
 constexpr std::string_view kProtocolQuery = "\x1b[?u";
-constexpr std::string_view kScreenOff = "\x1b[<u\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kScreenOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[<u\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+// Mouse reports while the editor's screen is shown (when the setting wants them): presses,
+// releases and drags, in the SGR form. Leaving the screen turns them off (above).
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // The keyboard: application keypad, xterm modifyOtherKeys level 1, bracketed paste.
 constexpr std::string_view kKeyboardOn = "\x1b=\x1b[>4;1m\x1b[?2004h";
 // The SGR reset at the end undoes what a terminal that misreads CSI > 4 m as SGR would set.
@@ -91,6 +95,7 @@ void restore_now() {
 
 // Ending signals: the program's data are in a known state only between steps, so a signal that
 // comes while a command runs waits for the next look at the terminal, or for the grace time.
+volatile sig_atomic_t g_mouse = 0;    // mouse reports wanted on the editor's screen
 volatile sig_atomic_t g_at_rest = 0;  // waiting for input: nothing is half changed
 volatile sig_atomic_t g_ending = 0;   // the signal that came while a command ran
 volatile sig_atomic_t g_going = 0;    // the copies are being made (or were): no second time
@@ -175,6 +180,7 @@ void on_stop(int sig) {
   if (screen) {
     g_screen_on = 1;
     write_raw(kScreenOn);
+    if (g_mouse) write_raw(kMouseOn);
   }
   g_winch = 1;
   g_redraw = 1;
@@ -580,6 +586,7 @@ void TerminalConsole::keyboard_off() {
 void TerminalConsole::editor_screen_on() {
   g_screen_on = 1;
   std::string s(kScreenOn);
+  if (g_mouse) s += kMouseOn;
   if (!queried_) s += kProtocolQuery;
   queried_ = true;
   write_out(s);
@@ -659,6 +666,11 @@ void TerminalConsole::present(const std::vector<Cell>& grid, int rows, int cols,
   out_.clear();
   encoder_.encode(out_, grid, rows, cols, cursor_col, cursor_row, shape, term_rows_, term_cols_);
   if (!out_.empty()) write_out(out_);  // one write for the whole frame
+}
+
+void TerminalConsole::set_mouse(bool on) {
+  g_mouse = on;
+  if (open_ && screen_) write_out(on ? kMouseOn : kMouseOff);
 }
 
 void TerminalConsole::set_clipboard(std::string_view text) {

@@ -103,6 +103,7 @@ class TerminalConsole : public ConsoleDevice {
   // An OSC 52 sequence: the terminal (and tmux, and a terminal across ssh) puts the text on the
   // system's clipboard.
   void set_clipboard(std::string_view text) override;
+  void set_mouse(bool on) override;
   bool take_break() override;
 
   // The smallest screen the editor works with; a smaller terminal shows the top left of it.

@@ -28,6 +28,8 @@ bool relayout_due = false;
 // The last character typed that has no code-page-437 form.
 char32_t last_text = 0;
 std::string last_paste;  // the text of the last paste read
+KeyEvent last_mouse;     // the last mouse report read
+bool mouse_on = false;   // mouse reports asked of the device
 // The size before the change that the layout has not followed yet, and where rows went then.
 int before_rows = 0, before_cols = 0;
 std::vector<std::pair<int, int>> moved_rows;
@@ -141,6 +143,7 @@ int console_init() {
   bool colour = true;
   if (console_device()->open(&rows, &cols, &colour) != 0) return -1;
   opened = true;
+  mouse_on = false;
   rows_ = cols_ = 0;
   grid.clear();
   resize_grid(rows, cols);
@@ -407,6 +410,7 @@ uint32_t read_key() {
     if (ev.menu) return KEY_COMMAND | cmd::PullDown;
     if (ev.text) last_text = ev.text;
     if (ev.paste) last_paste = console_device()->take_paste();
+    if (ev.mouse) last_mouse = ev;
     // Encoding and the key map; nothing (a sequence's first key, a graphic set chosen, a key out
     // of range) means read again.
     Stroke stroke = translate_key(ev, command_read);
@@ -424,6 +428,14 @@ void flush_keys() {
 char32_t typed_text() { return last_text; }
 
 const std::string& pasted_text() { return last_paste; }
+
+const KeyEvent& mouse_event() { return last_mouse; }
+
+void set_console_mouse(bool on) {
+  if (!console_device() || !opened || on == mouse_on) return;
+  mouse_on = on;
+  console_device()->set_mouse(on);
+}
 
 void set_terminal_clipboard(std::string_view text) {
   if (console_device() && opened) console_device()->set_clipboard(text);

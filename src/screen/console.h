@@ -105,6 +105,10 @@ void flush_keys();
 char32_t typed_text();
 // The text of the last KEY_PASTE read: UTF-8 as the terminal sent it, line breaks as '\n'.
 const std::string& pasted_text();
+// The last mouse report read (KEY_MOUSE).
+const KeyEvent& mouse_event();
+// Mouse reports on or off (the Mouse setting).
+void set_console_mouse(bool on);
 // Put UTF-8 text on the terminal's clipboard.
 void set_terminal_clipboard(std::string_view text);
 // How many characters were typed since the last call that have no code-page-437 form (they were

@@ -51,6 +51,9 @@ class MemoryConsole : public ConsoleDevice {
   bool next_key(KeyEvent* ev) override;
   std::string take_paste() override;
   void set_clipboard(std::string_view text) override { clipboard = std::string(text); }
+  void set_mouse(bool on) override { mouse = on; }
+  // Whether mouse reports are asked for.
+  bool mouse = false;
   // What the editor last put on the terminal's clipboard.
   std::string clipboard;
   bool caps_lock() override { return caps; }

@@ -38,6 +38,7 @@ void main_loop_turn() {
   WindowRecord* w = state.window;
   end_macro_pause();  // a pause in the last command's prompts is over
   before_key(w);
+  set_console_mouse(mode.mouse != 0);
   state.keys_only = 1;
   state.key_pressed = static_cast<int32_t>(read_key());
   if (state.stop) return;  // no key will come
@@ -45,7 +46,9 @@ void main_loop_turn() {
   after_key(w);
   console_break();  // a break from before this command is spent with it
   state.control_break = 0;
-  if (state.key_pressed == KEY_PASTE) {
+  if (state.key_pressed == KEY_MOUSE) {
+    mouse_report(mouse_event());
+  } else if (state.key_pressed == KEY_PASTE) {
     // Pasted text goes in as text, in one step of its own (never grouped with typing); it is
     // not a keystroke to record.
     state.command = cmd::PasteFromClipboard;

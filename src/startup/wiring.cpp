@@ -114,6 +114,7 @@ void install_subsystems() {
   install_toggles();
   install_search();
   reset_clipboard();
+  reset_mouse();
   install_regex();
   toggle_hooks.prepare_search = prepare_search_patterns;
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the

@@ -221,6 +221,8 @@ TEST(KeyDecoder, SeveralKeysAndBrokenSequencesInOneRead) {
       {"\x1b[\x01", {key::LBracket | A, key::A | C}},
       {"\x1bO\x01", {kO | A | S, key::A | C}},
       {"\x1b[2$\x1b[A", {key::Ins | S, key::Up}},
+      {"\x1b[2$x", {key::Ins | S, 'x'}},   // rxvt's '$' ends the sequence: x is the next key
+      {"\x1b[3$@", {key::Del | S, '@'}},
       {"\x1b\x80x", {key::Esc, 'x'}},       // ESC before a byte that means nothing
       {"x\xc3(", {'x', '('}},               // a UTF-8 character cut short
   };
@@ -252,6 +254,49 @@ TEST(KeyDecoder, APasteIsOneEventWithItsText) {
       std::vector<std::string> pastes;
       for (size_t i = 0; i < c.pastes.size(); ++i) pastes.push_back(d.take_paste());
       EXPECT_EQ(pastes, c.pastes) << printable(c.bytes) << (split ? " (byte by byte)" : "");
+    }
+  }
+}
+
+TEST(KeyDecoder, MouseReports) {
+  struct Case {
+    std::string bytes;
+    uint8_t mouse;  // 0: no event
+    uint8_t button;
+    int col, row;
+    uint16_t mods;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;10;5M", MOUSE_PRESS, 0, 9, 4, 0},
+      {"\x1b[<0;10;5m", MOUSE_RELEASE, 0, 9, 4, 0},
+      {"\x1b[<2;1;1M", MOUSE_PRESS, 2, 0, 0, 0},
+      {"\x1b[<32;12;6M", MOUSE_DRAG, 0, 11, 5, 0},
+      {"\x1b[<40;12;6M", MOUSE_DRAG, 0, 11, 5, A},  // Alt held
+      {"\x1b[<20;3;4M", MOUSE_PRESS, 0, 2, 3, C | S},
+      {"\x1b[<64;80;25M", MOUSE_WHEEL_UP, 0, 79, 24, 0},
+      {"\x1b[<65;80;25M", MOUSE_WHEEL_DOWN, 0, 79, 24, 0},
+      {"\x1b[<66;1;1M", 0, 0, 0, 0, 0},  // sideways
+      {"\x1b[<35;5;5M", 0, 0, 0, 0, 0},  // a move with no button
+      {"\x1b[<0;0;5M", 0, 0, 0, 0, 0},   // no such cell
+      {"\x1b[<0;5M", 0, 0, 0, 0, 0},
+      {"\x1b[<0;5;5;5M", 0, 0, 0, 0, 0},
+      {"\x1b[<0;99999999;5M", MOUSE_PRESS, 0, 9999, 4, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool split : {false, true}) {
+      const std::vector<KeyEvent> evs = decode(c.bytes, split);
+      SCOPED_TRACE(printable(c.bytes) + (split ? " (byte by byte)" : ""));
+      if (!c.mouse) {
+        EXPECT_TRUE(evs.empty());
+        continue;
+      }
+      ASSERT_EQ(evs.size(), 1u);
+      EXPECT_EQ(evs[0].mouse, c.mouse);
+      EXPECT_EQ(evs[0].button, c.button);
+      EXPECT_EQ(evs[0].mouse_col, c.col);
+      EXPECT_EQ(evs[0].mouse_row, c.row);
+      EXPECT_EQ(evs[0].mods, c.mods);
+      EXPECT_EQ(encode_key(evs[0], false, true), KEY_MOUSE);
     }
   }
 }
@@ -289,7 +334,6 @@ TEST(KeyDecoder, EscapeWaitsOnlyForWhatMayFollow) {
 TEST(KeyDecoder, GarbageGivesNoKeyAndDoesNotStick) {
   const std::string cases[] = {
       "\x1b[?1u",                 // the answer to the keyboard protocol query
-      "\x1b[<0;10;5M",            // a mouse report
       "\x1b[1;2:3A",              // a key release
       "\x1b[9999999999999~",      // a number too big
       "\x1b[1;2;3;4;5;6A",        // too many fields

@@ -115,7 +115,8 @@ Editor& Editor::queue(std::string_view script) {
       continue;
     }
     const bool paste = script.substr(i, 6) == "paste\"";
-    if (paste) i += 5;
+    const bool bytes = script.substr(i, 6) == "bytes\"";
+    if (paste || bytes) i += 5;
     if (script[i] == '"') {
       std::string text;
       for (++i; i < script.size() && script[i] != '"'; ++i) {
@@ -123,12 +124,19 @@ Editor& Editor::queue(std::string_view script) {
         text += script[i];
       }
       ++i;  // the closing quote
-      if (paste) {
-        // As a terminal sends it: the decoder makes one paste of it, line breaks as '\n'.
+      if (paste || bytes) {
+        // As a terminal sends it: a paste is one event of its text, line breaks as '\n'; bytes
+        // are whatever they decode to (mouse reports, say).
         KeyDecoder decoder;
-        decoder.feed("\x1b[200~" + text + "\x1b[201~");
+        decoder.feed(paste ? "\x1b[200~" + text + "\x1b[201~" : text);
+        decoder.settle();
         KeyEvent ev;
-        while (decoder.next(&ev)) console_->push_paste(decoder.take_paste());
+        while (decoder.next(&ev)) {
+          if (ev.paste)
+            console_->push_paste(decoder.take_paste());
+          else
+            console_->push_event(ev);
+        }
         continue;
       }
       KeyDecoder decoder;

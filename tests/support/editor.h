@@ -44,7 +44,8 @@ class Editor {
 
   // Type keys and run the editor until they are used up. Key names are separated by blanks
   // ("c+k b a+l s+f5 enter"); text in double quotes is typed as it stands ("\"hello\"", with
-  // \" and \\ inside); paste"..." is the same text as one bracketed paste from the terminal.
+  // \" and \\ inside); paste"..." is the same text as one bracketed paste from the terminal, and
+  // bytes"..." is what a terminal's bytes decode to (mouse reports and the like).
   // A key asked for after the script is used up ends the wait as if no key
   // will come: prompts give up and the main loop pauses until the next call.
   Editor& keys(std::string_view script);
