@@ -18,6 +18,7 @@
 #include "search/commands.h"
 #include "startup/commands.h"
 #include "text/commands.h"
+#include "tools/commands.h"
 #include "windows/commands.h"
 
 namespace wyr {
@@ -55,7 +56,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(BlockStripHiBit, CF_BLOCK, not_available_yet),
     COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(DateTimeStamp, 0, not_available_yet),
-    COMMAND_ROW(DirList, 0, not_available_yet),
     COMMAND_ROW(DefineGrep, 0, not_available_yet),
     COMMAND_ROW(RepeatGrep, 0, not_available_yet),
     COMMAND_ROW(PullDown, 0, not_available_yet),
@@ -108,7 +108,7 @@ constexpr auto join(const CommandRow (&... parts)[N]) {
 
 constexpr auto table = join(text_commands, screen_commands, windows_commands, edit_commands,
                             block_commands, search_commands, config_commands, macro_commands,
-                            startup_commands, unbuilt_commands);
+                            tools_commands, startup_commands, unbuilt_commands);
 
 constexpr bool each_command_once() {
   std::array<int, LAST_DISPATCHABLE + 1> seen{};

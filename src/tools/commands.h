@@ -1,0 +1,13 @@
+// The rows of this folder's commands: id and name, flags, handler.
+#pragma once
+
+#include "core/dispatch.h"
+#include "tools/tools.h"
+
+namespace wyr {
+
+inline constexpr CommandRow tools_commands[] = {
+    COMMAND_ROW(DirList, 0, dir_list_command),
+};
+
+}  // namespace wyr
