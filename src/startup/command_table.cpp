@@ -42,8 +42,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(RightJustify, CF_TEXT, not_available_yet),
     COMMAND_ROW(CenterJustify, CF_TEXT, not_available_yet),
     COMMAND_ROW(ParenBalance, 0, not_available_yet),
-    COMMAND_ROW(DefineDiff, 0, not_available_yet),
-    COMMAND_ROW(RepeatDiff, 0, not_available_yet),
     COMMAND_ROW(FillBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(NumberBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(PrintBlock, 0, not_available_yet),

@@ -8,6 +8,8 @@ namespace wyr {
 
 inline constexpr CommandRow tools_commands[] = {
     COMMAND_ROW(DirList, 0, dir_list_command),
+    COMMAND_ROW(DefineDiff, 0, diff_command),
+    COMMAND_ROW(RepeatDiff, 0, diff_command),
 };
 
 }  // namespace wyr

@@ -15,6 +15,9 @@ int shell_command(WindowRecord* w, cmd::CommandId command);
 // UserScreen.
 int user_screen_command(WindowRecord* w, cmd::CommandId);
 
+// Diff mode starts afresh and ends when one of its windows goes (filled by install_tools).
+void install_diff();
+
 // Fill the slots through which the folders below reach the tools.
 void install_tools();
 
