@@ -7,6 +7,7 @@ namespace wyr {
 
 void install_tools() {
   install_diff();
+  reset_execute_dialog();
   load_hooks.pick_file = [](const char* path, std::string* picked) { return pick_file(path, picked); };
 }
 

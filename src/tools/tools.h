@@ -15,6 +15,8 @@ int shell_command(WindowRecord* w, cmd::CommandId command);
 // UserScreen.
 int user_screen_command(WindowRecord* w, cmd::CommandId);
 
+// The Execute dialog starts empty (filled by install_tools).
+void reset_execute_dialog();
 // Diff mode starts afresh and ends when one of its windows goes (filled by install_tools).
 void install_diff();
 
