@@ -20,9 +20,11 @@ TEST(ConfigStartup, HomeThenCurrentDirectoryThenNamedFile) {
   const std::string home = "InsertMode Off\nLTabSize 4\nco80_Text White On Blue\n";
   const std::string here = "LTabSize 5\nIndentMode Off\n";
   {
+    // y: the current directory's file is trusted.
     Editor ed({.files = {{"a.txt", "one\ntwo\n"}, {"wyr.cfg", here}, {"other.cfg", "LTabSize 6\n"}},
                .args = {"-i", "other.cfg", "a.txt"},
-               .config = home});
+               .config = home,
+               .keys = "y"});
     EXPECT_EQ(mode.insert, 0);
     EXPECT_EQ(mode.indent, 0);
     EXPECT_EQ(mode.ltab_size, 6);
@@ -30,7 +32,7 @@ TEST(ConfigStartup, HomeThenCurrentDirectoryThenNamedFile) {
     EXPECT_EQ(ed.attr(0, TEXT_ROW + 1), 0x1F) << ed.screen();
   }
   {
-    Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", here}}, .args = {"a.txt"}, .config = home});
+    Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", here}}, .args = {"a.txt"}, .config = home, .keys = "y"});
     EXPECT_EQ(mode.ltab_size, 5);
   }
 }
@@ -62,7 +64,7 @@ TEST(ConfigStartup, ErrorsNameTheFileAndEscPassesOverTheRestOfIt) {
   Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", "LTabSize 5\nNonsense\n"}},
              .args = {"a.txt"},
              .config = home,
-             .keys = "esc enter enter",
+             .keys = "esc enter y enter",
              .before_key = [&] { shown.push_back(message_line()); }});
   ed.console().before_key = nullptr;
   // Esc on the first of the home file's errors: the other 1,000 are counted, not shown, and the
@@ -71,6 +73,7 @@ TEST(ConfigStartup, ErrorsNameTheFileAndEscPassesOverTheRestOfIt) {
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "Warning: .wyrhome/wyr.cfg line 1: Unrecognized editor setting : press a key",
                        "Warning: .wyrhome/wyr.cfg: 1000 more errors not shown : press a key",
+                       "Use the settings in " + ed.dir().path() + "/wyr.cfg? (y/n):",
                        "wyr.cfg line 2: Unrecognized editor setting : press a key (Esc: skip rest)",
                    }));
   EXPECT_EQ(mode.right_margin, 39);
