@@ -100,11 +100,15 @@ TEST(ReadConfig, ReadsTheNamedFileAndRedraws) {
 }
 
 TEST(ReadConfig, AnEmptyOrCancelledAnswerReadsNothing) {
-  Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", ""}}, .args = {"a.txt"}, .config = "c+f12 ReadConfig\n"});
+  // n: the directory's own file is not used at start-up (it is what ReadConfig offers).
+  Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", ""}},
+             .args = {"a.txt"},
+             .config = "c+f12 ReadConfig\n",
+             .keys = "n"});
   ed.keys("c+f12 esc");
   ed.keys("c+f12 c+y enter");
   EXPECT_EQ(mode.insert, 1);
-  EXPECT_EQ(ed.line(TEXT_ROW), "one");
+  EXPECT_EQ(ed.line(TEXT_ROW), "one") << ed.screen();
 }
 
 }  // namespace
