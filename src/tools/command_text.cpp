@@ -6,27 +6,30 @@
 
 namespace wyr {
 
-ShellQuote shell_quote_at_end(std::string_view text) {
+ShellQuote shell_quote_at_end(std::string_view text, bool* escaped) {
   ShellQuote q = ShellQuote::None;
+  if (escaped) *escaped = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     switch (q) {
       case ShellQuote::None:
-        if (c == '\\')
-          ++i;
-        else if (c == '\'')
+        if (c == '\\') {
+          if (++i == text.size() && escaped) *escaped = true;
+        } else if (c == '\'') {
           q = ShellQuote::Single;
-        else if (c == '"')
+        } else if (c == '"') {
           q = ShellQuote::Double;
+        }
         break;
       case ShellQuote::Single:
         if (c == '\'') q = ShellQuote::None;
         break;
       case ShellQuote::Double:
-        if (c == '\\')
-          ++i;
-        else if (c == '"')
+        if (c == '\\') {
+          if (++i == text.size() && escaped) *escaped = true;
+        } else if (c == '"') {
           q = ShellQuote::None;
+        }
         break;
     }
   }
@@ -70,6 +73,14 @@ std::string quote_for_shell(std::string_view text, ShellQuote where, bool bare) 
   return out;
 }
 
+std::string append_for_shell(std::string_view so_far, std::string_view text, bool bare) {
+  bool escaped = false;
+  const ShellQuote where = shell_quote_at_end(so_far, &escaped);
+  if (!escaped || text.empty()) return quote_for_shell(text, where, bare);
+  // The backslash takes the first character as a literal one; the rest is quoted as usual.
+  return std::string(1, text[0]) + quote_for_shell(text.substr(1), where, bare);
+}
+
 ExpandResult expand_command(std::string_view text, const CommandEscapes& escapes, std::string* out) {
   out->clear();
   for (size_t i = 0; i < text.size(); ++i) {
@@ -109,7 +120,7 @@ ExpandResult expand_command(std::string_view text, const CommandEscapes& escapes
         default:
           continue;  // an unknown letter: nothing
       }
-      *out += quote ? quote_for_shell(add, shell_quote_at_end(*out), bare) : add;
+      *out += quote ? append_for_shell(*out, add, bare) : add;
     }
     if (out->size() > COMMAND_MAX) return ExpandResult::TooLong;
   }

@@ -8,15 +8,20 @@
 
 namespace wyr {
 
-// Where the end of a shell text stands: outside quotes, inside '...', or inside "...".
+// Where the end of a shell text stands: outside quotes, inside '...', or inside "...". With
+// escaped, whether it ends in a backslash that applies to what comes next.
 enum class ShellQuote { None, Single, Double };
-ShellQuote shell_quote_at_end(std::string_view text);
+ShellQuote shell_quote_at_end(std::string_view text, bool* escaped = nullptr);
 
 // The text made one literal word for the shell at a place where the quoting is `where`: single
 // quotes outside quotes, backslashes before $ ` " \ inside double quotes, '\'' for a quote inside
 // single quotes. With bare, a text of harmless characters only (letters, digits, and
 // _ - . / , + = : @ %) is left as it is outside quotes.
 std::string quote_for_shell(std::string_view text, ShellQuote where, bool bare);
+
+// The text added to a shell text as one literal word, whatever quotes the text leaves open and
+// even after a backslash that would escape what follows.
+std::string append_for_shell(std::string_view so_far, std::string_view text, bool bare);
 
 // What the escapes take their text from.
 struct CommandEscapes {

@@ -126,6 +126,18 @@ TEST(CommandText, HostileNamesStayOneWordAndRunNothing) {
       EXPECT_EQ(r.output, expect) << texts[t] << " with " << name << " ran: " << line;
       EXPECT_FALSE(r.made_files) << texts[t] << " with " << name << " ran: " << line;
     }
+    // After a backslash the user typed, which takes the name's first character literally.
+    for (const char* text : {"printf '[%%s]' \\%f", "printf '[%%s]' \"\\%f\""}) {
+      Sources s;
+      s.name = name;
+      std::string line;
+      ASSERT_EQ(expand_command(text, s.escapes(), &line), ExpandResult::Ok);
+      const Ran r = run_shell(line);
+      const std::string tail = std::string(name).substr(1) + "]";
+      EXPECT_TRUE(r.output.size() >= tail.size() && r.output.compare(r.output.size() - tail.size(), tail.size(), tail) == 0)
+          << text << " with " << name << " ran: " << line << " gave " << r.output;
+      EXPECT_FALSE(r.made_files) << text << " with " << name << " ran: " << line;
+    }
   }
 }
 
