@@ -49,7 +49,15 @@ bool make_dirs(const std::string& dir) {
   return true;
 }
 
+std::string skipped_note;
+
 }  // namespace
+
+void show_trust_note() {
+  if (skipped_note.empty()) return;
+  show_message(skipped_note, disp.message_line);
+  skipped_note.clear();
+}
 
 std::string trust_dir() {
   const char* xdg = std::getenv("XDG_STATE_HOME");
@@ -103,7 +111,10 @@ bool trusted_local_file(const char* name) {
     answer = ask_choice(question.c_str(), disp.message_line, CHOICE_LIST | CHOICE_ESC, yes_no) == 1 ? 1 : 0;
     remember_trust(path, content, answer == 1);
   }
-  if (answer != 1) show_message(build_message("Not used (not trusted): ", path), disp.message_line);
+  if (answer != 1) {
+    skipped_note = build_message("Not used (not trusted): ", path);
+    show_message(skipped_note, disp.message_line);
+  }
   return answer == 1;
 }
 

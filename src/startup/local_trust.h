@@ -13,8 +13,12 @@ std::string trust_dir();
 
 // The file of the current directory (a name relative to it) may be read: the user trusted this
 // content at this path before, or says so now ("Use the settings in PATH? (y/n)"). When not, a
-// one-line message says it was skipped. A missing file is not trusted (nothing to read).
+// one-line message says it was skipped (show_trust_note). A missing file is not trusted (nothing to read).
 bool trusted_local_file(const char* name);
+
+// The note about a file skipped at start-up, shown once the first window is on the screen (the
+// first full drawing would wipe it before).
+void show_trust_note();
 
 // What was remembered for the path and content: 1 trusted, 0 declined, -1 nothing (or the
 // content changed since).

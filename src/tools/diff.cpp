@@ -25,7 +25,7 @@ constexpr int FIRST = 3, SECOND = 4, ALL_SPACE = 5, LEADING_SPACE = 6, BLANK_LIN
               CURRENT_POSITION = 9;
 
 DialogItem diff_dialog[] = {
-    {50, 10, 0, nullptr, nullptr, false, nullptr},
+    {62, 10, 0, nullptr, nullptr, false, nullptr},
     {3, 2, ITEM_LABEL, "First window:", nullptr, false, nullptr},
     {3, 3, ITEM_LABEL, "Second window:", nullptr, false, nullptr},
     {19, 2, 8, nullptr, nullptr, false, nullptr},
@@ -33,8 +33,8 @@ DialogItem diff_dialog[] = {
     {3, 5, ITEM_UNCHECKED, "Ignore all space", nullptr, false, nullptr},
     {3, 6, ITEM_UNCHECKED, "Ignore leading space", nullptr, false, nullptr},
     {3, 7, ITEM_UNCHECKED, "Ignore blank lines", nullptr, false, nullptr},
-    {27, 5, ITEM_UNCHECKED, "Ignore end of line", nullptr, false, nullptr},
-    {27, 6, ITEM_UNCHECKED, "Current position", nullptr, false, nullptr},
+    {34, 5, ITEM_UNCHECKED, "Ignore end of line", nullptr, false, nullptr},
+    {34, 6, ITEM_UNCHECKED, "Current position", nullptr, false, nullptr},
     {0, 0, 0, nullptr, nullptr, false, nullptr},
 };
 
@@ -105,6 +105,11 @@ void move_to(WindowRecord* w, const DiffSide& s) {
       is_sentinel(s.line) ? 0 : index_to_shown_column(w->file_info, s.line, ByteOffset(s.col)).value());
   apply_moved_position(w, &p);
   w->file_info->dirty |= DIRTY_CURRENT;
+  // The window that is not current shows its new position too.
+  if (w != state.window && w->visible) {
+    redraw_window(w);
+    draw_header(w);
+  }
 }
 
 int scan(WindowRecord* w, bool from_cursor) {
