@@ -9,6 +9,8 @@
 #include "edit/markers.h"
 #include "edit/movement.h"
 #include "edit/undo.h"
+#include "platform/console_device.h"
+#include "screen/console.h"
 #include "screen/dialog.h"
 #include "screen/display.h"
 #include "screen/history.h"
@@ -96,7 +98,14 @@ DiffSide side_of(WindowRecord* w, bool from_cursor) {
   return s;
 }
 
-void move_to(WindowRecord* w, const DiffSide& s) {
+// The highlight of both differing lines goes; their windows are drawn again.
+void clear_highlight() {
+  for (int side = 0; side < 2; ++side) set_diff_highlight(side, nullptr, 0, 0);
+  for (WindowRecord* o : {diff.first, diff.second})
+    if (o && o->visible) request_redraw(o, true);
+}
+
+void move_to(WindowRecord* w, int side, const DiffSide& s) {
   save_previous_position(w);
   journal_note_move(w, 0);
   WindowRecord p = *w;
@@ -104,12 +113,11 @@ void move_to(WindowRecord* w, const DiffSide& s) {
   p.rcol = static_cast<int16_t>(
       is_sentinel(s.line) ? 0 : index_to_shown_column(w->file_info, s.line, ByteOffset(s.col)).value());
   apply_moved_position(w, &p);
+  set_diff_highlight(side, w->file_info, s.line_no, p.rcol);
   w->file_info->dirty |= DIRTY_CURRENT;
   // The window that is not current shows its new position too.
-  if (w != state.window && w->visible) {
-    redraw_window(w);
-    draw_header(w);
-  }
+  request_redraw(w, true);
+  if (w != state.window && w->visible) draw_header(w);
 }
 
 int scan(WindowRecord* w, bool from_cursor) {
@@ -117,15 +125,21 @@ int scan(WindowRecord* w, bool from_cursor) {
   DiffSide b = side_of(diff.second, from_cursor);
   DiffOptions o = diff.options;
   o.ignore_case = mode.search_case != 2;
+  o.stop = [] {
+    key_ready();  // lets a waiting Ctrl-Break through
+    return console_break();
+  };
   show_status_word(STATUS_DIFFING);
+  console_flush();
   const DiffResult r = diff_scan(a, b, o);
+  clear_highlight();
   if (r == DiffResult::AtEnd) {
     show_status_word(STATUS_NONE);
     return -1;
   }
   if (r == DiffResult::Found) {
-    move_to(diff.first, a);
-    move_to(diff.second, b);
+    move_to(diff.first, 0, a);
+    move_to(diff.second, 1, b);
     show_status_word(STATUS_NONE);
     return 0;
   }
@@ -178,7 +192,12 @@ void install_diff() {
     diff_dialog[i].disabled = false;
   }
   window_hooks.end_diff = [](const WindowRecord* w) {
-    if (!w || w == diff.first || w == diff.second) diff.defined = false;
+    if (!diff.defined || (w && w != diff.first && w != diff.second)) return;
+    // Diff mode ends: its highlight goes (the window going away is drawn over anyway).
+    diff.defined = false;
+    for (int side = 0; side < 2; ++side) set_diff_highlight(side, nullptr, 0, 0);
+    for (WindowRecord* o : {diff.first, diff.second})
+      if (o != w && o->visible) request_redraw(o, true);
   };
   window_hooks.choosing_diff_windows = [] { return diff.choosing; };
 }

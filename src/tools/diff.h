@@ -15,7 +15,8 @@ struct DiffOptions {
   bool blank_lines = false;    // lines of blanks only are skipped
   bool end_of_line = false;    // a line end does not count
   bool ignore_case = false;
-  bool tab_is_blank = false;   // the file shows its tabs expanded: a tab counts as a blank
+  // Asked now and then during a long scan: true stops it (Ctrl-Break). Null: never stops.
+  bool (*stop)() = nullptr;
 };
 
 // One side of the scan: a line of a file (the end-of-file line has no text), its number and a
@@ -31,7 +32,7 @@ enum class DiffResult {
   Found,    // the sides are at the difference
   Equal,    // both reached their end-of-file lines
   AtEnd,    // a start line is an end-of-file line
-  Stopped,  // Ctrl-Break
+  Stopped,  // options.stop said so
 };
 
 // Scan from the sides' positions. With Found the sides are where the texts differ (the shorter

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "core/chars.h"
-#include "core/state.h"
 #include "tools/diff.h"
 
 namespace wyr {
@@ -97,7 +96,7 @@ DiffResult diff_scan(DiffSide& a, DiffSide& b, const DiffOptions& options) {
     if (o.leading_space) s->col = std::max(s->col, scan.start_column(*s));
   }
   for (uint32_t turn = 0; !(at_end(a) && at_end(b)); ++turn) {
-    if ((turn & 1023) == 0 && state.control_break) return DiffResult::Stopped;
+    if ((turn & 1023) == 1023 && o.stop && o.stop()) return DiffResult::Stopped;
     scan.compare(a, b);
     const bool inside = a.col < length(a) || b.col < length(b);
     if (inside || at_end(a) != at_end(b)) return DiffResult::Found;

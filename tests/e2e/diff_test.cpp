@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/colours.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "core/window_walk.h"
@@ -52,6 +53,9 @@ TEST(Diff, StepsThroughTheDifferencesOfTwoWindows) {
   ed.keys("s+f11 enter");
   EXPECT_EQ(cursor_on("old.txt"), (Spot{2, 0})) << ed.screen();
   EXPECT_EQ(cursor_on("new.txt"), (Spot{2, 0}));
+  // The differing line of the upper window stands out from the difference on; line 1 does not.
+  EXPECT_EQ(ed.attr(0, 3), colour_of(Colour::HelpScreen)) << ed.screen();
+  EXPECT_NE(ed.attr(0, 2), colour_of(Colour::HelpScreen));
   // Both cursors move past it together, then F11 finds the next one.
   ed.keys("c+f1 down c+f1 f11");
   EXPECT_EQ(cursor_on("old.txt"), (Spot{4, 0})) << ed.screen();
@@ -94,12 +98,15 @@ TEST(Diff, Refusals) {
     ed.keys("esc esc");
   }
   {
-    // Closing one of the windows ends diff mode.
+    // Closing one of the windows ends diff mode and its highlight.
     Editor ed = two_versions("a\n", "b\n");
     open_second(ed);
     ed.keys("s+f11 enter");
     EXPECT_EQ(cursor_on("new.txt"), (Spot{1, 0}));
-    ed.keys("f3 f11");
+    EXPECT_EQ(ed.attr(0, 2), colour_of(Colour::HelpScreen)) << "the first window's line 1";
+    ed.keys("f3");
+    EXPECT_NE(ed.attr(0, 2), colour_of(Colour::HelpScreen));
+    ed.keys("f11");
     EXPECT_EQ(last_warning, "DIFF windows not defined") << ed.screen();
   }
 }
