@@ -185,7 +185,10 @@ int run_command(WindowRecord* w, const Run& run) {
   if (run.save_first && save_all(w, cmd::SaveAll) != 0) return -1;
   std::string temp;
   int temp_fd = -1;
-  if (run.capture) temp_fd = make_temp_file(&temp);
+  if (run.capture && (temp_fd = make_temp_file(&temp)) < 0) {
+    show_warning(WARN_WARNING, disp.message_line, "Cannot make a temporary file for the output");
+    return -1;
+  }
   ChildRun child;
   child.shell = command_shell();
   child.command = run.command;
@@ -200,7 +203,7 @@ int run_command(WindowRecord* w, const Run& run) {
   track_path(w);
 
   WindowRecord* capture = reload_pass(run, temp);
-  if (run.capture && temp_fd >= 0) {
+  if (run.capture) {
     if (capture) {
       switch_to_window(capture);
     } else if (load_into_window(temp.c_str(), LOAD_REDRAW) == 0) {

@@ -26,18 +26,23 @@ std::string text_of(const FileRecord* f) {
   return s;
 }
 
-// $SHELL for the life of the object.
-class ShellIs {
+// An environment variable for the life of the object.
+class EnvIs {
  public:
-  explicit ShellIs(const std::string& path) {
-    if (const char* old = getenv("SHELL")) old_ = old, had_ = true;
-    setenv("SHELL", path.c_str(), 1);
+  EnvIs(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
   }
-  ~ShellIs() { had_ ? setenv("SHELL", old_.c_str(), 1) : unsetenv("SHELL"); }
+  ~EnvIs() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
 
  private:
+  const char* name_;
   std::string old_;
   bool had_ = false;
+};
+
+struct ShellIs : EnvIs {
+  explicit ShellIs(const std::string& path) : EnvIs("SHELL", path) {}
 };
 
 TEST(Execute, CapturesOutputIntoAWindowAndReusesItForTheSameCommand) {
@@ -104,6 +109,11 @@ TEST(Execute, EscapesThatFailRunNothing) {
   ed.keys("s+c+f4 s+a+e \"touch %f\" f3 enter");
   EXPECT_EQ(last_warning, "Command requires a file") << ed.screen();
   ed.keys("esc s+a+e c+y \"touch made %p\" enter esc");
+  EXPECT_FALSE(ed.exists("made"));
+  // No place for the captured output.
+  EnvIs tmp("TMPDIR", ed.dir().path() + "/missing");
+  ed.keys("s+a+e c+y \"touch made\" f1 enter");
+  EXPECT_EQ(last_warning, "Cannot make a temporary file for the output");
   EXPECT_FALSE(ed.exists("made"));
 }
 
