@@ -17,7 +17,7 @@ TEST(ShellTerminal, TheShellGetsTheTerminalAndExitComesBackToAnIntactScreen) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   dir.write("notes.txt", "first line\nsecond line\n");
-  dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' notes.txt\nexec sleep 600\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\nexec '" WYR_BINARY "' notes.txt\n");
   Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'",
             {"TERM=screen", "WYRHOME=" + dir.path(), "SHELL=/bin/sh", "PS1=child-shell> "});
   ASSERT_TRUE(tmux.started());
@@ -43,7 +43,7 @@ TEST(ShellTerminal, ACapturedCommandShowsItsOutputInAWindow) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   dir.write("notes.txt", "first line\n");
-  dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' notes.txt\nexec sleep 600\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\nexec '" WYR_BINARY "' notes.txt\n");
   Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "SHELL=/bin/sh"});
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.wait_for("first line")) << tmux.capture();
