@@ -77,6 +77,12 @@ struct DisplayState {
 
   PopupRuler popup;
 
+  // Diff mode: in each of the two files compared, the line and column from which the texts
+  // differ (diff_file null: none).
+  const FileRecord* diff_file[2];
+  int32_t diff_line[2];
+  int16_t diff_col[2];
+
   // The range chosen for a block swap: lines first..last of swap_file, and columns
   // first_col..last_col when first_col is not -1. swap_first -1: no range.
   const FileRecord* swap_file;
@@ -211,6 +217,10 @@ std::string shorten_middle(std::string_view text, int n);
 void set_match_highlight(const TextLine* line, int col, int len);
 // Remove it; true when one was shown (the caller repaints).
 bool clear_match_highlight();
+
+// The differing lines of diff mode: side 0 or 1, the file, its line number and the shown column
+// where the difference starts; null clears the side. Kept until changed.
+void set_diff_highlight(int side, const FileRecord* f, int32_t line, int col);
 
 // The swap range (first_col -1: whole lines).
 void set_swap_range(const FileRecord* f, int32_t first, int32_t last, int first_col = -1,

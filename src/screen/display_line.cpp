@@ -253,6 +253,9 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
   }
   if (lc.in_swap && !lc.whole_swap)
     colour_columns(display.swap_first_col, display.swap_last_col, attr(Colour::Swap));
+  for (int side = 0; side < 2; ++side)
+    if (display.diff_file[side] == f && display.diff_line[side] == r.n)
+      colour_columns(display.diff_col[side], MAX_TEXT + MAX_LINE, attr(Colour::HelpScreen));
   if (display.match_line == r.l && display.match_len > 0)
     colour_columns(display.match_col, static_cast<long>(display.match_col) + display.match_len - 1,
                    attr(Colour::HelpScreen));

@@ -29,6 +29,7 @@ void reset_display_state() {
   display.match_col = display.match_len = 0;
   display.popup = PopupRuler{-1, 0, -1, -1, nullptr, 0, 0};
   clear_swap_range();
+  for (int side = 0; side < 2; ++side) set_diff_highlight(side, nullptr, 0, 0);
   display.status_word = STATUS_NONE;
   display.status_file = nullptr;
   display.status_line = -1;
@@ -61,6 +62,13 @@ bool clear_match_highlight() {
   display.match_line = nullptr;
   display.match_len = 0;
   return shown;
+}
+
+void set_diff_highlight(int side, const FileRecord* f, int32_t line, int col) {
+  if (side < 0 || side > 1) return;
+  display.diff_file[side] = f;
+  display.diff_line[side] = line;
+  display.diff_col[side] = static_cast<int16_t>(col);
 }
 
 void set_swap_range(const FileRecord* f, int32_t first, int32_t last, int first_col, int last_col) {

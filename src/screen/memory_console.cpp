@@ -41,9 +41,15 @@ void MemoryConsole::close() {
   is_open = false;
   shown_screen = 0;
 }
-void MemoryConsole::suspend() { shown_screen = 0; }
+void MemoryConsole::suspend() {
+  shown_screen = 0;
+  ++user_screen_shows;
+}
 void MemoryConsole::resume() {}
-void MemoryConsole::show_screen(int which) { shown_screen = which; }
+void MemoryConsole::show_screen(int which) {
+  if (which == 0 && shown_screen != 0) ++user_screen_shows;
+  shown_screen = which;
+}
 
 void MemoryConsole::present(const std::vector<Cell>&, int, int, int, int, int) { ++presents; }
 

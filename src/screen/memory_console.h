@@ -32,6 +32,8 @@ class MemoryConsole : public ConsoleDevice {
   // Full repaints asked for (a terminal would be sent every cell again).
   int full_repaints = 0;
   int shown_screen = 0;
+  // Times the user's screen was shown (a child process ran, or UserScreen).
+  int user_screen_shows = 0;
   bool is_open = false;
   bool caps = false;
   bool numlock = true;

@@ -10,6 +10,7 @@
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "platform/patterns.h"
 
 namespace wyr {
 
@@ -31,6 +32,17 @@ int compare_folded(const std::string& a, const std::string& b) {
     if (x != y) return x - y;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The text's first characters against the prefix, as the list sorts them.
+int compare_prefix(const std::string& text, const std::string& prefix) {
+  const uint8_t* map = fold_map();
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const int x = i < text.size() ? map[static_cast<uint8_t>(text[i])] : -1;
+    const int y = map[static_cast<uint8_t>(prefix[i])];
+    if (x != y) return x - y;
+  }
+  return 0;
 }
 
 bool begins_folded(const std::string& text, const std::string& prefix) {
@@ -59,9 +71,12 @@ void shell_sort(std::vector<PickEntry>& v, Less less) {
 
 class Picker {
  public:
-  Picker(const std::vector<PickEntry>& entries, const PickerLayout& layout, int start)
+  Picker(std::vector<PickEntry>& entries, const PickerLayout& layout, int start)
       : entries_(entries), given_(layout), l_(layout), n_(static_cast<int>(entries.size())) {
     cur_ = std::clamp(start, 0, std::max(0, n_ - 1));
+    while (dirs_ < n_ && !entries_[static_cast<size_t>(dirs_)].name.empty() &&
+           entries_[static_cast<size_t>(dirs_)].name.back() == '/')
+      ++dirs_;
     keep_visible();
   }
 
@@ -73,14 +88,17 @@ class Picker {
   void draw_frame_lines() const;
   void draw_entries() const;
   void search(char c);
+  void search_directory_list();
   bool matches(int i, const std::string& prefix) const;
   void follow_screen();
+  void resort();
 
-  const std::vector<PickEntry>& entries_;
+  std::vector<PickEntry>& entries_;
   const PickerLayout& given_;
   PickerLayout l_;  // the given layout, fitted to the screen after a change of its size
   const int n_;
   int cur_ = 0;
+  int dirs_ = 0;   // the directories at the start of the list, which searches pass over
   int first_ = 0;  // the first entry shown: a multiple of the rows
   std::string prefix_;
   std::chrono::steady_clock::time_point last_typed_{};
@@ -93,14 +111,18 @@ void Picker::keep_visible() {
 }
 
 void Picker::draw_frame_lines() const {
-  draw_frame(l_.box_width, l_.box_height, {}, l_.box_col, l_.box_row);
+  std::vector<int> separators;
+  if (l_.header_rows) separators.push_back(l_.header_rows);
+  if (!l_.footer.empty()) separators.push_back(l_.header_rows + 1 + l_.rows);
+  draw_frame(l_.box_width, l_.box_height, separators, l_.box_col, l_.box_row);
   int style = disp.cursor_shape[5];
   if (style < 0 || style > 3) style = 3;
   const uint8_t* own = graphic_sets[style];
   const uint8_t* ends = style == 3 ? graphic_sets[2] : own;
   const uint8_t attr = colour_of(Colour::Dialog);
   const int first_list_row = l_.box_row + 1 + l_.header_rows;
-  const int last_row = l_.box_row + l_.box_height - 1;
+  const int last_row = first_list_row + l_.rows;  // the bottom line, or the separator above the footer
+  if (!l_.footer.empty()) put_string(l_.footer, last_row + 1, l_.box_col + 2, attr);
   for (int c = 1; c < l_.columns; ++c) {
     const int x = l_.box_col + c * (l_.width + 3);
     put_char(l_.header_rows ? own[TOP_TEE] : ends[TOP_TEE], x, first_list_row - 1, attr);
@@ -126,6 +148,7 @@ void Picker::draw_entries() const {
     text.resize(static_cast<size_t>(l_.width), ' ');
     put_string(" " + text + " ", y, x - 1, attr);
   }
+  if (l_.header && n_ > 0) l_.header(l_, cur_);
 }
 
 bool Picker::matches(int i, const std::string& prefix) const {
@@ -146,6 +169,10 @@ void Picker::search(char c) {
   else
     prefix_.assign(1, c);
   if (n_ == 0) return;
+  if (l_.list == PickList::Directory) {
+    search_directory_list();
+    return;
+  }
   // With one character on an entry that has it, step to the next entry with it.
   const int from = prefix_.size() == 1 && matches(cur_, prefix_) ? cur_ + 1 : cur_;
   for (int k = 0; k < n_; ++k) {
@@ -156,6 +183,51 @@ void Picker::search(char c) {
       return;
     }
   }
+}
+
+// The directory list searches its files only. One character on a file that begins with it steps
+// to the next file with that initial (round to the first). Otherwise, sorted by name, the first
+// file that does not sort before the typed text (the last entry when every file does); sorted
+// by extension, the next file that begins with it, round to the first, or no move.
+void Picker::search_directory_list() {
+  if (dirs_ >= n_) return;
+  auto name = [this](int i) -> const std::string& { return entries_[static_cast<size_t>(i)].name; };
+  const bool on_file = cur_ >= dirs_;
+  if (prefix_.size() == 1 && on_file && begins_folded(name(cur_), prefix_)) {
+    for (int k = 1; k <= n_ - dirs_; ++k) {
+      const int i = dirs_ + (cur_ - dirs_ + k) % (n_ - dirs_);
+      if (begins_folded(name(i), prefix_)) {
+        cur_ = i;
+        break;
+      }
+    }
+  } else if (mode.dir_sort == 0) {
+    if (on_file && compare_prefix(name(cur_), prefix_) == 0) return;
+    int i = dirs_;
+    while (i < n_ && compare_prefix(name(i), prefix_) < 0) ++i;
+    cur_ = std::min(i, n_ - 1);
+  } else {
+    const int from = on_file ? cur_ : dirs_;
+    for (int k = 0; k < n_ - dirs_; ++k) {
+      const int i = dirs_ + (from - dirs_ + k) % (n_ - dirs_);
+      if (begins_folded(name(i), prefix_)) {
+        cur_ = i;
+        break;
+      }
+    }
+  }
+  keep_visible();
+}
+
+// SortBoxBlock in the directory list: the other order, the same entry current.
+void Picker::resort() {
+  mode.dir_sort = static_cast<int16_t>(mode.dir_sort ? 0 : 1);
+  const std::string current = n_ ? entries_[static_cast<size_t>(cur_)].name : std::string();
+  sort_entries(entries_, PickList::Directory);
+  for (int i = 0; i < n_; ++i)
+    if (entries_[static_cast<size_t>(i)].name == current) cur_ = i;
+  first_ = 0;
+  keep_visible();
 }
 
 // The screen changed size: the box keeps its place in proportion to the screen, with as many of
@@ -200,6 +272,15 @@ int Picker::run(int* index) {
         return -1;
       case cmd::Tab:
         if (l_.list == PickList::Directory) return 1;
+        break;
+      case cmd::BackSpace:
+        if (l_.list == PickList::Directory && n_ > 0 && entries_[0].name == "../") {
+          *index = 0;
+          return 0;
+        }
+        break;
+      case cmd::SortBoxBlock:
+        if (l_.list == PickList::Directory) resort();
         break;
       case cmd::LineDown:
         if (cur_ + 1 < n_) ++cur_;
@@ -268,8 +349,28 @@ PickerLayout window_list_layout(const std::vector<PickEntry>& entries) {
   return l;
 }
 
+PickerLayout directory_list_layout() {
+  PickerLayout l;
+  l.list = PickList::Directory;
+  l.rows = disp.nlines >= 31 ? 15 : 10;
+  l.columns = 5;
+  l.width = 12;
+  l.box_width = 76;
+  l.box_height = l.rows + 9;
+  l.header_rows = 5;
+  l.box_col = std::max(0, (disp.ncols - l.box_width) / 2);
+  l.box_row = std::max(0, (disp.mode_line - l.box_height) / 2);
+  l.footer = "Cursor keys move.  Enter selects file or new directory";
+  return l;
+}
+
 void sort_entries(std::vector<PickEntry>& entries, PickList list) {
-  if (list == PickList::Windows) {
+  if (list == PickList::Directory) {
+    const int order = mode.dir_sort;
+    shell_sort(entries, [order](const PickEntry& a, const PickEntry& b) {
+      return compare_names(a.name.c_str(), b.name.c_str(), order) < 0;
+    });
+  } else if (list == PickList::Windows) {
     auto slashes = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
     shell_sort(entries, [&](const PickEntry& a, const PickEntry& b) {
       const auto da = slashes(a.path), db = slashes(b.path);
@@ -283,7 +384,7 @@ void sort_entries(std::vector<PickEntry>& entries, PickList list) {
   }
 }
 
-int run_picker(const std::vector<PickEntry>& entries, const char*, const PickerLayout& layout, int* index) {
+int run_picker(std::vector<PickEntry>& entries, const char*, const PickerLayout& layout, int* index) {
   Picker picker(entries, layout, *index);
   return picker.run(index);
 }

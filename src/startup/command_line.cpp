@@ -1,4 +1,5 @@
 #include "startup/command_line.h"
+#include "startup/local_trust.h"
 #include "startup/commands.h"
 
 #include <cerrno>
@@ -422,6 +423,7 @@ int start_up_load() {
     state.stop = 1;
     return -1;
   }
+  show_trust_note();
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "search/commands.h"
 #include "startup/commands.h"
 #include "text/commands.h"
+#include "tools/commands.h"
 #include "windows/commands.h"
 
 namespace wyr {
@@ -41,8 +42,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(RightJustify, CF_TEXT, not_available_yet),
     COMMAND_ROW(CenterJustify, CF_TEXT, not_available_yet),
     COMMAND_ROW(ParenBalance, 0, not_available_yet),
-    COMMAND_ROW(DefineDiff, 0, not_available_yet),
-    COMMAND_ROW(RepeatDiff, 0, not_available_yet),
     COMMAND_ROW(FillBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(NumberBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(PrintBlock, 0, not_available_yet),
@@ -55,12 +54,9 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(BlockStripHiBit, CF_BLOCK, not_available_yet),
     COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(DateTimeStamp, 0, not_available_yet),
-    COMMAND_ROW(DirList, 0, not_available_yet),
     COMMAND_ROW(DefineGrep, 0, not_available_yet),
     COMMAND_ROW(RepeatGrep, 0, not_available_yet),
     COMMAND_ROW(PullDown, 0, not_available_yet),
-    COMMAND_ROW(Shell, 0, not_available_yet),
-    COMMAND_ROW(UserScreen, 0, not_available_yet),
     COMMAND_ROW(ToggleSyntax, 0, not_available_yet),
     COMMAND_ROW(SyntaxSelect, 0, not_available_yet),
     COMMAND_ROW(StampFormat, 0, not_available_yet),
@@ -87,7 +83,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(FillBlockDown, CF_BOX, not_available_yet),
     COMMAND_ROW(FillBlockPattern, CF_BOX, not_available_yet),
     COMMAND_ROW(BorderBlockEx, CF_BOX, not_available_yet),
-    COMMAND_ROW(Execute, 0, not_available_yet),
     COMMAND_ROW(NextBrowse, 0, not_available_yet),
     COMMAND_ROW(PrevBrowse, 0, not_available_yet),
     COMMAND_ROW(About, 0, not_available_yet),
@@ -104,7 +99,7 @@ constexpr auto join(const CommandRow (&... parts)[N]) {
 
 constexpr auto table = join(text_commands, screen_commands, windows_commands, edit_commands,
                             block_commands, search_commands, config_commands, macro_commands,
-                            startup_commands, unbuilt_commands);
+                            tools_commands, startup_commands, unbuilt_commands);
 
 constexpr bool each_command_once() {
   std::array<int, LAST_DISPATCHABLE + 1> seen{};

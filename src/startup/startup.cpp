@@ -18,6 +18,7 @@
 #include "macro/macro.h"
 #include "screen/console.h"
 #include "screen/history.h"
+#include "startup/local_trust.h"
 #include "startup/main_loop.h"
 #include "core/memory.h"
 #include "core/state.h"
@@ -181,7 +182,11 @@ int initialize() {
   {
     std::string home = state.home_dir;
     read_startup_config((home + "wyr.cfg").c_str());
-    if (current_dir() != home) read_startup_config("wyr.cfg");
+    // The current directory's own file only once the user trusts it: it can bind keys to
+    // commands that run programs.
+    const int kind = kind_of("wyr.cfg");
+    if (current_dir() != home && kind >= 0 && kind != ATTR_DIRECTORY && trusted_local_file("wyr.cfg"))
+      read_startup_config("wyr.cfg");
     if (state.config_name) read_startup_config(state.config_name);
   }
   set_cursor_for_mode(mode.insert != 0);

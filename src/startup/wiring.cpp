@@ -27,6 +27,7 @@
 #include "text/load.h"
 #include "text/lines.h"
 #include "text/save.h"
+#include "tools/tools.h"
 #include "windows/windows.h"
 #include "windows/windows.h"
 
@@ -140,6 +141,8 @@ void install_subsystems() {
   display_sources.macro_room = recording_room;
   load_hooks.play_macro = play_key_macro;
   window_hooks.record_pick = record_answer;
+
+  install_tools();
 }
 
 }  // namespace wyr

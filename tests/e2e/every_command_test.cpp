@@ -5,6 +5,7 @@
 // subsystem is not built, it says "<Name> is not available yet". Silence fails.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <map>
@@ -106,6 +107,9 @@ const std::map<CommandId, Case>& cases() {
       // The macro mark is for macro playback to return to; nothing shows it.
       {MacroMark, {.effect = [] { return state.macro_mark.set && state.macro_mark.rline == 30; }}},
       // The screen it draws again is the one shown; the terminal is told to send every cell.
+      // The user's screen shows while the interpreter runs, or until a key.
+      {Shell, {.effect = [] { return static_cast<MemoryConsole*>(console_device())->user_screen_shows > 0; }}},
+      {UserScreen, {.effect = [] { return static_cast<MemoryConsole*>(console_device())->user_screen_shows > 0; }}},
       {RedrawScreen, {.effect = [] { return static_cast<MemoryConsole*>(console_device())->full_repaints > 0; }}},
       // The block stays marked: what changed is the terminal's clipboard.
       {KopyToClipboard, {.effect = [] { return !static_cast<MemoryConsole*>(console_device())->clipboard.empty(); }}},
@@ -188,6 +192,8 @@ struct Result {
 };
 
 Result run_command(CommandId id) {
+  // A command interpreter that ends at once: nothing here may wait for a shell's input.
+  setenv("SHELL", "/bin/true", 1);
   const std::string name(command_name(id));
   const Case c = cases().count(id) ? cases().at(id) : Case{};
   Editor ed({.files = {{"a.txt", fixture_text()}, {"b.txt", "bravo one\nbravo two\n"}, {"sub/c.txt", "charlie\n"}},

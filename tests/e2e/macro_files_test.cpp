@@ -135,11 +135,10 @@ TEST(SaveMacro, AsksBeforeOverwritingAndSaysWhyItCannotWrite) {
   chmod((ed.dir().path() + "/ro").c_str(), 0755);
 }
 
-TEST(LoadMacro, APatternTakesItsFirstMatchUntilTheDirectoryListExists) {
-  Editor ed({.files = {{"a.txt", "\n"}, {"keys.wym", "s+f5 Macro \"q\"\n"}}, .args = {"a.txt"}});
-  ed.keys("s+f3 enter");  // the default "*.wym"
-  EXPECT_EQ(lookup_key(K("s+f5")), cmd::Macro);
-  EXPECT_NE(ed.line(23).find("first match"), std::string::npos) << ed.screen();
+TEST(LoadMacro, APatternOpensTheDirectoryList) {
+  Editor ed({.files = {{"a.txt", "\n"}, {"keys.wym", "s+f5 Macro \"q\"\n"}, {"other.wym", ""}}, .args = {"a.txt"}});
+  ed.keys("s+f3 enter \"k\" enter");  // the default "*.wym", then keys.wym picked from the list
+  EXPECT_EQ(lookup_key(K("s+f5")), cmd::Macro) << ed.screen();
 }
 
 TEST(KeystrokeFile, RunsAfterTheFileIsLoaded) {

@@ -21,9 +21,11 @@ TEST(ConfigStartup, HomeThenCurrentDirectoryThenNamedFile) {
   const std::string home = "InsertMode Off\nLTabSize 4\nco80_Text White On Blue\n";
   const std::string here = "LTabSize 5\nIndentMode Off\n";
   {
+    // y: the current directory's file is trusted.
     Editor ed({.files = {{"a.txt", "one\ntwo\n"}, {"wyr.cfg", here}, {"other.cfg", "LTabSize 6\n"}},
                .args = {"-i", "other.cfg", "a.txt"},
-               .config = home});
+               .config = home,
+               .keys = "y"});
     EXPECT_EQ(mode.insert, 0);
     EXPECT_EQ(mode.indent, 0);
     EXPECT_EQ(mode.ltab_size, 6);
@@ -31,7 +33,7 @@ TEST(ConfigStartup, HomeThenCurrentDirectoryThenNamedFile) {
     EXPECT_EQ(ed.attr(0, TEXT_ROW + 1), 0x1F) << ed.screen();
   }
   {
-    Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", here}}, .args = {"a.txt"}, .config = home});
+    Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", here}}, .args = {"a.txt"}, .config = home, .keys = "y"});
     EXPECT_EQ(mode.ltab_size, 5);
   }
 }
@@ -63,7 +65,7 @@ TEST(ConfigStartup, ErrorsNameTheFileAndEscPassesOverTheRestOfIt) {
   Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", "LTabSize 5\nNonsense\n"}},
              .args = {"a.txt"},
              .config = home,
-             .keys = "esc enter enter",
+             .keys = "esc enter y enter",
              .before_key = [&] { shown.push_back(message_line()); }});
   ed.console().before_key = nullptr;
   // Esc on the first of the home file's errors: the other 1,000 are counted, not shown, and the
@@ -72,6 +74,7 @@ TEST(ConfigStartup, ErrorsNameTheFileAndEscPassesOverTheRestOfIt) {
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "Warning: .wyrhome/wyr.cfg line 1: Unrecognized editor setting : press a key",
                        "Warning: .wyrhome/wyr.cfg: 1000 more errors not shown : press a key",
+                       "Use the settings in " + ed.dir().path() + "/wyr.cfg? (y/n):",
                        "wyr.cfg line 2: Unrecognized editor setting : press a key (Esc: skip rest)",
                    }));
   EXPECT_EQ(mode.right_margin, 39);
@@ -98,11 +101,15 @@ TEST(ReadConfig, ReadsTheNamedFileAndRedraws) {
 }
 
 TEST(ReadConfig, AnEmptyOrCancelledAnswerReadsNothing) {
-  Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", ""}}, .args = {"a.txt"}, .config = "c+f12 ReadConfig\n"});
+  // n: the directory's own file is not used at start-up (it is what ReadConfig offers).
+  Editor ed({.files = {{"a.txt", "one\n"}, {"wyr.cfg", ""}},
+             .args = {"a.txt"},
+             .config = "c+f12 ReadConfig\n",
+             .keys = "n"});
   ed.keys("c+f12 esc");
   ed.keys("c+f12 c+y enter");
   EXPECT_EQ(mode.insert, 1);
-  EXPECT_EQ(ed.line(TEXT_ROW), "one");
+  EXPECT_EQ(ed.line(TEXT_ROW), "one") << ed.screen();
 }
 
 }  // namespace
