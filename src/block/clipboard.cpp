@@ -16,7 +16,7 @@
 #include "core/warning.h"
 #include "edit/edit_common.h"
 #include "edit/movement.h"
-#include "platform/child.h"
+#include "platform/process.h"
 #include "platform/cp437.h"
 #include "screen/console.h"
 #include "core/command_ids.h"
@@ -301,7 +301,7 @@ int clipboard_copy(WindowRecord* w, cmd::CommandId command) {
   const std::string text = plain_text(clipboard);
   if (mode.terminal_clipboard) set_terminal_clipboard(text);
   if (*mode.clipboard_copy) {
-    const ChildResult r = run_child(command_words(mode.clipboard_copy), text, kClipboardTimeoutMs);
+    const ChildResult r = run_captured(command_words(mode.clipboard_copy), text, kClipboardTimeoutMs);
     if (!r.started || r.timed_out || r.status != 0) complain_about("ClipboardCopy", mode.clipboard_copy, r);
   }
   if (command == cmd::CutToClipboard) return block_operation(w, cmd::DeleteBlock);
@@ -317,7 +317,7 @@ int clipboard_paste(WindowRecord* w, cmd::CommandId) {
   // What another program put on the system's clipboard since is inserted as text; the editor's
   // own text goes back as the kind of block it was.
   if (*mode.clipboard_paste) {
-    const ChildResult r = run_child(command_words(mode.clipboard_paste), {}, kClipboardTimeoutMs);
+    const ChildResult r = run_captured(command_words(mode.clipboard_paste), {}, kClipboardTimeoutMs);
     if (!r.started || r.timed_out || r.status != 0) {
       complain_about("ClipboardPaste", mode.clipboard_paste, r);
     } else if (clipboard.kind == BLOCK_NONE || r.output != plain_text(clipboard)) {
