@@ -75,6 +75,8 @@ class ConsoleDevice {
   virtual void set_clipboard(std::string_view) {}
   // Report mouse presses, drags and the wheel as events while the editor's screen is shown.
   virtual void set_mouse(bool) {}
+  // The title of the terminal's window (UTF-8), while the editor's screen is shown.
+  virtual void set_title(std::string_view) {}
   // A Control-Break came since the last call (the device's own idea of one: an interrupt from
   // outside, Ctrl+C or Ctrl+Break taken out of the waiting keys). Cheap: reads no input.
   virtual bool take_break() { return false; }

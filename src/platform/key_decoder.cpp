@@ -137,11 +137,26 @@ KeyCode tilde_key(long n, bool* grey) {
   }
 }
 
+// F13..F20: the Linux console, rxvt and PuTTY send them for Shift+F3..Shift+F10.
+KeyCode shifted_f_key(long n) {
+  switch (n) {
+    case 25: case 26: return static_cast<KeyCode>(key::F1 + 2 + (n - 25));
+    case 28: case 29: return static_cast<KeyCode>(key::F1 + 4 + (n - 28));
+    case 31: case 32: case 33: case 34: return static_cast<KeyCode>(key::F1 + 6 + (n - 31));
+    default: return 0;
+  }
+}
+
 // The keypad keys in PC order of their digits 0..9.
 constexpr KeyCode kPadDigitKeys[10] = {key::Ins, key::End,  key::Down,  key::PgDn, key::Left,
                                        key::Center, key::Right, key::Home, key::Up, key::PgUp};
 
 }  // namespace
+
+void KeyDecoder::set_terminal(std::string_view term) {
+  const auto starts = [&](std::string_view p) { return term.substr(0, p.size()) == p; };
+  family_ = starts("putty") ? TerminalFamily::Putty : term == "linux" ? TerminalFamily::Linux : TerminalFamily::Other;
+}
 
 void KeyDecoder::feed(std::string_view bytes) {
   buf_.append(bytes);
@@ -379,6 +394,14 @@ KeyDecoder::Step KeyDecoder::escape(std::string_view in, bool settling) const {
     s.ev = named(key::Esc);
     return s;
   }
+  // The Linux console sends Shift+Tab as ESC TAB, as it does Alt+Tab: the first is the one
+  // the editor has a use for.
+  if (in[1] == '\t' && family_ == TerminalFamily::Linux) {
+    s.kind = Step::Key;
+    s.used = 2;
+    s.ev = named(key::Tab, KEY_SHIFT);
+    return s;
+  }
   // ESC and a key: Alt with that key.
   Step inner = plain(in.substr(1), settling);
   if (inner.kind == Step::Need) return inner;
@@ -565,10 +588,12 @@ KeyDecoder::Step KeyDecoder::csi_final(std::string_view params, std::string_view
         s.kind = Step::PasteEnd;
         return s;
       }
-      const KeyCode k = tilde_key(p0, &grey);
+      KeyCode k = tilde_key(p0, &grey);
+      uint16_t extra = 0;
+      if (!k && (k = shifted_f_key(p0)) != 0) extra = KEY_SHIFT;
       if (!k) return s;
       // rxvt marks Ctrl with a final ^ and Ctrl+Shift with @.
-      const uint16_t extra = f == '^' ? KEY_CTRL : f == '@' ? KEY_CTRL | KEY_SHIFT : 0;
+      extra |= f == '^' ? KEY_CTRL : f == '@' ? KEY_CTRL | KEY_SHIFT : 0;
       s.ev = named(k, m | extra, grey);
       break;
     }
@@ -679,7 +704,21 @@ KeyDecoder::Step KeyDecoder::ss3(std::string_view in, bool settling) const {
     case 'H': s.ev = named(key::Home, m, true); break;
     case 'F': s.ev = named(key::End, m, true); break;
     case 'E': s.ev = named(key::Center, m); break;
-    case 'P': case 'Q': case 'R': case 'S': s.ev = named(static_cast<KeyCode>(key::F1 + (f - 'P')), m); break;
+    case 'P': case 'Q': case 'R': case 'S':
+      if (family_ == TerminalFamily::Putty && params.empty()) {
+        // PuTTY's keypad in application mode: Num Lock, /, *, - (its F1..F4 are CSI n ~).
+        if (f == 'P') {
+          s.kind = Step::Nothing;
+          return s;
+        }
+        static constexpr KeyCode pad[3] = {key::PadSlash, key::PadStar, key::PadMinus};
+        static constexpr char typed[3] = {'/', '*', '-'};
+        s.ev = named(pad[f - 'Q'], m);
+        s.ev.ch = no_ctrl_alt ? static_cast<uint8_t>(typed[f - 'Q']) : 0;
+        break;
+      }
+      s.ev = named(static_cast<KeyCode>(key::F1 + (f - 'P')), m);
+      break;
     case 'a': case 'b': case 'c': case 'd': {
       // rxvt's Ctrl with the cursor keys.
       static constexpr KeyCode arrows[4] = {key::Up, key::Down, key::Right, key::Left};
@@ -692,7 +731,13 @@ KeyDecoder::Step KeyDecoder::ss3(std::string_view in, bool settling) const {
     case 'k': s.ev = named(key::PadPlus, m); s.ev.ch = no_ctrl_alt ? '+' : 0; break;
     case 'm': s.ev = named(key::PadMinus, m); s.ev.ch = no_ctrl_alt ? '-' : 0; break;
     case 'o': s.ev = named(key::PadSlash, m); s.ev.ch = no_ctrl_alt ? '/' : 0; break;
-    case 'l': { Step c = character(',', m, false); c.used = s.used; return c; }
+    case 'l':
+      if (family_ == TerminalFamily::Putty) {  // PuTTY's keypad +
+        s.ev = named(key::PadPlus, m);
+        s.ev.ch = no_ctrl_alt ? '+' : 0;
+        break;
+      }
+      { Step c = character(',', m, false); c.used = s.used; return c; }
     case 'X': { Step c = character('=', m, false); c.used = s.used; return c; }
     case 'n':
       s.ev = named(key::Del, m);

@@ -25,6 +25,9 @@ namespace wyr {
 
 class KeyDecoder {
  public:
+  // The terminal type (TERM), where its bytes mean something of their own: PuTTY's keypad in
+  // application mode, the Linux console's Shift+Tab.
+  void set_terminal(std::string_view term);
   // Add bytes as they were read. Complete keys become events at once.
   void feed(std::string_view bytes);
   // Nothing more has come for a while: settle what is held back, and close a paste whose end
@@ -96,6 +99,7 @@ class KeyDecoder {
   bool caps_ = false;
   bool num_ = true;
   bool progressive_ = false;
+  enum class TerminalFamily { Other, Putty, Linux } family_ = TerminalFamily::Other;
   int untypeable_ = 0;
 };
 

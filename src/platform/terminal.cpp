@@ -35,10 +35,11 @@ constexpr int kMaxSide = 4000;
 // Taking the terminal for the editor's screen: the alternate screen, no automatic wrap at the
 // right edge, and the progressive keyboard protocol in its "disambiguate" level (pushed here and
 // popped on leaving, as each screen has its own stack).
-constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?7l\x1b[>1u";
+constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?7l\x1b[>1u\x1b[22;0t";
 // Asked once: a terminal that speaks the protocol answers, and then reports the lock keys.
 constexpr std::string_view kProtocolQuery = "\x1b[?u";
-constexpr std::string_view kScreenOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[<u\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+// The terminal's window title is pushed on taking the screen (CSI 22 t) and popped on leaving it.
+constexpr std::string_view kScreenOff = "\x1b[23;0t\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[<u\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 // Mouse reports while the editor's screen is shown (when the setting wants them): presses,
 // releases and drags, in the SGR form. Leaving the screen turns them off (above).
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
@@ -501,6 +502,8 @@ int TerminalConsole::open(int* rows, int* cols, bool* colour) {
   colour_ = terminal_has_colour(std::getenv("TERM"), std::getenv("NO_COLOR"));
   encoder_.set_colour(colour_);
   keys_ = KeyDecoder();
+  const char* term = std::getenv("TERM");
+  keys_.set_terminal(term ? term : "");
   gone_ = false;
   queried_ = false;
 
@@ -666,6 +669,14 @@ void TerminalConsole::present(const std::vector<Cell>& grid, int rows, int cols,
   out_.clear();
   encoder_.encode(out_, grid, rows, cols, cursor_col, cursor_row, shape, term_rows_, term_cols_);
   if (!out_.empty()) write_out(out_);  // one write for the whole frame
+}
+
+void TerminalConsole::set_title(std::string_view title) {
+  if (!open_ || !screen_) return;
+  std::string seq = "\x1b]2;";
+  for (const char c : title) seq += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;  // no control bytes
+  seq += '\x07';
+  write_out(seq);
 }
 
 void TerminalConsole::set_mouse(bool on) {

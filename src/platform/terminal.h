@@ -104,6 +104,7 @@ class TerminalConsole : public ConsoleDevice {
   // system's clipboard.
   void set_clipboard(std::string_view text) override;
   void set_mouse(bool on) override;
+  void set_title(std::string_view title) override;
   bool take_break() override;
 
   // The smallest screen the editor works with; a smaller terminal shows the top left of it.

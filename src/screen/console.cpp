@@ -30,6 +30,7 @@ char32_t last_text = 0;
 std::string last_paste;  // the text of the last paste read
 KeyEvent last_mouse;     // the last mouse report read
 bool mouse_on = false;   // mouse reports asked of the device
+std::string shown_title;  // the terminal's window title as last set
 // The size before the change that the layout has not followed yet, and where rows went then.
 int before_rows = 0, before_cols = 0;
 std::vector<std::pair<int, int>> moved_rows;
@@ -144,6 +145,7 @@ int console_init() {
   if (console_device()->open(&rows, &cols, &colour) != 0) return -1;
   opened = true;
   mouse_on = false;
+  shown_title.clear();
   rows_ = cols_ = 0;
   grid.clear();
   resize_grid(rows, cols);
@@ -435,6 +437,12 @@ void set_console_mouse(bool on) {
   if (!console_device() || !opened || on == mouse_on) return;
   mouse_on = on;
   console_device()->set_mouse(on);
+}
+
+void set_console_title(std::string_view title) {
+  if (!console_device() || !opened || title == shown_title) return;
+  shown_title = std::string(title);
+  console_device()->set_title(title);
 }
 
 void set_terminal_clipboard(std::string_view text) {

@@ -109,6 +109,8 @@ const std::string& pasted_text();
 const KeyEvent& mouse_event();
 // Mouse reports on or off (the Mouse setting).
 void set_console_mouse(bool on);
+// The terminal's window title (set only when it changes).
+void set_console_title(std::string_view title);
 // Put UTF-8 text on the terminal's clipboard.
 void set_terminal_clipboard(std::string_view text);
 // How many characters were typed since the last call that have no code-page-437 form (they were

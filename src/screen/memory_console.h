@@ -54,6 +54,8 @@ class MemoryConsole : public ConsoleDevice {
   std::string take_paste() override;
   void set_clipboard(std::string_view text) override { clipboard = std::string(text); }
   void set_mouse(bool on) override { mouse = on; }
+  void set_title(std::string_view text) override { title = std::string(text); }
+  std::string title;
   // Whether mouse reports are asked for.
   bool mouse = false;
   // What the editor last put on the terminal's clipboard.

@@ -1,5 +1,7 @@
 #include "startup/main_loop.h"
 
+#include <string>
+
 #include "block/block.h"
 #include "config/keymap.h"
 #include "macro/macro.h"
@@ -32,6 +34,13 @@ void after_key(WindowRecord* w) {
   if (clear_match_highlight() && w && w->visible) draw_cursor_line(w);
 }
 
+// The terminal's window title: the current file's name.
+std::string terminal_title(const WindowRecord* w) {
+  const FileRecord* f = w ? w->file_info : nullptr;
+  const char* name = f && f->base_name && *f->base_name ? f->base_name : nullptr;
+  return name ? std::string(name) + " - wyr" : std::string("wyr");
+}
+
 }  // namespace
 
 void main_loop_turn() {
@@ -39,6 +48,7 @@ void main_loop_turn() {
   end_macro_pause();  // a pause in the last command's prompts is over
   before_key(w);
   set_console_mouse(mode.mouse != 0);
+  set_console_title(terminal_title(w));
   state.keys_only = 1;
   state.key_pressed = static_cast<int32_t>(read_key());
   if (state.stop) return;  // no key will come

@@ -258,6 +258,42 @@ TEST(KeyDecoder, APasteIsOneEventWithItsText) {
   }
 }
 
+// What some terminals send of their own, as their type tells.
+TEST(KeyDecoder, TerminalsOfTheirOwnKind) {
+  struct Case {
+    const char* term;
+    std::string bytes;
+    std::vector<KeyCode> codes;
+  };
+  const KeyCode F3 = key::F1 + 2, F10 = key::F1 + 9;
+  const Case cases[] = {
+      // F13..F20: Shift+F3..Shift+F10 on the Linux console, rxvt and PuTTY; with rxvt's ^ also Ctrl.
+      {"linux", "\x1b[25~", {static_cast<KeyCode>(F3 | S)}},
+      {"rxvt-unicode", "\x1b[34~", {static_cast<KeyCode>(F10 | S)}},
+      {"xterm", "\x1b[28~\x1b[31~", {static_cast<KeyCode>((key::F1 + 4) | S), static_cast<KeyCode>((key::F1 + 6) | S)}},
+      {"rxvt", "\x1b[25^", {static_cast<KeyCode>(F3 | S | C)}},
+      // The codes F11 and F12 share with Shift+F1 and Shift+F2 there are F11 and F12.
+      {"linux", "\x1b[23~\x1b[24~", {key::F11, key::F12}},
+      // PuTTY's application keypad: Num Lock (nothing), /, *, -, +; elsewhere those are F1..F4.
+      {"putty", "\x1bOP\x1bOQ\x1bOR\x1bOS\x1bOl", {'/', '*', '-', '+'}},
+      {"putty-256color", "\x1bOQ", {'/'}},
+      {"xterm", "\x1bOP\x1bOS", {key::F1, key::F1 + 3}},
+      // The Linux console's ESC TAB is Shift+Tab; elsewhere Alt+Tab.
+      {"linux", "\x1b\t", {key::Tab | S}},
+      {"xterm", "\x1b\t", {key::Tab | A}},
+      // Focus reports are nothing.
+      {"xterm", "\x1b[I\x1b[Oz", {'z'}},
+  };
+  for (const Case& c : cases) {
+    for (bool split : {false, true}) {
+      KeyDecoder d;
+      d.set_terminal(c.term);
+      EXPECT_EQ(codes_of(decode(c.bytes, split, &d)), c.codes)
+          << c.term << " " << printable(c.bytes) << (split ? " (byte by byte)" : "");
+    }
+  }
+}
+
 TEST(KeyDecoder, MouseReports) {
   struct Case {
     std::string bytes;

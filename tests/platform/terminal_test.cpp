@@ -471,7 +471,8 @@ TEST_F(TerminalDevice, TakesTheTerminalAndGivesItBack) {
   EXPECT_EQ(after.c_lflag, before_.c_lflag);
   EXPECT_EQ(after.c_iflag, before_.c_iflag);
   out = output();
-  for (const char* seq : {"\x1b[<u", "\x1b[?7h", "\x1b[0 q", "\x1b[?25h", "\x1b[?1049l", "\x1b[?2004l", "\x1b[>4m", "\x1b>"})
+  for (const char* seq : {"\x1b[<u", "\x1b[?7h", "\x1b[0 q", "\x1b[?25h", "\x1b[?1049l", "\x1b[?2004l", "\x1b[>4m", "\x1b>",
+                          "\x1b[23;0t", "\x1b[?1000l", "\x1b[?1002l", "\x1b[?1006l"})
     EXPECT_NE(out.find(seq), std::string::npos) << seq + 1;
   // The exit resets come before the screen switch that shows the user's screen.
   EXPECT_LT(out.find("\x1b[<u"), out.find("\x1b[?1049l"));
