@@ -199,6 +199,13 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
       while (i < len && (cls(static_cast<uint8_t>(text[i])) & SC_WORD)) ++i;
       continue;
     }
+    if (char_class[c] & CC_DIGIT) {
+      // A number as a whole, so that a digit separator (10'000 where ' is a number character)
+      // does not open a character literal.
+      ++i;
+      while (i < len && (cls(static_cast<uint8_t>(text[i])) & (SC_WORD | SC_NUMBER))) ++i;
+      continue;
+    }
     ++i;
   }
   if (in_comment) {
@@ -419,7 +426,16 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
     if (in_string || in_char) {
       const uint8_t close = in_string ? r.string_close : r.char_close;
       int step = 1;
-      if (r.escape && c == r.escape) step = 2;
+      if (r.escape && c == r.escape) {
+        step = 2;
+        // In a character literal an escape sequence (\n, \x1b, \u263A) counts as one character.
+        if (in_char)
+          while (i + step < len && (char_class[static_cast<uint8_t>(text[i + step])] & (CC_UPPER | CC_LOWER | CC_DIGIT)))
+            ++step;
+      }
+      // A UTF-8 character is one character whatever its bytes.
+      if (p.cls.utf8 && c >= 0xC0)
+        while (i + step < len && (static_cast<uint8_t>(text[i + step]) & 0xC0) == 0x80) ++step;
       if (in_char && r.char_max && ++count > r.char_max) {
         // Too long for a character literal: bad from its opening on.
         cur = col(C::Bad);

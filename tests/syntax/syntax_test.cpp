@@ -99,7 +99,7 @@ TEST_F(SyntaxTest, ColoursOfLines) {
       {"", {"while (1)"}, "KKKKKNYIY"},         // unless it is a keyword
       {"", {"my_var"}, "NNNNNN"},               // startword and inword
       {"", {"'a' 'ab'"}, "HHHNBBBB"},           // one character is allowed
-      {"", {"'\\n'"}, "HHHH"},                  // an escape and its character count as one
+      {"", {"'\\n' '\\x1b'"}, "HHHHNHHHHHH"},  // an escape sequence counts as one character
       {"", {"0x1G 1.5e+3 1.5e 1..2"}, "BBBBNRRRRRRNBBBBNIYYI"},
       {"", {"12abc"}, "BBBBB"},
       {"", {"x = \"abc", "def\" y"}, "NNYNBBBB|BBBBNN"},  // unterminated: bad on both lines
@@ -112,7 +112,9 @@ TEST_F(SyntaxTest, ColoursOfLines) {
       {"hex -h\n", {"1Fh 1Fq"}, "xxxNBBB"},
       {"bad wrong\nYellow On Blue hue\n", {"wrong hue"}, "BBBBBN???"},
       {"", {"\xC3\xA9 = \"\xC3\xBC\""}, "NNNYNSSSS"},
+      {"", {"'\xC3\xBC'"}, "HHHH"},  // one character of two bytes
       {"innumber uUlLfF\n", {"10UL 1.5f 0x1Fu"}, "IIIINRRRRNxxxxx"},
+      {"innumber '\n", {"10'000 'a'", "int"}, "IIIIIINHHH|KKK"},  // a digit separator is no quote
   };
   for (const Case& c : cases) {
     free_languages();
