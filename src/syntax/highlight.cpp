@@ -26,6 +26,22 @@ SyntaxRules::SyntaxRules() {
   chars['0'] |= 0x18;
   chars['1'] |= 0x18;
   for (int c = '2'; c <= '7'; ++c) chars[c] |= 0x10;
+  prepare();
+}
+
+void SyntaxRules::prepare() {
+  for (int c = 0; c < 256; ++c)
+    lead[c] = c >= 0x80 || (chars[c] & SC_START) || (char_class[c] & CC_DIGIT);
+  for (int k = 0; k < 2; ++k) {
+    line_comment_len[k] = static_cast<uint8_t>(std::strlen(line_comment[k]));
+    block_open_len[k] = static_cast<uint8_t>(std::strlen(block_open[k]));
+    block_close_len[k] = static_cast<uint8_t>(std::strlen(block_close[k]));
+    lead[static_cast<uint8_t>(line_comment[k][0])] = true;
+    lead[static_cast<uint8_t>(block_open[k][0])] = true;
+  }
+  lead[string_open] = lead[char_open] = true;
+  lead[0] = false;
+  preproc_len = static_cast<uint8_t>(std::strlen(preproc));
 }
 
 int keyword_bucket(std::string_view w) {
@@ -86,28 +102,31 @@ struct Classes {
   uint8_t operator()(uint8_t c) const { return utf8 && c >= 0x80 ? (SC_START | SC_WORD) : r.chars[c]; }
 };
 
-// The delimiter starts at text[i].
-size_t starts_with(const char* text, int len, int i, const char* delim) {
-  const size_t n = std::strlen(delim);
-  if (n == 0 || static_cast<size_t>(len - i) < n) return 0;
+// The delimiter of n characters starts at text[i].
+size_t at(const char* text, int len, int i, const char* delim, size_t n) {
+  if (n == 0 || static_cast<size_t>(len - i) < n || text[i] != delim[0]) return 0;
   return std::memcmp(text + i, delim, n) == 0 ? n : 0;
 }
 
 size_t line_comment_at(const SyntaxRules& r, const char* text, int len, int i) {
-  for (const auto& c : r.line_comment)
-    if (size_t n = starts_with(text, len, i, c)) return n;
+  for (int k = 0; k < 2; ++k)
+    if (size_t n = at(text, len, i, r.line_comment[k], r.line_comment_len[k])) return n;
   return 0;
 }
 
 // The pair whose opening delimiter starts at i (its length in *n), or -1.
 int block_open_at(const SyntaxRules& r, const char* text, int len, int i, size_t* n) {
   for (int p = 0; p < 2; ++p)
-    if ((*n = starts_with(text, len, i, r.block_open[p]))) return p;
+    if ((*n = at(text, len, i, r.block_open[p], r.block_open_len[p]))) return p;
   return -1;
 }
 
 size_t preproc_at(const SyntaxRules& r, const char* text, int len, int i) {
-  return r.preproc[0] ? starts_with(text, len, i, r.preproc) : 0;
+  return at(text, len, i, r.preproc, r.preproc_len);
+}
+
+size_t block_close_at(const SyntaxRules& r, int pair, const char* text, int len, int i) {
+  return at(text, len, i, r.block_close[pair], r.block_close_len[pair]);
 }
 
 }  // namespace
@@ -136,7 +155,12 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
   while (i < len) {
     const auto c = static_cast<uint8_t>(text[i]);
     if (in_comment) {
-      if (size_t n = starts_with(text, len, i, r.block_close[pair])) {
+      // On to the next place the closing delimiter may start.
+      const char first = r.block_close[pair][0];
+      const void* next = first ? std::memchr(text + i, first, static_cast<size_t>(len - i)) : nullptr;
+      if (!next) break;
+      i = static_cast<int>(static_cast<const char*>(next) - text);
+      if (size_t n = block_close_at(r, pair, text, len, i)) {
         i += static_cast<int>(n);
         in_comment = false;
         if (s & comment_opens)
@@ -167,7 +191,7 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
       }
       continue;
     }
-    if (is_space(c)) {
+    if (!r.lead[c]) {
       ++i;
       continue;
     }
@@ -413,7 +437,7 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
   while (i < len) {
     const auto c = static_cast<uint8_t>(text[i]);
     if (in_comment) {
-      if (size_t n = starts_with(text, len, i, r.block_close[pair_now])) {
+      if (size_t n = block_close_at(r, pair_now, text, len, i)) {
         p.fill(i, i + static_cast<int>(n), col(C::Comment));
         i += static_cast<int>(n);
         in_comment = false;

@@ -52,7 +52,14 @@ struct SyntaxRules {
   bool ignore_case = false;
   uint8_t chars[256] = {};
 
+  // Worked out from the above by prepare(), for the scan of each line: the characters that may
+  // begin something (a comment, a literal, a word, a number), and the delimiters' lengths.
+  bool lead[256] = {};
+  uint8_t line_comment_len[2] = {}, block_open_len[2] = {}, block_close_len[2] = {};
+  uint8_t preproc_len = 0;
+
   SyntaxRules();  // letters start words, digits and hex digits as numbers
+  void prepare();
 };
 
 // The classes of syntax colours, in the order of their words in the file.

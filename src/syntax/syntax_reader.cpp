@@ -332,7 +332,7 @@ struct SectionReader {
     if ((!prefix && !suffix) || chars.empty() || chars.size() > 2) return error("Number requires a prefix or suffix");
     mark = NumberMark{};
     mark.mode = prefix ? Mark::Prefix : Mark::Suffix;
-    for (size_t k = 0; k < chars.size(); ++k) mark.text[k] = static_cast<char>(to_lower(static_cast<uint8_t>(chars[k])));
+    for (size_t k = 0; k < std::min<size_t>(chars.size(), 2); ++k) mark.text[k] = static_cast<char>(to_lower(static_cast<uint8_t>(chars[k])));
   }
 
   void tab_size(int16_t* field, const std::string& v) {
@@ -444,6 +444,7 @@ struct SectionReader {
       if (word_of(t[0]) == Word::Language) break;
       statement(text, t);
     }
+    l->rules->prepare();
     if (config::reader.in_macro) {
       line = static_cast<int>(i) + 1;
       config::reader.syntax_file = true;
