@@ -196,6 +196,50 @@ TEST(Syntax, ShippedDefinitionsLoadAndColourEachLanguage) {
   }
 }
 
+// What a language decides besides colours, in the windows that show it.
+constexpr const char* kHooks =
+    "language dash\n"
+    "pattern *.d\n"
+    "inword -\n"
+    "InflateTabs Real\n"
+    "PTabSize 4\n"
+    "c+k z Macro \"zz\"\n";
+
+TEST(Syntax, LanguageWordsTabsKeysAndMacroFile) {
+  struct Case {
+    const char* file;  // a.d has the language, a.txt none
+    const char* keys;
+    int col;              // the cursor column after the keys
+    const char* line;     // the first line then
+  } cases[] = {
+      {"a.d", "c+right", 8, "foo-bar baz"},   // '-' is part of a word
+      {"a.txt", "c+right", 4, "foo-bar baz"},
+      {"a.d", "c+k z", 2, "zzfoo-bar baz"},  // the language's own two-key macro
+      {"a.txt", "c+k z", 0, "foo-bar baz"},
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = {{"wyr.shl", kHooks}, {c.file, "foo-bar baz\n"}}, .args = {c.file}});
+    ed.keys(c.keys);
+    EXPECT_EQ(ed.cursor_col(), c.col) << c.file << " " << c.keys;
+    EXPECT_EQ(ed.line(2), c.line) << c.file << " " << c.keys;
+  }
+  {
+    // Tabs shown as the language sets them, kept in the file.
+    Editor ed({.files = {{"wyr.shl", kHooks}, {"t.d", "\tx\n"}}, .args = {"t.d"}});
+    EXPECT_EQ(ed.line(2), "    x");
+    ed.keys("down up \"y\" f2");
+    EXPECT_EQ(ed.file("t.d"), "y\tx\n");
+  }
+  {
+    // SaveMacro offers a file named after the language.
+    Editor ed({.files = {{"wyr.shl", kHooks}, {"a.d", "x\n"}}, .args = {"a.d"}});
+    ed.keys("s+f1 enter");
+    EXPECT_TRUE(ed.exists("dash.wym")) << ed.screen();
+    EXPECT_NE(ed.file("dash.wym").find("; WYR \"dash\""), std::string::npos);
+    EXPECT_NE(ed.file("dash.wym").find("zz"), std::string::npos);
+  }
+}
+
 TEST(Syntax, Utf8LinesColourEachCharacter) {
   Editor ed({.files = {{"wyr.shl", kLanguages}, {"a.c", "int é = \"ü中\"; // ö\n"}},
              .args = {"a.c"},
