@@ -93,6 +93,44 @@ TEST(Syntax, EditsFarAboveTheScreenReachAnotherWindow) {
   }
 }
 
+TEST(Syntax, UndoAndRedoOfADeletedLineFarAbove) {
+  // Deleting the line that closes a comment turns everything below into the comment; undo and
+  // redo put the line back and take it out again.
+  Editor ed({.files = {{"wyr.shl", kLanguages}, {"a.c", "/*\n*/\n" + lines(300, "int x;")}}, .args = {"a.c"}});
+  ed.keys("c+pgup down down down down down f9 s+a+j \"250\" enter");
+  const int low = ed.cursor_row();
+  ed.keys("f10 c+pgup down");
+  const char* steps[][2] = {{"c+y", "CCCCCC"}, {"a+bkspace a+bkspace", "KKKNNK"}, {"s+a+bkspace", "CCCCCC"}};
+  for (const auto& [keys, expected] : steps) {
+    ed.keys(keys);
+    EXPECT_EQ(classes(ed, low, 0, 6), expected) << keys << "\n" << ed.screen();
+  }
+}
+
+TEST(Syntax, ReplaceAndSwapFarAbove) {
+  struct Case {
+    const char* name;
+    std::string top;    // the file's first lines, above 300 lines of "int x;"
+    const char* keys;   // in the upper window, at its first line
+    const char* after;  // a line far below
+    const char* undone;  // after undo
+  } cases[] = {
+      {"replace", "int y;\n", "s+f8 \"y;\" tabkey \"/*\" f6 enter", "CCCCCC", "KKKNNK"},
+      {"swap of lines", "/*\n*/\n", "a+l down s+a+s enter", "CCCCCC", "KKKNNK"},
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = {{"wyr.shl", kLanguages}, {"a.c", c.top + lines(300, "int x;")}}, .args = {"a.c"}});
+    ed.keys("c+pgup down down down down down f9 s+a+j \"250\" enter");
+    const int low = ed.cursor_row();
+    EXPECT_EQ(classes(ed, low, 0, 6), "KKKNNK") << c.name;
+    ed.keys("f10 c+pgup");
+    ed.keys(c.keys);
+    EXPECT_EQ(classes(ed, low, 0, 6), c.after) << c.name << "\n" << ed.screen();
+    ed.keys("a+bkspace a+bkspace");
+    EXPECT_EQ(classes(ed, low, 0, 6), c.undone) << c.name << "\n" << ed.screen();
+  }
+}
+
 TEST(Syntax, ClosingACommentFarAboveUncoloursTheRest) {
   Editor ed({.files = {{"wyr.shl", kLanguages}, {"a.c", "/*\n" + lines(200, "int x;") + "*/\nint y;\n"}},
              .args = {"a.c"}});
