@@ -163,6 +163,24 @@ TEST(Syntax, LanguageByNameAndByOption) {
   }
 }
 
+TEST(Syntax, TheCurrentDirectorysFileBeforeTheHomeFile) {
+  const std::pair<std::string, std::string> here{"wyr.shl", "language here\npattern *.c\nkeyword int\n"};
+  const std::pair<std::string, std::string> home{".wyrhome/wyr.shl", "language home\npattern *.c\nkeyword x\n"};
+  const std::pair<std::string, std::string> file{"a.c", "int x\n"};
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* cells;
+  } cases[] = {
+      {{here, home, file}, "KKKNN"},
+      {{home, file}, "NNNNK"},
+  };
+  for (const Case& c : cases) {
+    // A configuration file makes its directory the home directory.
+    Editor ed({.files = c.files, .args = {"a.c"}, .config = "; home\n"});
+    EXPECT_EQ(classes(ed, 2, 0, 5), c.cells) << ed.screen();
+  }
+}
+
 TEST(Syntax, SelectAndToggleFromTheirKeys) {
   Editor ed({.files = {{"wyr.shl", kLanguages}, {"b.txt", "alpha int\n"}}, .args = {"b.txt"}});
   EXPECT_EQ(classes(ed, 2, 0, 9), "KKKKKKKKK");  // the text colour
