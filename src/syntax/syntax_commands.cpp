@@ -28,9 +28,16 @@ void apply_language(WindowRecord* w, SyntaxLanguage* language, bool fixed_tabs) 
   if (!language) return;
   compute_all_states(f);
   if (fixed_tabs || f->crlf == EOL_BINARY) return;
-  if (language->inflate_tabs >= 0) f->inflate_tabs = language->inflate_tabs;
-  if (language->ptab_size > 0) f->ptab_size = language->ptab_size;
-  if (language->ltab_size > 0) f->ltab_size = language->ltab_size;
+  // A setting the language leaves open comes from its parents.
+  int16_t inflate = -1, ptab = 0, ltab = 0;
+  for (const SyntaxLanguage* l = language; l; l = l->parent) {
+    if (inflate < 0) inflate = l->inflate_tabs;
+    if (!ptab) ptab = l->ptab_size;
+    if (!ltab) ltab = l->ltab_size;
+  }
+  if (inflate >= 0) f->inflate_tabs = inflate;
+  if (ptab > 0) f->ptab_size = ptab;
+  if (ltab > 0) f->ltab_size = ltab;
 }
 
 bool language_word_char(const WindowRecord* w, uint8_t c) {

@@ -203,6 +203,17 @@ TEST(Syntax, SelectAndToggleFromTheirKeys) {
   EXPECT_EQ(classes(ed, 2, 0, 9), "NNNNNNKKK") << ed.screen();  // c was picked
 }
 
+TEST(Syntax, SelectingTheCurrentLanguageReadsItAgain) {
+  Editor ed({.files = {{"wyr.shl", kLanguages}, {"a.w", "alpha beta\n"}}, .args = {"a.w"}});
+  EXPECT_EQ(classes(ed, 2, 0, 10), "KKKKKNNNNN");
+  {
+    std::ofstream out("wyr.shl");
+    out << "comment 23\nlanguage words\npattern *.w\nkeyword beta\nBright_Red On Blue alpha\n";
+  }
+  ed.keys("s+a+l enter");  // the default answer is the current language
+  EXPECT_EQ(classes(ed, 2, 0, 10), "BBBBBNKKKK") << ed.screen();
+}
+
 // A line of each shipped language, and a cell of it that must take a class colour.
 struct Sample {
   const char* file;
@@ -279,12 +290,13 @@ TEST(Syntax, LanguageWordsTabsKeysAndMacroFile) {
     EXPECT_EQ(ed.cursor_col(), c.col) << c.file << " " << c.keys;
     EXPECT_EQ(ed.line(2), c.line) << c.file << " " << c.keys;
   }
-  {
-    // Tabs shown as the language sets them, kept in the file.
-    Editor ed({.files = {{"wyr.shl", kHooks}, {"t.d", "\tx\n"}}, .args = {"t.d"}});
-    EXPECT_EQ(ed.line(2), "    x");
+  for (const char* name : {"t.d", "t.e"}) {
+    // Tabs shown as the language sets them (or its parent), kept in the file.
+    Editor ed({.files = {{"wyr.shl", std::string(kHooks) + "language child dash\npattern *.e\n"}, {name, "\tx\n"}},
+               .args = {name}});
+    EXPECT_EQ(ed.line(2), "    x") << name;
     ed.keys("down up \"y\" f2");
-    EXPECT_EQ(ed.file("t.d"), "y\tx\n");
+    EXPECT_EQ(ed.file(name), "y\tx\n") << name;
   }
   {
     // SaveMacro offers a file named after the language.
