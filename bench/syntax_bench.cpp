@@ -1,7 +1,8 @@
 // What syntax colours cost: opening a 100 MB C file, going to its end and quitting, with the
 // shipped C definitions and with no language (the reference); then the cost of one keystroke with
 // colours on and off, typing in the middle of the file and opening and closing a comment at the
-// top of the screen.
+// top of the screen. The states are worked out as lines are shown, so the open costs what it
+// costs without colours and the move to the end makes the one pass over the file.
 #include <unistd.h>
 
 #include <chrono>

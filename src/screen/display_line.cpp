@@ -208,6 +208,7 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
   const bool syntax = r.w->syntax && f->syntax && display_sources.colour_line && !lc.whole_block &&
                       !lc.breakpoint && !lc.whole_swap;
   uint8_t after = 0;
+  if (syntax && display_sources.ensure_state) display_sources.ensure_state(const_cast<TextLine*>(r.l), f);
   if (syntax)
     after = display_sources.colour_line(reinterpret_cast<const char*>(t.text), t.len, r.l->flags,
                                         r.l->flags2, f->syntax, f->utf8 != 0, line_attr);

@@ -260,21 +260,67 @@ void compute_line_state(TextLine* l, const SyntaxRules& r, bool utf8) {
   const bool top = !above || is_sentinel(above);
   const LineState s = line_state_after(text, len, top ? 0 : above->flags, top ? 0 : above->flags2, l->flags, r, utf8);
   l->flags = s.flags;
-  l->flags2 = s.flags2;
+  l->flags2 = s.flags2 | STATE_KNOWN;
 }
 
-int update_states_from(TextLine* l, const SyntaxLanguage* language, bool utf8) {
-  if (!l || is_sentinel(l) || !language) return 0;
-  const SyntaxRules& r = language->r();
-  compute_line_state(l, r, utf8);
+namespace {
+
+bool known(const TextLine* l) { return l->flags2 & STATE_KNOWN; }
+// The line above has its state, or there is none above.
+bool above_known(const TextLine* l) { return !l->prev || is_sentinel(l->prev) || known(l->prev); }
+
+// The lines after `last` that have states, worked out again until one comes out as it was.
+int settle_after(TextLine* last, const SyntaxRules& r, bool utf8) {
   int changed = 0;
-  for (TextLine* p = l->next; p && !is_sentinel(p); p = p->next) {
+  for (TextLine* p = last->next; p && !is_sentinel(p) && known(p); p = p->next) {
     const uint16_t old = p->flags & ~LINE_DIRTY, old2 = p->flags2;
     compute_line_state(p, r, utf8);
     if ((p->flags & ~LINE_DIRTY) == old && p->flags2 == old2) break;
     ++changed;
   }
   return changed;
+}
+
+}  // namespace
+
+int update_states_from(TextLine* l, const SyntaxLanguage* language, bool utf8) {
+  if (!l || is_sentinel(l) || !language) return 0;
+  // Below the known states: worked out when it is shown.
+  if (!above_known(l)) return 0;
+  const SyntaxRules& r = language->r();
+  compute_line_state(l, r, utf8);
+  return settle_after(l, r, utf8);
+}
+
+void states_changed(FileRecord* f, TextLine* first, int32_t count) {
+  if (!f->syntax || !first || is_sentinel(first)) return;
+  if (first == f->line_list->next && count >= f->length) {
+    forget_states(f);
+    return;
+  }
+  if (!above_known(first)) return;
+  const SyntaxRules& r = f->syntax->r();
+  const bool utf8 = f->utf8 != 0;
+  TextLine* p = first;
+  for (int32_t k = 1; k < count && p->next && !is_sentinel(p->next); ++k, p = p->next) compute_line_state(p, r, utf8);
+  compute_line_state(p, r, utf8);
+  settle_after(p, r, utf8);
+}
+
+void ensure_state(TextLine* l, const SyntaxLanguage* language, bool utf8) {
+  if (!l || is_sentinel(l) || known(l) || !language) return;
+  TextLine* p = l;
+  while (!above_known(p)) p = p->prev;
+  const SyntaxRules& r = language->r();
+  for (;; p = p->next) {
+    compute_line_state(p, r, utf8);
+    if (p == l) break;
+  }
+}
+
+void forget_states(FileRecord* f) {
+  if (!f->line_list) return;
+  for (TextLine* p = f->line_list->next; p && !is_sentinel(p); p = p->next) p->flags2 &= ~STATE_KNOWN;
 }
 
 void compute_all_states(FileRecord* f) {

@@ -122,6 +122,12 @@ constexpr uint16_t continued = 0x4000;
 constexpr uint16_t came_legally = 0x8000;
 }  // namespace line_state
 
+// Bits of TextLine::flags2: bit 0 the comment pair open at the end of the line, bit 1 the pair
+// open at its start; STATE_KNOWN marks a line whose state was worked out. States are worked out
+// as lines are shown, from the top of the file down: the lines with STATE_KNOWN are always the
+// first lines of the file, so that a line's state can be trusted when the line above it has one.
+constexpr uint16_t STATE_KNOWN = 0x0004;
+
 // The state of a line after the state of the line above: flags and flags2 as they go into the
 // line (the dirty bit taken from `dirty`).
 struct LineState {
@@ -132,9 +138,17 @@ LineState line_state_after(const char* text, int len, uint16_t above_flags, uint
                            uint16_t dirty, const SyntaxRules& rules, bool utf8);
 // Computes and stores the state of the line (not a sentinel) from the line above.
 void compute_line_state(TextLine* line, const SyntaxRules& rules, bool utf8);
-// The state of the line and then of each following line until one's state comes out as it was,
-// or the end of the file. Gives the number of following lines whose state changed.
+// After the line's text changed: its state and then each following line's until one comes out as
+// it was, or the known states end. Nothing when the line above has no state yet. Gives the number
+// of following lines whose state changed.
 int update_states_from(TextLine* line, const SyntaxLanguage* language, bool utf8);
+// The lines from `first` on (count of them) have new text or a new place.
+void states_changed(FileRecord* f, TextLine* first, int32_t count);
+// Makes sure the line has its state: works out the states of the lines above it that have none
+// yet, from the last one that has, down to the line.
+void ensure_state(TextLine* line, const SyntaxLanguage* language, bool utf8);
+// Every line of the file without a state (a language was given to it afresh).
+void forget_states(FileRecord* f);
 // Every line of the file in order.
 void compute_all_states(FileRecord* f);
 

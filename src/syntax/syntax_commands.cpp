@@ -23,10 +23,11 @@ namespace wyr {
 
 void apply_language(WindowRecord* w, SyntaxLanguage* language, bool fixed_tabs) {
   FileRecord* f = w->file_info;
+  // The states are worked out as the lines are shown; a file that had a language may have some.
+  if (f->syntax) forget_states(f);
   f->syntax = language;
   w->syntax = language ? 1 : 0;
   if (!language) return;
-  compute_all_states(f);
   if (fixed_tabs || f->crlf == EOL_BINARY) return;
   // A setting the language leaves open comes from its parents.
   int16_t inflate = -1, ptab = 0, ltab = 0;
@@ -74,16 +75,6 @@ const char* choose_language(WindowRecord* w, const char* option) {
   }
   apply_language(w, l, current_options.tab_size >= 0);
   return l ? l->name.c_str() : nullptr;
-}
-
-// After lines got new text: their states, then the following lines' until one comes out as it was.
-void lines_have_new_text(FileRecord* f, TextLine* first, int32_t count) {
-  if (!f->syntax) return;
-  const bool utf8 = f->utf8 != 0;
-  TextLine* p = first;
-  for (int32_t k = 1; k < count && p->next && !is_sentinel(p->next); ++k, p = p->next)
-    compute_line_state(p, f->syntax->r(), utf8);
-  update_states_from(p, f->syntax, utf8);
 }
 
 void redraw_file_windows(const FileRecord* f) {
@@ -152,7 +143,10 @@ void install_syntax() {
     return f->syntax ? update_states_from(l, f->syntax, f->utf8 != 0) : 0;
   };
   display_sources.syntax_normal = [] { return syntax_colour(SyntaxColour::Normal); };
-  line_followers.syntax = lines_have_new_text;
+  line_followers.syntax = states_changed;
+  display_sources.ensure_state = [](TextLine* l, const FileRecord* f) {
+    if (f->syntax) ensure_state(l, f->syntax, f->utf8 != 0);
+  };
   load_hooks.choose_language = choose_language;
   keymap_hooks.language_context = language_key_context;
   prompt_hooks.syntax_word_char = language_word_char;

@@ -11,6 +11,8 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "support/editor.h"
+#include "syntax/syntax.h"
+#include "text/lines.h"
 
 namespace wyr {
 namespace {
@@ -65,6 +67,25 @@ TEST(Syntax, TypingAnOpenerRecoloursTheScreenAndDeletingItRestoresIt) {
   ed.keys("bkspace");
   EXPECT_EQ(classes(ed, 2, 0, 7), "KKKKNNK");
   EXPECT_EQ(classes(ed, 20, 0, 6), "KKKNNK");
+}
+
+TEST(Syntax, StatesAreWorkedOutAsFarAsTheLinesShown) {
+  Editor ed({.files = {{"wyr.shl", kLanguages}, {"a.c", lines(300, "int x;")}}, .args = {"a.c"}});
+  auto known = [] {
+    int n = 0;
+    const FileRecord* f = state.window->file_info;
+    for (const TextLine* p = f->line_list->next; !is_sentinel(p) && (p->flags2 & STATE_KNOWN); p = p->next) ++n;
+    return n;
+  };
+  EXPECT_EQ(known(), 22);  // the first screen (below the header, the ruler and the top-of-file row)
+  ed.keys("s+a+j \"150\" enter");
+  EXPECT_GE(known(), 150);
+  EXPECT_LT(known(), 200);
+  // An edit at the top goes no further than the known states.
+  ed.keys("s+a+j \"1\" enter \"/*\"");
+  EXPECT_LT(known(), 200);
+  ed.keys("s+a+j \"280\" enter");
+  EXPECT_EQ(classes(ed, ed.cursor_row(), 0, 6), "CCCCCC");
 }
 
 TEST(Syntax, EditsFarAboveTheScreenReachAnotherWindow) {
