@@ -16,6 +16,7 @@
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "core/warning.h"
+#include "text/line_changes.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -200,6 +201,12 @@ struct Replacement {
   std::string text;
 };
 
+// Lines of both files moved or got new text: their syntax states follow.
+void states_after_swap(FileRecord* src, FileRecord* dst) {
+  syntax_changed(src, src->line_list->next, src->length);
+  if (dst != src) syntax_changed(dst, dst->line_list->next, dst->length);
+}
+
 }  // namespace
 
 int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
@@ -230,6 +237,7 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
     dst->block_type = -BLOCK_LINE;
     dst->block_br = at;
     dst->block_er = at + height - 1;
+    states_after_swap(src, dst);
     return 0;
   }
 
@@ -288,6 +296,7 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
   dst->block_er = t2;
   dst->block_bc = static_cast<int16_t>(at);
   dst->block_ec = static_cast<int16_t>(at + wa - 1);
+  states_after_swap(src, dst);
   return 0;
 }
 

@@ -23,21 +23,22 @@ bool has_prefix(std::string_view word) {
          (compare_keywords(word.substr(0, 5), "co80_") == 0 || compare_keywords(word.substr(0, 5), "mono_") == 0);
 }
 
-// The attribute the tokens from index i give, or -1 after reporting the error.
-int parse_colour(const std::vector<ConfigToken>& tokens, size_t i) {
+}  // namespace
+
+int parse_colour_words(const std::vector<ConfigToken>& tokens, size_t i, int background, const char** problem) {
   const std::string& word = tokens[i].text;
-  if (char_class[static_cast<unsigned char>(word[0])] & CC_DIGIT) {
+  if (!word.empty() && (char_class[static_cast<unsigned char>(word[0])] & CC_DIGIT)) {
     long v = 0;
     for (char c : word) {
       if (c < '0' || c > '9') {
-        error("Unrecognized color name");
+        *problem = "Unrecognized color name";
         return -1;
       }
       v = v * 10 + (c - '0');
       if (v > 255) break;
     }
     if (v > 255) {
-      error("Color number out of range");
+      *problem = "Color number out of range";
       return -1;
     }
     return static_cast<int>(v);
@@ -46,18 +47,28 @@ int parse_colour(const std::vector<ConfigToken>& tokens, size_t i) {
   if (attr >= 0) return attr;
   int fore = find_word(colour_words, word);
   if (fore < 0) {
-    error("Unrecognized color name");
+    *problem = "Unrecognized color name";
     return -1;
   }
-  int back = reader.background;
+  int back = background;
   if (i + 1 < tokens.size() && compare_keywords(tokens[i + 1].text, "On") == 0) {
     back = i + 2 < tokens.size() ? find_word(colour_words, tokens[i + 2].text) : -1;
     if (back < 0) {
-      error("Unrecognized color name");
+      *problem = "Unrecognized color name";
       return -1;
     }
   }
   return fore + 16 * back;
+}
+
+namespace {
+
+// The attribute the tokens from index i give, or -1 after reporting the error.
+int parse_colour(const std::vector<ConfigToken>& tokens, size_t i) {
+  const char* problem = nullptr;
+  const int attr = parse_colour_words(tokens, i, reader.background, &problem);
+  if (attr < 0) error(problem);
+  return attr;
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ void error(std::string_view text) {
     return;
   }
   std::string shown;
+  if (reader.syntax_file) {
+    show_warning(WARN_WARNING, disp.message_line, std::string(text) + ".  line:  " + std::to_string(reader.line));
+    return;
+  }
   if (!reader.file.empty()) shown = reader.file + " line " + std::to_string(reader.line) + ": ";
   shown += text;
   const int kind = reader.file.empty() ? WARN_WARNING : WARN_WARNING | WARN_ESC_SKIPS;

@@ -34,6 +34,8 @@ struct Reader {
   // A keystroke file: errors go to the message line, and the first one ends the reading.
   bool keystroke = false;
   bool failed = false;
+  // Lines fed from a syntax file: errors are the text followed by ".  line:  " and the number.
+  bool syntax_file = false;
 };
 extern Reader reader;
 
@@ -82,6 +84,9 @@ void key_line(Stroke key, const std::vector<ConfigToken>& tokens);
 void pseudo_macro_line(const std::vector<ConfigToken>& tokens);
 bool is_colour_line(std::string_view word);
 void colour_line(const std::vector<ConfigToken>& tokens);
+// The attribute that tokens[i] (and "On" and a background after it) name, with the background
+// given for a colour without one; -1 with the message in *problem.
+int parse_colour_words(const std::vector<ConfigToken>& tokens, size_t i, int background, const char** problem);
 // CaseConvert, CaseIgnore, CaseMatch, CharDef.
 void char_table_line(std::string_view setting, std::string_view value);
 

@@ -6,6 +6,7 @@
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "syntax/syntax.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -13,17 +14,25 @@ namespace wyr {
 namespace {
 
 // The text of the line a position is on, as a byte string with a separator test.
+// With highlighting on in the window, its language says what a word character is.
 struct Scan {
   bool words;
   bool utf8 = false;
+  const WindowRecord* language = nullptr;
   const char* text = nullptr;
   int len = 0;
 
   void load(const TextLine* l) { text = line_text(l, &len); }
   bool sep(int i) const {
-    return words ? !word_char_at(text, len, i, utf8) : is_space(static_cast<uint8_t>(text[i]));
+    if (!words) return is_space(static_cast<uint8_t>(text[i]));
+    if (language) return !language_word_char(language, static_cast<uint8_t>(text[i]));
+    return !word_char_at(text, len, i, utf8);
   }
 };
+
+const WindowRecord* language_of(const WindowRecord* w) {
+  return w->syntax && w->file_info->syntax ? w : nullptr;
+}
 
 }  // namespace
 
@@ -31,7 +40,7 @@ bool find_word_right(const WindowRecord* from, bool words, bool end, WindowRecor
   const FileRecord* f = from->file_info;
   if (from->rline > f->length) return false;
   WindowRecord p = *from;
-  Scan s{words, f->utf8 != 0};
+  Scan s{words, f->utf8 != 0, language_of(from)};
   s.load(p.ll);
   int i = shown_column_to_index(f, p.ll, DisplayColumn(p.rcol)).value();
   if (i > s.len) i = s.len;
@@ -57,7 +66,7 @@ bool find_word_left(const WindowRecord* from, bool words, bool end, WindowRecord
   const FileRecord* f = from->file_info;
   if (from->rline <= 0) return false;
   WindowRecord p = *from;
-  Scan s{words, f->utf8 != 0};
+  Scan s{words, f->utf8 != 0, language_of(from)};
   s.load(p.ll);
   const int at = shown_column_to_index(f, p.ll, DisplayColumn(p.rcol)).value();
   const bool beyond = at >= s.len;

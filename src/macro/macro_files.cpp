@@ -23,6 +23,7 @@
 #include "platform/patterns.h"
 #include "screen/history.h"
 #include "screen/prompt.h"
+#include "syntax/syntax.h"
 #include "text/load.h"
 #include "text/save.h"
 
@@ -272,10 +273,13 @@ std::string macro_file_text(KeyContext& context, bool global, const char* langua
   return out;
 }
 
-int save_macro_command(WindowRecord*, cmd::CommandId) {
+int save_macro_command(WindowRecord* w, cmd::CommandId) {
   KeyContext& context = macro_context();
   const bool global = &context == &key_map.global;
+  // A language's macros go by default to a file named after the language.
+  const SyntaxLanguage* language = !global && w->file_info ? w->file_info->syntax : nullptr;
   char buffer[PATH_LEN + 1] = "global.wym";
+  if (language) std::snprintf(buffer, sizeof buffer, "%.8s.wym", language->name.c_str());
   const int n = prompt_line("Name for macro file name: ", disp.message_line, buffer, sizeof buffer,
                             history(History::Files));
   if (n <= 0) return -1;
@@ -286,7 +290,7 @@ int save_macro_command(WindowRecord*, cmd::CommandId) {
     if (!ask_yes("Overwrite existing file?")) return -1;
     if (write_protect_check(name.c_str(), disp.message_line) != 0) return -1;
   }
-  const std::string text = macro_file_text(context, global, nullptr, macro_file_date());
+  const std::string text = macro_file_text(context, global, language ? language->name.c_str() : nullptr, macro_file_date());
   if (write_whole_file(name, text) != 0) {
     complain("cannot write to '" + name + "': " + std::strerror(errno));
     return -1;

@@ -116,10 +116,14 @@ extern DisplayState display;
 struct DisplaySources {
   // Colour one line: one attribute per character into attrs (room for MAX_LINE + 8); returns
   // the attribute for the cells after the text. flags and flags2 are the line's two state words.
+  // utf8: the text is UTF-8 (the bytes of a character beyond ASCII take its colour).
   uint8_t (*colour_line)(const char* text, int len, uint16_t flags, uint16_t flags2,
-                         const SyntaxLanguage* language, uint8_t* attrs);
-  // After an edit of the line: the number of following lines whose syntax state changed.
-  int (*update_states_from)(TextLine* line, SyntaxLanguage* language);
+                         const SyntaxLanguage* language, bool utf8, uint8_t* attrs);
+  // Before the line of f is coloured: its syntax state (and those above it that have none yet)
+  // worked out.
+  void (*ensure_state)(TextLine* line, const FileRecord* f);
+  // After an edit of the line of f: the number of following lines whose syntax state changed.
+  int (*update_states_from)(TextLine* line, const FileRecord* f);
   // The syntax colours' normal attribute (blank rows of a window with syntax on).
   uint8_t (*syntax_normal)();
   // Strokes the macro recorder can still take.

@@ -73,6 +73,8 @@ struct ShownText {
   int len;
   int cols;
   bool bad = false;  // some shown cell holds a byte that is not UTF-8
+  // UTF-8 text: the byte of the text each cell of the text area shows (-1 for none).
+  const int16_t* byte_of_cell = nullptr;
 };
 
 // The end-of-line marks over the text area's cells tc for a line of cols columns.
@@ -95,24 +97,31 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
   const int width = std::max(r.width, 0);
   const bool tabs = r.f->inflate_tabs != 0;
   const int tab = std::max<int>(r.f->ptab_size, 1);
+  static int16_t byte_of_cell[MAX_TEXT];
   for (int c = 0; c < width; ++c) tc[c] = Cell{' ', 0};
   std::fill(bad, bad + width, false);
+  std::fill(byte_of_cell, byte_of_cell + width, int16_t(-1));
   bool any_bad = false;
+  int at = 0;  // the first byte of the character being put
   auto put = [&](int col, char32_t ch, bool wrong) {
     const int c = col - bcol;
     if (c >= 0 && c < width) {
       tc[c] = Cell{ch, 0};
       bad[c] = wrong;
       any_bad |= wrong;
+      byte_of_cell[c] = static_cast<int16_t>(at);
     }
   };
   const char* s = reinterpret_cast<const char*>(text);
   int col = 0;
   for (int i = 0; i < len && col < bcol + width + 1;) {
     const uint8_t b = text[i];
+    at = i;
     if (b == '\t' && tabs) {
       const int stop = (col / tab + 1) * tab;
       put(col, mode.show_eol == 1 ? cp437_to_unicode(0x09) : U' ', false);
+      for (int k = col + 1; k < stop; ++k)
+        if (k - bcol >= 0 && k - bcol < width) byte_of_cell[k - bcol] = static_cast<int16_t>(i);
       col = stop;
       ++i;
       continue;
@@ -154,7 +163,7 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
   // Columns of the rest of the line when the walk stopped at the area's edge.
   int cols = col;
   if (cols >= bcol + width + 1) cols = text_width(s, len, Measure{tabs ? tab : 1, true});
-  return ShownText{text, len, cols, any_bad};
+  return ShownText{text, len, cols, any_bad, byte_of_cell};
 }
 
 // The text pass: the shown characters of the line into the text area's cells tc, blanks after
@@ -199,9 +208,10 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
   const bool syntax = r.w->syntax && f->syntax && display_sources.colour_line && !lc.whole_block &&
                       !lc.breakpoint && !lc.whole_swap;
   uint8_t after = 0;
+  if (syntax && display_sources.ensure_state) display_sources.ensure_state(const_cast<TextLine*>(r.l), f);
   if (syntax)
     after = display_sources.colour_line(reinterpret_cast<const char*>(t.text), t.len, r.l->flags,
-                                        r.l->flags2, f->syntax, line_attr);
+                                        r.l->flags2, f->syntax, f->utf8 != 0, line_attr);
 
   uint8_t base;
   if (lc.whole_block)
@@ -224,6 +234,10 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
   if (syntax && !f->utf8) {
     const int shown = t.len > bcol ? std::min(t.len - bcol, width) : 0;
     if (shown > 0) std::memcpy(ta, line_attr + bcol, static_cast<size_t>(shown));
+  } else if (syntax && t.byte_of_cell) {
+    // Each cell takes the colour of the character it shows.
+    for (int i = 0; i < width; ++i)
+      if (t.byte_of_cell[i] >= 0 && t.byte_of_cell[i] < t.len) ta[i] = line_attr[t.byte_of_cell[i]];
   }
   // Bytes that are not UTF-8 stand out: the text's colours swapped.
   if (t.bad)

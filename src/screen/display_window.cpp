@@ -80,8 +80,9 @@ void update_after_edit(WindowRecord* w) {
   FileRecord* f = w->file_info;
   int changed = 0;
   if (w->visible) {
-    if (w->syntax && f->syntax && display_sources.update_states_from)
-      changed = std::max(0, display_sources.update_states_from(w->ll, f->syntax));
+    // The states follow the text whether or not this window shows the colours.
+    if (f->syntax && display_sources.update_states_from)
+      changed = std::max(0, display_sources.update_states_from(w->ll, f));
     w->syntax_lines = static_cast<int16_t>(std::clamp(changed, 0, std::max(0, w->bottom - w->cline)));
     if (f->dirty & DIRTY_CURRENT) draw_cursor_line(w);
   }

@@ -153,7 +153,7 @@ int replace_match(WindowRecord* w, int col, int len, const char* typed, bool reg
   f->modified = 1;
   f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
   shift_block(f, l, w->rline, col, col + len, rlen - len, bc, ec);
-  if (f->syntax && display_sources.update_states_from) display_sources.update_states_from(l, f->syntax);
+  if (f->syntax && display_sources.update_states_from) display_sources.update_states_from(l, f);
   return rlen;
 }
 

@@ -17,6 +17,7 @@
 #include "screen/prompt.h"
 #include "search/commands.h"
 #include "startup/commands.h"
+#include "syntax/commands.h"
 #include "text/commands.h"
 #include "tools/commands.h"
 #include "windows/commands.h"
@@ -57,8 +58,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(DefineGrep, 0, not_available_yet),
     COMMAND_ROW(RepeatGrep, 0, not_available_yet),
     COMMAND_ROW(PullDown, 0, not_available_yet),
-    COMMAND_ROW(ToggleSyntax, 0, not_available_yet),
-    COMMAND_ROW(SyntaxSelect, 0, not_available_yet),
     COMMAND_ROW(StampFormat, 0, not_available_yet),
     COMMAND_ROW(BorderBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(BlockLeftJustify, CF_BOX | CF_LINE, not_available_yet),
@@ -99,7 +98,7 @@ constexpr auto join(const CommandRow (&... parts)[N]) {
 
 constexpr auto table = join(text_commands, screen_commands, windows_commands, edit_commands,
                             block_commands, search_commands, config_commands, macro_commands,
-                            tools_commands, startup_commands, unbuilt_commands);
+                            tools_commands, startup_commands, syntax_commands, unbuilt_commands);
 
 constexpr bool each_command_once() {
   std::array<int, LAST_DISPATCHABLE + 1> seen{};

@@ -25,6 +25,7 @@
 #include "startup/usage.h"
 #include "startup/wiring.h"
 #include "search/search.h"
+#include "syntax/syntax.h"
 #include "text/emergency.h"
 #include "text/file_records.h"
 #include "text/save.h"
@@ -207,6 +208,7 @@ void terminate() {
   release_all_files();
   // Everything else that lives in the allocator's arenas goes before them.
   reset_macros();
+  free_languages();  // their key contexts first: the key map's memory goes next
   reset_key_map();
   history_clear_all();
   release_search();
@@ -234,6 +236,7 @@ StartResult start_editor(int argc, char** argv) {
 
   bool viewer = is_viewer_name(argv[0]);
   copy_path(state.home_dir, find_home_dir(argv[0]), sizeof state.home_dir);
+  shipped_syntax_file = find_shipped_syntax_file(program_dir(argv[0]));
   argv[0] = state.home_dir;  // other subsystems build home-directory names from it
   prepare_emergency_saves();
   state.workspace_path = full_path("wyr.wsp");

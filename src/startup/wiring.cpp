@@ -19,6 +19,7 @@
 #include "startup/command_line.h"
 #include "startup/command_table.h"
 #include "startup/startup.h"
+#include "syntax/commands.h"
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "platform/terminal.h"
@@ -124,6 +125,7 @@ void install_subsystems() {
   keymap_hooks.show_graphic_set = draw_counts_field;
 
   install_commands();
+  install_syntax();
 
   set_border_colour = set_border;
   config_hooks.build_ruler = build_ruler;

@@ -301,10 +301,12 @@ void remove_number(WindowRecord* w, Journal* j, int32_t n, Step* s, Piece* text)
   }
   j->at = l->prev;
   j->at_n = n - 1;
+  TextLine* after = l->next;
   unlink_line(f, l);
   free_line(l);
   adjust_for_line_count(w, -1, n);
   lines_changed(w, n, 0, -1, LineChange::Deleted);
+  syntax_changed(f, after, 1);  // it follows another line now
 }
 
 // Put a line with the text in as number n.

@@ -53,6 +53,8 @@ struct Case {
   std::vector<std::string> args = {"a.txt"};  // the command line
   // What shows the effect when nothing on the screen can: read from the editor after the keys.
   bool (*effect)() = nullptr;
+  // A language file in the start directory, for the commands that need the file to have a language.
+  const char* languages = nullptr;
 };
 
 // Two windows of unequal height: the split goes at the cursor row, near the top.
@@ -121,6 +123,7 @@ const std::map<CommandId, Case>& cases() {
                         .effect = [] { return lookup_key(static_cast<Stroke>(parse_key_name("c+a+f5"))) == 0; }}},
       {Pause, {.before = "a+f3 c+a+f5"}},
       {PseudoMacro, {.before = "\"ab\" a+f3 c+space \"x\" a+f3 \"ab\""}},
+      {ToggleSyntax, {.languages = "language words\npattern *.txt\nkeyword alpha\n"}},
   };
   return table;
 }
@@ -196,7 +199,10 @@ Result run_command(CommandId id) {
   setenv("SHELL", "/bin/true", 1);
   const std::string name(command_name(id));
   const Case c = cases().count(id) ? cases().at(id) : Case{};
-  Editor ed({.files = {{"a.txt", fixture_text()}, {"b.txt", "bravo one\nbravo two\n"}, {"sub/c.txt", "charlie\n"}},
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"a.txt", fixture_text()}, {"b.txt", "bravo one\nbravo two\n"}, {"sub/c.txt", "charlie\n"}};
+  if (c.languages) files.emplace_back("wyr.shl", c.languages);
+  Editor ed({.files = files,
              .args = c.args,
              .config = std::string(kKey) + " " + (c.bind_as ? c.bind_as : name) + "\n"});
   EXPECT_EQ(lookup_key(static_cast<Stroke>(parse_key_name(kKey))), id) << "the configuration did not bind " << name;

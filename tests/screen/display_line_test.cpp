@@ -258,7 +258,7 @@ TEST_F(DisplayLineTest, GutterTabAndBlockCellByCell) {
 }
 
 TEST_F(DisplayLineTest, SyntaxColouringThroughTheHook) {
-  display_sources.colour_line = [](const char*, int len, uint16_t, uint16_t, const SyntaxLanguage*,
+  display_sources.colour_line = [](const char*, int len, uint16_t, uint16_t, const SyntaxLanguage*, bool,
                                    uint8_t* attrs) -> uint8_t {
     for (int i = 0; i < len; ++i) attrs[i] = static_cast<uint8_t>(0x40 + i);
     return 0x33;

@@ -70,7 +70,7 @@ TEST_F(DisplayUpdateTest, EditRepaintsTheChangedLinesInEveryWindow) {
   state.window = w;
   static int changed_lines;
   changed_lines = 2;
-  display_sources.update_states_from = [](TextLine*, SyntaxLanguage*) { return changed_lines; };
+  display_sources.update_states_from = [](TextLine*, const FileRecord*) { return changed_lines; };
   for (int n = 2; n <= 5; ++n) {
     TextLine* l = line_at(f, n, nullptr);
     l->text[0] = static_cast<char>(l->text[0] - 'a' + 'A');

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 // Lowest first. text/ is listed where its line store belongs; its file commands still reach
 // screen/ and windows/ (the one known exception, below).
-const std::vector<std::string> kOrder = {"core", "platform", "text",   "config", "screen", "windows",
-                                         "edit", "block",    "search", "macro",  "tools",  "startup"};
+const std::vector<std::string> kOrder = {"core",  "platform", "text",  "config", "screen", "syntax", "windows",
+                                         "edit",  "block",    "search", "macro", "tools",  "startup"};
 
 // Includes that point upwards on purpose, until they are moved: folder -> included folder.
 const std::multimap<std::string, std::string> kKnownUpwards = {
