@@ -1,4 +1,6 @@
 #include "startup/wiring.h"
+#include "syntax/syntax.h"
+#include "startup/local_trust.h"
 
 #include "block/block.h"
 #include "config/colours.h"
@@ -116,6 +118,7 @@ void install_subsystems() {
   install_toggles();
   install_search();
   reset_clipboard();
+  syntax_local_trust = trusted_local_file;
   reset_mouse();
   install_regex();
   toggle_hooks.prepare_search = prepare_search_patterns;

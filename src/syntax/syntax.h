@@ -167,6 +167,9 @@ struct SyntaxFile {
   std::string pattern_dir;  // prefixed to the file's patterns; empty: as written
 };
 std::vector<SyntaxFile> syntax_files();
+// Whether the current directory's file (by name) may bind keys and macros: the user trusts it.
+// Filled at start-up; null trusts it.
+extern bool (*syntax_local_trust)(const char* name);
 // The shipped definitions, used when neither the current nor the home directory has a file.
 // Set at start-up from where the program lives; empty for none.
 extern std::string shipped_syntax_file;

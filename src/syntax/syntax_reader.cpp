@@ -237,6 +237,8 @@ struct SectionReader {
   SyntaxLanguage* l;
   int line = 0;
   bool out_of_memory = false;
+  const Source* source = nullptr;
+  int bindings_allowed = -1;  // the source may bind keys: -1 not asked yet
 
   SyntaxRules& r() { return *l->rules; }
   void error(std::string_view text) { report(text, line); }
@@ -343,6 +345,12 @@ struct SectionReader {
 
   // A configuration line (a two-key binding or macro, a pseudo-macro) in the language's keys.
   void config_line(const std::string& text) {
+    // Key bindings and macros can run commands: those of the current directory's file only
+    // once the user trusts it (its colours and words are read either way).
+    if (bindings_allowed < 0)
+      bindings_allowed = !source || source->pattern_dir.empty() || !syntax_local_trust ||
+                         syntax_local_trust("wyr.shl");
+    if (!bindings_allowed) return;
     config::reader.target = &l->keys;
     config::reader.syntax_file = true;
     config::reader.line = line;
@@ -426,6 +434,7 @@ struct SectionReader {
 
   // The body from line index `from` to the next `language` line.
   void read(const Source& s, size_t from) {
+    source = &s;
     std::vector<ConfigToken> t;
     config::reader.in_macro = false;
     size_t i = from;
@@ -533,6 +542,8 @@ SyntaxLanguage* load_by(const std::vector<Source>& sources, std::string_view nam
 }
 
 }  // namespace
+
+bool (*syntax_local_trust)(const char* name) = nullptr;
 
 std::vector<SyntaxFile> syntax_files() {
   std::vector<SyntaxFile> out;

@@ -296,17 +296,19 @@ constexpr const char* kHooks =
 TEST(Syntax, LanguageWordsTabsKeysAndMacroFile) {
   struct Case {
     const char* file;  // a.d has the language, a.txt none
+    const char* trust;  // the answer to whether the directory's wyr.shl may bind keys
     const char* keys;
     int col;              // the cursor column after the keys
     const char* line;     // the first line then
   } cases[] = {
-      {"a.d", "c+right", 8, "foo-bar baz"},   // '-' is part of a word
-      {"a.txt", "c+right", 4, "foo-bar baz"},
-      {"a.d", "c+k z", 2, "zzfoo-bar baz"},  // the language's own two-key macro
-      {"a.txt", "c+k z", 0, "foo-bar baz"},
+      {"a.d", "y", "c+right", 8, "foo-bar baz"},   // '-' is part of a word
+      {"a.txt", "", "c+right", 4, "foo-bar baz"},
+      {"a.d", "y", "c+k z", 2, "zzfoo-bar baz"},  // the language's own two-key macro
+      {"a.d", "n", "c+k z", 0, "foo-bar baz"},    // not from a file the user does not trust
+      {"a.txt", "", "c+k z", 0, "foo-bar baz"},
   };
   for (const Case& c : cases) {
-    Editor ed({.files = {{"wyr.shl", kHooks}, {c.file, "foo-bar baz\n"}}, .args = {c.file}});
+    Editor ed({.files = {{"wyr.shl", kHooks}, {c.file, "foo-bar baz\n"}}, .args = {c.file}, .keys = c.trust});
     ed.keys(c.keys);
     EXPECT_EQ(ed.cursor_col(), c.col) << c.file << " " << c.keys;
     EXPECT_EQ(ed.line(2), c.line) << c.file << " " << c.keys;
@@ -314,14 +316,15 @@ TEST(Syntax, LanguageWordsTabsKeysAndMacroFile) {
   for (const char* name : {"t.d", "t.e"}) {
     // Tabs shown as the language sets them (or its parent), kept in the file.
     Editor ed({.files = {{"wyr.shl", std::string(kHooks) + "language child dash\npattern *.e\n"}, {name, "\tx\n"}},
-               .args = {name}});
+               .args = {name},
+               .keys = "y"});
     EXPECT_EQ(ed.line(2), "    x") << name;
     ed.keys("down up \"y\" f2");
     EXPECT_EQ(ed.file(name), "y\tx\n") << name;
   }
   {
     // SaveMacro offers a file named after the language.
-    Editor ed({.files = {{"wyr.shl", kHooks}, {"a.d", "x\n"}}, .args = {"a.d"}});
+    Editor ed({.files = {{"wyr.shl", kHooks}, {"a.d", "x\n"}}, .args = {"a.d"}, .keys = "y"});
     ed.keys("s+f1 enter");
     EXPECT_TRUE(ed.exists("dash.wym")) << ed.screen();
     EXPECT_NE(ed.file("dash.wym").find("; WYR \"dash\""), std::string::npos);
