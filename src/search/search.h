@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/command_ids.h"
 #include "core/records.h"
@@ -95,6 +97,22 @@ int search_regex_replacement(const char* typed, char* out, int room);
 // The case mode changed: the search expression is compiled again under it.
 void search_regex_prepare();
 
+// ISearchForward and ISearchBackward.
+int isearch_command(WindowRecord* w, cmd::CommandId command);
+// ParenBalance.
+int paren_balance(WindowRecord* w, cmd::CommandId);
+// A block comment's delimiters.
+struct CommentDelimiters {
+  std::string open, close;
+};
+struct BracketHooks {
+  // When the window shows highlighting: its language's string and character delimiters and its
+  // one-character block comment pairs are added to *pairs (opening member first, two bytes a
+  // pair), its longer block comment delimiters to *comments.
+  void (*language_pairs)(const WindowRecord* w, std::string* pairs, std::vector<CommentDelimiters>* comments);
+};
+extern BracketHooks bracket_hooks;
+
 // The patterns and the dialogs start afresh; the search-case toggle's hook is filled.
 void install_search();
 
@@ -135,7 +153,8 @@ int32_t scope_last();
 // wrap-around; *wrapped and *in_file tell where it was found. Asks nothing.
 TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t start_no, int start_col,
                     int32_t* n, int* col, int* len, int16_t* wrapped, FileRecord** in_file);
-// Whether a wrapped search goes on: a playing macro's wrap flags decide, else the user.
+// Whether a wrapped search goes on: always outside a macro; a playing macro's Wrap or NoWrap
+// decides, and a macro with neither has the user asked.
 bool wrap_answer();
 // A window showing the file, made current (made when there is none); null when none could be.
 WindowRecord* window_on(FileRecord* f);
