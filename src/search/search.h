@@ -97,6 +97,15 @@ int search_regex_replacement(const char* typed, char* out, int room);
 // The case mode changed: the search expression is compiled again under it.
 void search_regex_prepare();
 
+// DefineGrep and RepeatGrep.
+int grep_command(WindowRecord* w, cmd::CommandId command);
+// A grep of the command line: the option after its "-" or "+" ("f", "G=", ...), the pattern and
+// the names from state.arg_index on. 0 when a window was opened, -1 when none, -2 when the
+// expression does not compile (start-up ends).
+int command_line_grep(const char* option, WindowRecord* w);
+// The grep starts afresh and its loader hook is filled.
+void install_grep();
+
 // ISearchForward and ISearchBackward.
 int isearch_command(WindowRecord* w, cmd::CommandId command);
 // ParenBalance.

@@ -55,8 +55,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(DateTimeStamp, 0, not_available_yet),
     COMMAND_ROW(DirList, 0, not_available_yet),
-    COMMAND_ROW(DefineGrep, 0, not_available_yet),
-    COMMAND_ROW(RepeatGrep, 0, not_available_yet),
     COMMAND_ROW(PullDown, 0, not_available_yet),
     COMMAND_ROW(Shell, 0, not_available_yet),
     COMMAND_ROW(UserScreen, 0, not_available_yet),

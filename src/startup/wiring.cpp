@@ -114,6 +114,8 @@ void install_subsystems() {
   install_toggles();
   install_search();
   install_regex();
+  install_grep();
+  command_line_hooks.command_line_grep = command_line_grep;
   toggle_hooks.prepare_search = prepare_search_patterns;
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
   // F keys that choose a set while one is on show the set on the mode line.
