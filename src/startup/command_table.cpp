@@ -87,8 +87,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(FillBlockPattern, CF_BOX, not_available_yet),
     COMMAND_ROW(BorderBlockEx, CF_BOX, not_available_yet),
     COMMAND_ROW(Execute, 0, not_available_yet),
-    COMMAND_ROW(NextBrowse, 0, not_available_yet),
-    COMMAND_ROW(PrevBrowse, 0, not_available_yet),
     COMMAND_ROW(About, 0, not_available_yet),
     COMMAND_ROW(ContextHelp, 0, not_available_yet),
 };

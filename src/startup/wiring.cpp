@@ -3,6 +3,7 @@
 #include "block/block.h"
 #include "config/colours.h"
 #include "edit/editing.h"
+#include "edit/markers.h"
 #include "edit/movement.h"
 #include "edit/toggles.h"
 #include "edit/undo.h"
@@ -115,6 +116,7 @@ void install_subsystems() {
   install_search();
   install_regex();
   install_grep();
+  reset_browse();
   command_line_hooks.command_line_grep = command_line_grep;
   toggle_hooks.prepare_search = prepare_search_patterns;
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
