@@ -75,7 +75,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(SumBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(Statistics, 0, not_available_yet),
     COMMAND_ROW(BlockCapitalise, CF_BLOCK, not_available_yet),
-    COMMAND_ROW(SaveWorkspace, 0, not_available_yet),
     COMMAND_ROW(CopyToClipboard, CF_BLOCK | CF_READ_ONLY, not_available_yet),
     COMMAND_ROW(KopyToClipboard, CF_BLOCK | CF_READ_ONLY, not_available_yet),
     COMMAND_ROW(CutToClipboard, CF_BLOCK, not_available_yet),

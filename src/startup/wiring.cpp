@@ -29,7 +29,7 @@
 #include "text/lines.h"
 #include "text/save.h"
 #include "windows/windows.h"
-#include "windows/windows.h"
+#include "windows/workspace.h"
 
 namespace wyr {
 
@@ -117,6 +117,8 @@ void install_subsystems() {
   install_regex();
   install_grep();
   reset_browse();
+  save_hooks.save_workspace = save_workspace;
+  command_line_hooks.load_workspace = load_workspace;
   command_line_hooks.command_line_grep = command_line_grep;
   toggle_hooks.prepare_search = prepare_search_patterns;
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
