@@ -2,6 +2,7 @@
 // editor is started on an in-memory screen with the workspace named by -w, reads it (making the
 // windows and files it describes and filling the histories) and is ended again.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -32,9 +33,9 @@ void make_files() {
     const std::string path = dir + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) continue;
-    if (::write(fd, text.data(), text.size()) < 0) {
-    }
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
+    if (!written) ::unlink(path.c_str());
   }
   const std::string home = dir + "/home";
   ::mkdir(home.c_str(), 0700);

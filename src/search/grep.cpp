@@ -1,6 +1,12 @@
 // Grep: walk a list of file names and patterns, open the files that hold a pattern (the first, or
 // all of them) or copy their matching lines into a results window. DefineGrep asks for the
 // grep in a dialog, RepeatGrep goes on to the next file, and the command line can start one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +17,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "edit/movement.h"
+#include "platform/console_device.h"
 #include "platform/files.h"
 #include "platform/patterns.h"
 #include "screen/console.h"
@@ -177,6 +184,116 @@ bool next_name_of_walk(WindowRecord* w, std::string* name) {
 
 bool used_up() { return !g.expanded && g.index >= g.patterns.size(); }
 
+// Search the lines of a file from `first` (line first_no) on: only lines that hold what the
+// filter looks for are tried. With results every matching line goes to the results window and
+// null is returned; otherwise the first match, with *n, *col and *len set.
+TextLine* search_lines(const FileRecord* f, TextLine* first, int32_t first_no, bool results, int32_t* n, int* col,
+                       int* len) {
+  const int flags = results ? SEARCH_RESULTS : 0;
+  begin_scope(f, flags);
+  if (!g.filter.active()) {
+    *n = first_no;
+    *col = 0;
+    return find_from(first, n, col, len, false, g.regx);
+  }
+  int32_t k = first_no;
+  for (TextLine* l = first; !is_sentinel(l); l = l->next, ++k) {
+    int text_len = 0;
+    const char* text = line_text(l, &text_len);
+    if (!g.filter.holds(text, static_cast<size_t>(text_len))) continue;
+    if ((k & 0xFF) == 0 && console_break()) return nullptr;
+    begin_scope(f, flags);
+    set_pass_lines(k, k);
+    *n = k;
+    *col = 0;
+    if (TextLine* found = find_from(l, n, col, len, false, g.regx); found && !results) return found;
+  }
+  return nullptr;
+}
+
+// Results straight from the file's bytes, without loading it: the file is read whole, and only
+// the lines around the places the filter finds are split off and searched. Lines come out as
+// the loader would make them. False when the file needs the loader (not a plain text file, a
+// line too long for one line, a binary file to be searched).
+bool results_from_bytes(const std::string& name) {
+  if (!g.filter.active()) return false;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (256 << 20)) {
+    ::close(fd);
+    return false;
+  }
+  static std::vector<char> bytes;
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  const char* data = bytes.data();
+  if (looks_binary(reinterpret_cast<const unsigned char*>(data), std::min<size_t>(have, 1024)))
+    return !g.binary;  // skipped as the loader skips it, or searched by the loader as records
+  const auto* udata = reinterpret_cast<const uint8_t*>(data);
+  size_t at = g.filter.find(udata, have);
+  if (at >= have) return true;
+
+  // Lines as the reader cuts them: at line feeds, one carriage return before it dropped.
+  int32_t total = 0;
+  for (const char* p = data; p < data + have;) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(data + have - p)));
+    const char* end = nl ? nl : data + have;
+    if (end - p > READ_LINE_MAX + (nl && end > p && end[-1] == '\r' ? 1 : 0)) return false;
+    ++total;
+    p = nl ? nl + 1 : data + have;
+  }
+
+  static FileRecord file;
+  std::snprintf(file.file_name, sizeof file.file_name, "%s", full_path(name).c_str());
+  const char* slash = std::strrchr(file.file_name, '/');
+  file.base_name = slash ? slash + 1 : file.file_name;
+  file.length = total;
+  file.utf8 = text_is_utf8(current_options.encoding);
+  file.inflate_tabs = 0;
+  TextLine top{nullptr, nullptr, nullptr, -1, 0, 0}, bottom{nullptr, nullptr, nullptr, -1, 0, 0};
+  TextLine line{nullptr, &bottom, &top, 0, 0, 0};
+  top.next = &line;
+  bottom.prev = &line;
+
+  int32_t line_no = 1;
+  const char* counted = data;  // line_no is the number of the line that starts here
+  while (at < have) {
+    const char* line_start = data + at;
+    while (line_start > counted && line_start[-1] != '\n') --line_start;
+    line_no += static_cast<int32_t>(std::count(counted, line_start, '\n'));
+    counted = line_start;
+    const char* nl = static_cast<const char*>(std::memchr(data + at, '\n', have - at));
+    const char* line_end = nl ? nl : data + have;
+    size_t len = static_cast<size_t>(line_end - line_start);
+    if (nl && len > 0 && line_start[len - 1] == '\r') --len;
+    line.text = len ? const_cast<char*>(line_start) : nullptr;
+    line.len = static_cast<int16_t>(len);
+    int32_t n = 0;
+    int col = 0, found_len = 0;
+    search_lines(&file, &line, line_no, true, &n, &col, &found_len);
+    if (!nl || state.control_break) break;
+    ++line_no;
+    counted = nl + 1;
+    const size_t next = static_cast<size_t>(counted - data);
+    at = next + g.filter.find(udata + next, have - next);
+  }
+  state.control_break = 0;
+  return true;
+}
+
 // The walk. 0 when a window was opened (or the results were shown), -1 when not.
 int walk(WindowRecord* w, cmd::CommandId command) {
   const bool defining = w && (g.mode == GREP_NONE || command == cmd::DefineGrep) && g.mode != GREP_COMMAND_LINE;
@@ -223,6 +340,8 @@ int walk(WindowRecord* w, cmd::CommandId command) {
   while (!state.stop && next_name_of_walk(w, &name)) {
     show_message("Searching:  " + name, row);
     console_flush_throttled();
+    // Results only: the lines are taken from the bytes, the file is never loaded.
+    if (g.results && !g.load_all && results_from_bytes(name)) continue;
     if (!g.filter.may_match(name.c_str())) continue;
     current_options = options;
     g.loading = full_path(name);
@@ -280,8 +399,7 @@ int search_loaded_file(FileRecord* f, LoadMatch* m) {
   if (g.results) {
     const FileRecord* before = results_file();
     const int32_t lines_before = before ? before->length : 0;
-    begin_scope(f, SEARCH_RESULTS);
-    find_from(f->line_list, &n, &col, &len, false, g.regx);
+    search_lines(f, f->line_list->next, 1, true, &n, &col, &len);
     const FileRecord* after = results_file();
     g.added = after && (after != before || after->length != lines_before);
     if (!g.load_all || !g.added) {
@@ -291,8 +409,7 @@ int search_loaded_file(FileRecord* f, LoadMatch* m) {
     n = 0;
     col = 0;
   }
-  begin_scope(f, 0);
-  TextLine* found = find_from(f->line_list, &n, &col, &len, false, g.regx);
+  TextLine* found = search_lines(f, f->line_list->next, 1, false, &n, &col, &len);
   state.control_break = 0;
   f->file_name[0] = '\0';
   if (!found) return 0;

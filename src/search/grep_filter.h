@@ -23,11 +23,10 @@ class GrepFilter {
   // The same for bytes in memory.
   bool holds(const char* data, size_t n) const;
   bool active() const { return !needle_.empty(); }
-
- private:
-  // The first place at or after `from` in data[0..n) where the needle starts, or n.
+  // The first place in data[0..n) where the needle starts, or n.
   size_t find(const uint8_t* data, size_t n) const;
 
+ private:
   std::string needle_;     // compared form (through the map)
   uint8_t map_[256]{};
   bool exact_ = true;      // the map changes no byte of interest: a plain byte search

@@ -131,6 +131,34 @@ TEST(Grep, ResultsCollectTheMatchingLinesInOneWindow) {
   EXPECT_EQ(opened, 3);
 }
 
+TEST(Grep, ResultsAreTheSameWhetherTheFilesAreOpenedOrNot) {
+  // Without Load all the lines come from the files' bytes; with it, from the loaded files.
+  const std::string long_line(1500, 'k');
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"crlf.txt", "a needle\r\nnone\r\nneedle needle\r\n"},
+      {"last.txt", "x\nneedle at the end\r"},                  // no line feed: the CR stays
+      {"long.txt", long_line + "\nneedle after a long line\n"},  // the long line is cut in two
+      {"empty.txt", ""},
+      {"lines.txt", "\n\nNEEDLE\n\n\tneedle\n"},
+  };
+  for (const char* pattern : {"needle", "NEEDLE", "ne+dle$"}) {
+    std::vector<std::string> seen[2];
+    for (int load_all = 0; load_all < 2; ++load_all) {
+      testing::EditorSetup s;
+      s.files = files;
+      s.files.push_back({"a.txt", "start\n"});
+      s.args = {"a.txt"};
+      Editor ed(s);
+      const std::string regx = pattern[2] == '+' ? " f1" : "";
+      ed.keys(define(pattern, "*.txt", "f2" + regx + (load_all ? " f3" : "")));
+      ASSERT_EQ(current_name().substr(0, 1), "=") << pattern << "\n" << ed.screen();
+      seen[load_all] = current_lines();
+    }
+    EXPECT_EQ(seen[0], seen[1]) << pattern;
+    EXPECT_GE(seen[0].size(), 4u) << pattern;
+  }
+}
+
 TEST(Grep, WhatTheDialogRefuses) {
   struct Case {
     const char* keys;
