@@ -155,9 +155,11 @@ int define(WindowRecord*) {
 bool next_name_of_walk(WindowRecord* w, std::string* name) {
   for (;;) {
     if (g.expanded) {
+      // Expansion gives the files it found: they need no second look.
       *name = g.expanded->name;
       g.expanded = next_name(g.expanded);
       if (!g.expanded) ++g.index;
+      return true;
     } else if (g.index >= g.patterns.size()) {
       return false;
     } else {
@@ -227,7 +229,9 @@ bool results_from_bytes(const std::string& name) {
   static std::vector<char> bytes;
   bytes.resize(static_cast<size_t>(st.st_size) + 1);
   size_t have = 0;
+  // Up to the size the file had when it was looked at.
   for (;;) {
+    if (have == static_cast<size_t>(st.st_size) && have > 0) break;
     if (have == bytes.size()) bytes.resize(bytes.size() * 2);
     const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (got < 0 && errno == EINTR) continue;
