@@ -422,6 +422,9 @@ int search_loaded_file(FileRecord* f, LoadMatch* m) {
   m->ll = found;
   g.found = *m;
   g.found_len = len;
+  // The window opens with the match's line in view, as a line asked for on the command line.
+  state.jump_line = n;
+  state.jump_col = 1;
   return 1;
 }
 

@@ -56,6 +56,7 @@ TEST(Grep, OpensTheFirstMatchingFileThenTheNextOnes) {
   EXPECT_EQ(current_name(), "b.txt") << ed.screen();
   EXPECT_EQ(state.window->rline, 2);
   EXPECT_EQ(state.window->rcol, 4);
+  EXPECT_NE(ed.screen().find("\none\n"), std::string::npos) << ed.screen();  // the lines above in view
   ed.keys("f12");
   EXPECT_EQ(current_name(), "c.txt");
   EXPECT_EQ(state.window->rline, 3);
