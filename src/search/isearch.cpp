@@ -85,6 +85,7 @@ class IncrementalSearch {
       const Stroke key = next_prompt_key();
       if (key == 0) return 0;  // no key will come: as Esc
       show_status_word(STATUS_NONE);
+      not_found_shown_ = false;
       const int id = is_character(key) ? cmd::Null : lookup_key(key);
       if (is_character(key)) {
         type(std::string(1, static_cast<char>(key)));
@@ -124,7 +125,7 @@ class IncrementalSearch {
     if (static_cast<int>(p.size()) > room)
       p = typing_ ? p.substr(p.size() - static_cast<size_t>(room)) : p.substr(0, static_cast<size_t>(room));
     const int n = put_text(p, row_, PATTERN_COL, colour_of(Colour::MessageLine), room);
-    if (failed_) {
+    if (not_found_shown_) {
       const int at = static_cast<int>(pattern_.size()) > SHOWN_MAX ? NOT_FOUND_LONG_COL : PATTERN_COL + n + 1;
       put_text("- not found", row_, std::min(at, std::max(0, disp.ncols - 12)), colour_of(Colour::MessageLine), 11);
     }
@@ -145,6 +146,7 @@ class IncrementalSearch {
     if (!found) {
       state.control_break = 0;
       failed_ = true;
+      not_found_shown_ = true;
       return false;
     }
     go_to_match(w_, found, n, at, len, !backward_);
@@ -295,6 +297,7 @@ class IncrementalSearch {
   std::vector<Step> steps_;
   Found current_;
   bool failed_ = false;
+  bool not_found_shown_ = false;  // the last key's search failed: "- not found" is shown
   bool failed_by_typing_ = true;
   bool first_key_ = true;
   bool from_history_ = false;

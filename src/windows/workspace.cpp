@@ -357,8 +357,12 @@ int load_workspace() {
   }
 
   for (int i = 0; i < SECTIONS; ++i) {
-    while (std::getline(in, line) && !line.empty())
-      if (i != UNUSED_SECTION) history_add(line, history(section_kind(i)));
+    while (std::getline(in, line) && !line.empty()) {
+      if (i == UNUSED_SECTION) continue;
+      // No longer than an answer to the question the list belongs to.
+      PromptHistory* h = history(section_kind(i));
+      history_add(std::string_view(line).substr(0, static_cast<size_t>(answer_limit(h))), h);
+    }
   }
   const std::vector<std::string_view> stamps = history_texts(History::Stamps);
   if (!stamps.empty()) std::snprintf(mode.stamp, sizeof mode.stamp, "%.*s", static_cast<int>(stamps.back().size()), stamps.back().data());

@@ -123,7 +123,10 @@ TEST(Grep, ResultsCollectTheMatchingLinesInOneWindow) {
   int named = 0;
   for (const FileRecord* f = state.file_list; f; f = f->next) named += f->file_name[0] != 0;
   EXPECT_EQ(named, 1);  // a.txt
-  // With Load all too, the files open as well and the results window is current.
+}
+
+TEST(Grep, ResultsWithLoadAllOpenTheFilesToo) {
+  // The results window is current.
   Editor again(setup());
   again.keys(define("needle", "b.txt c.txt", "f2 f3"));
   EXPECT_EQ(current_name(), "=needle");
@@ -210,10 +213,15 @@ TEST(Grep, FromTheCommandLine) {
     EXPECT_EQ(current_name(), c.shown) << c.args[1] << "\n" << ed.screen();
     EXPECT_EQ(state.window->rline, c.line) << c.args[1];
   }
-  // RepeatGrep goes on with the command line's names.
-  Editor ed(setup({"-f", "needle", "b.txt", "c.txt"}));
-  ed.keys("f12");
-  EXPECT_EQ(current_name(), "c.txt");
+}
+
+TEST(Grep, FromTheCommandLineRepeatAndErrors) {
+  {
+    // RepeatGrep goes on with the command line's names.
+    Editor ed(setup({"-f", "needle", "b.txt", "c.txt"}));
+    ed.keys("f12");
+    EXPECT_EQ(current_name(), "c.txt");
+  }
   Editor missing(setup({"-f", "needle"}));
   EXPECT_TRUE(missing.ended());
   EXPECT_EQ(missing.exit_message(), "Missing pattern or file for grep");

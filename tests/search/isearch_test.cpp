@@ -80,8 +80,8 @@ TEST(ISearch, ACharacterAfterAFailureWaitsForBackspace) {
 TEST(ISearch, TheMessageRowShowsTheSearch) {
   Editor ed({.files = {{"a.txt", "alpha beta\n"}}, .args = {"a.txt"}});
   Screens screens(ed);
-  ed.keys("s+c+s \"bet\" \"q\" esc");
-  ASSERT_GE(screens.shown.size(), 6u);
+  ed.keys("s+c+s \"bet\" \"q\" \"r\" esc");
+  ASSERT_GE(screens.shown.size(), 7u);
   const int row = disp.message_line;
   auto row_of = [&](const std::string& screen) {
     size_t at = 0;
@@ -91,6 +91,9 @@ TEST(ISearch, TheMessageRowShowsTheSearch) {
   EXPECT_EQ(row_of(screens.shown[4]).rfind("ISearch (ignore): bet", 0), 0u) << screens.shown[4];
   EXPECT_NE(row_of(screens.shown[5]).find("ISearch (ignore): betq - not found"), std::string::npos)
       << screens.shown[5];
+  // The next key clears it, though characters are still ignored.
+  EXPECT_EQ(row_of(screens.shown[6]).rfind("ISearch (ignore): betq", 0), 0u) << screens.shown[6];
+  EXPECT_EQ(row_of(screens.shown[6]).find("not found"), std::string::npos) << screens.shown[6];
   // Gone afterwards, and the pattern is the newest search string.
   EXPECT_EQ(ed.screen().find("ISearch"), std::string::npos);
   EXPECT_EQ(std::string(history(History::Search)->head.older->text), "betq");

@@ -185,6 +185,20 @@ TEST(Workspace, ReadAtStartUpWhenNoFileIsNamed) {
   EXPECT_EQ(windows, 3);
 }
 
+TEST(Workspace, HistoryEntriesAreCutToTheLengthOfAnAnswer) {
+  Place place;
+  const std::string a = place.write("a.txt", "one\n");
+  const std::string text = "WYR Workspace File\n1\n"
+                           "! 1:1 2:0:0 0:0:23:79:0 1:1:0 \n1 0 0:8:8 0:0:0:0:0:0:0 \n"
+                           " 0:0:0:0:0:0 0:0:0:0:0:0 0:0:0:0:0:0 0:0:0:0:0:0\n " + a + "\n"
+                           "\n" + std::string(40000, 'f') + "\n"
+                           "\n" + std::string(40000, 's') + "\n";
+  Editor ed({.files = {{"wyr.wsp", text}}});
+  ASSERT_NE(state.window, nullptr);
+  EXPECT_EQ(history(History::Files)->head.older->len, PATH_LEN);
+  EXPECT_EQ(history(History::Search)->head.older->len, 159);
+}
+
 TEST(Workspace, AFileThatIsNotAWorkspaceEndsTheEditor) {
   Editor ed({.files = {{"wyr.wsp", "something else\n"}}});
   EXPECT_TRUE(ed.ended());
