@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  // Names of devices and kernel files would have the loader read without end.
+  // Kernel files (such as /proc/kcore) would have the loader read without end.
   for (std::string_view outside : {"/dev", "/proc", "/sys"})
     if (text.find(outside) != std::string_view::npos) return 0;
   const std::string path = dir + "/w.wsp";

@@ -434,6 +434,7 @@ int grep_command(WindowRecord* w, cmd::CommandId command) { return walk(w, comma
 
 int command_line_grep(const char* option, WindowRecord* w) {
   const char letter = option[0];
+  drop_expanded();
   g = Grep{};
   g.regx = letter == 'g' || letter == 'G';
   g.results = option[1] == '=';
