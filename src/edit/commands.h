@@ -33,6 +33,8 @@ inline constexpr CommandRow edit_commands[] = {
     COMMAND_ROW(EndOfLine, 0, synced<end_of_line>),
     COMMAND_ROW(BegOfLine, 0, synced<beg_of_line>),
     COMMAND_ROW(JumpToPosition, 0, jump_command),
+    COMMAND_ROW(NextBrowse, 0, browse_command),
+    COMMAND_ROW(PrevBrowse, 0, browse_command),
     COMMAND_ROW(CenterWindow, 0, synced<center_window>),
     COMMAND_ROW(CenterLine, 0, synced<center_window>),
     COMMAND_ROW(ScreenRight, 0, synced<screen_right>),

@@ -18,6 +18,10 @@ int set_mark_command(WindowRecord* w, cmd::CommandId command);
 int goto_mark_command(WindowRecord* w, cmd::CommandId command);
 int dirty_line_command(WindowRecord* w, cmd::CommandId command);
 int jump_command(WindowRecord* w, cmd::CommandId command);
+// NextBrowse and PrevBrowse.
+int browse_command(WindowRecord* w, cmd::CommandId command);
+// No browse window used yet.
+void reset_browse();
 
 // Store the cursor position of w in a marker.
 void set_marker(const WindowRecord* w, Marker* m);

@@ -40,6 +40,9 @@ std::string shorten(std::string_view text, int width, int kind);
 // (KEEP_BOTH) so that the message fits in ncols - 1 characters.
 std::string build_message(std::string_view first, std::string_view middle, std::string_view last = {},
                           bool fit = true);
+// A Yes/No question built the same way, with room left for the " (y/n): " ask_choice puts after
+// it, so that the whole question shows.
+std::string build_question(std::string_view first, std::string_view middle, std::string_view last);
 
 // The line prompt that is open, so that a help screen or a message can put it back.
 struct OpenPrompt {

@@ -71,6 +71,15 @@ std::string build_message(std::string_view first, std::string_view middle, std::
   return out;
 }
 
+std::string build_question(std::string_view first, std::string_view middle, std::string_view last) {
+  constexpr std::string_view yes_no = " (y/n): ";
+  const int room = disp.ncols - 1 - static_cast<int>(first.size() + last.size() + yes_no.size());
+  std::string out(first);
+  out += shorten(middle, room, KEEP_BOTH);
+  out += last;
+  return out;
+}
+
 void redraw_prompt_label() {
   if (open_prompt.label) show_message(open_prompt.label, open_prompt.row);
 }

@@ -18,6 +18,11 @@ inline constexpr CommandRow search_commands[] = {
     COMMAND_ROW(RepeatRegXBackward, 0, regex_command),
     COMMAND_ROW(DefineSearch, 0, search_dialog_command),
     COMMAND_ROW(RepeatSearch, 0, search_dialog_command),
+    COMMAND_ROW(ISearchForward, 0, isearch_command),
+    COMMAND_ROW(ISearchBackward, 0, isearch_command),
+    COMMAND_ROW(ParenBalance, 0, paren_balance),
+    COMMAND_ROW(DefineGrep, 0, grep_command),
+    COMMAND_ROW(RepeatGrep, 0, grep_command),
 };
 
 }  // namespace wyr

@@ -89,8 +89,9 @@ void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int 
 
 bool wrap_answer() {
   const MacroRecord* m = prompt_hooks.playing_macro ? prompt_hooks.playing_macro() : nullptr;
-  if (m && (m->flags & MACRO_WRAP)) return true;
-  if (m && (m->flags & MACRO_NO_WRAP)) return false;
+  // Typed by hand, a wrapped search goes on: the status word says it wrapped.
+  if (!m || (m->flags & MACRO_WRAP)) return true;
+  if (m->flags & MACRO_NO_WRAP) return false;
   static constexpr Choice continue_or_quit[] = {{'C', 1}, {'Q', 0}};
   return ask_choice("Search has wrapped.  Continue or quit?", disp.message_line, CHOICE_MACRO | CHOICE_ESC,
                     continue_or_quit) == 1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/command_ids.h"
 #include "core/records.h"
@@ -95,6 +97,31 @@ int search_regex_replacement(const char* typed, char* out, int room);
 // The case mode changed: the search expression is compiled again under it.
 void search_regex_prepare();
 
+// DefineGrep and RepeatGrep.
+int grep_command(WindowRecord* w, cmd::CommandId command);
+// A grep of the command line: the option after its "-" or "+" ("f", "G=", ...), the pattern and
+// the names from state.arg_index on. 0 when a window was opened, -1 when none, -2 when the
+// expression does not compile (start-up ends).
+int command_line_grep(const char* option, WindowRecord* w);
+// The grep starts afresh and its loader hook is filled.
+void install_grep();
+
+// ISearchForward and ISearchBackward.
+int isearch_command(WindowRecord* w, cmd::CommandId command);
+// ParenBalance.
+int paren_balance(WindowRecord* w, cmd::CommandId);
+// A block comment's delimiters.
+struct CommentDelimiters {
+  std::string open, close;
+};
+struct BracketHooks {
+  // When the window shows highlighting: its language's string and character delimiters and its
+  // one-character block comment pairs are added to *pairs (opening member first, two bytes a
+  // pair), its longer block comment delimiters to *comments.
+  void (*language_pairs)(const WindowRecord* w, std::string* pairs, std::vector<CommentDelimiters>* comments);
+};
+extern BracketHooks bracket_hooks;
+
 // The patterns and the dialogs start afresh; the search-case toggle's hook is filled.
 void install_search();
 // The values typed into the search and replace dialogs live in the allocator's memory: they go
@@ -138,7 +165,8 @@ int32_t scope_last();
 // wrap-around; *wrapped and *in_file tell where it was found. Asks nothing.
 TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t start_no, int start_col,
                     int32_t* n, int* col, int* len, int16_t* wrapped, FileRecord** in_file);
-// Whether a wrapped search goes on: a playing macro's wrap flags decide, else the user.
+// Whether a wrapped search goes on: always outside a macro; a playing macro's Wrap or NoWrap
+// decides, and a macro with neither has the user asked.
 bool wrap_answer();
 // A window showing the file, made current (made when there is none); null when none could be.
 WindowRecord* window_on(FileRecord* f);

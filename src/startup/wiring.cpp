@@ -5,6 +5,7 @@
 #include "block/block.h"
 #include "config/colours.h"
 #include "edit/editing.h"
+#include "edit/markers.h"
 #include "edit/movement.h"
 #include "edit/toggles.h"
 #include "edit/undo.h"
@@ -32,7 +33,7 @@
 #include "text/save.h"
 #include "tools/tools.h"
 #include "windows/windows.h"
-#include "windows/windows.h"
+#include "windows/workspace.h"
 
 namespace wyr {
 
@@ -121,6 +122,11 @@ void install_subsystems() {
   syntax_local_trust = trusted_local_file;
   reset_mouse();
   install_regex();
+  install_grep();
+  reset_browse();
+  save_hooks.save_workspace = save_workspace;
+  command_line_hooks.load_workspace = load_workspace;
+  command_line_hooks.command_line_grep = command_line_grep;
   toggle_hooks.prepare_search = prepare_search_patterns;
   // The key translation runs ToggleGraphicChars itself, so that it works inside prompts; the
   // F keys that choose a set while one is on show the set on the mode line.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "screen/prompt.h"
 #include "text/emergency.h"
 #include "text/load.h"
 
@@ -356,7 +357,7 @@ void offer_emergency_copy(const char* name) {
   }
   const size_t slash = copy.rfind('/');
   const std::string question =
-      "Open the changes kept in '" + copy.substr(slash == std::string::npos ? 0 : slash + 1) + "'?";
+      build_question("Open the changes kept in '", copy.substr(slash == std::string::npos ? 0 : slash + 1), "'?");
   if (load_hooks.ask_yes_no(question.c_str(), disp.message_line) == 1) load_into_window(copy.c_str(), LOAD_REDRAW);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "screen/prompt.h"
 #include "core/command_ids.h"
 #include "text/load_options.h"
 #include "core/memory.h"
@@ -189,7 +190,7 @@ int reload_file(WindowRecord* w) {
   if (!reload_without_asking) {
     const bool ok = w->visible
                         ? ask("File has been modified. Reload", w->bottom)
-                        : ask(std::string("File '") + shown_name(f) + "' has been modified. Reload",
+                        : ask(build_question("File '", shown_name(f), "' has been modified. Reload"),
                               disp.message_line);
     if (!ok) return 0;
   }

@@ -46,6 +46,7 @@ bool ask_yes(const std::string& question, int row) {
 }
 
 std::string about_file(const char* name, const char* rest) { return build_message("File '", name, rest); }
+std::string ask_about_file(const char* name, const char* rest) { return build_question("File '", name, rest); }
 
 bool write_back(WindowRecord* w) { return un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) == 0; }
 
@@ -134,13 +135,13 @@ Outcome save_outcome(WindowRecord* w, bool untouched) {
   const bool protected_on_disk = on_disk != -1 && (on_disk & ATTR_READONLY);
 
   if (f->scratch == -1) {
-    if (!ask_yes(about_file(shown_name(f), "' is marked scratch. Save anyway?"), row)) return Outcome::Refused;
+    if (!ask_yes(ask_about_file(shown_name(f), "' is marked scratch. Save anyway?"), row)) return Outcome::Refused;
   } else if (f->read_only && !protected_on_disk) {
-    if (!ask_yes(about_file(shown_name(f), "' is marked read-only. Save anyway?"), row)) return Outcome::Refused;
+    if (!ask_yes(ask_about_file(shown_name(f), "' is marked read-only. Save anyway?"), row)) return Outcome::Refused;
   }
   if (!named) return save_as_outcome(w);
   // The reader cut the long lines of this file: saving it changes more than was edited.
-  if (f->long_lines_split && !ask_yes(about_file(name, "' had long lines split. Save anyway?"), row))
+  if (f->long_lines_split && !ask_yes(ask_about_file(name, "' had long lines split. Save anyway?"), row))
     return Outcome::Refused;
 
   struct stat before;

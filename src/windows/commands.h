@@ -3,6 +3,7 @@
 
 #include "core/dispatch.h"
 #include "windows/windows.h"
+#include "windows/workspace.h"
 
 namespace wyr {
 
@@ -26,6 +27,7 @@ inline constexpr CommandRow windows_commands[] = {
     COMMAND_ROW(BalanceHorizontal, 0, balance_horizontal),
     COMMAND_ROW(BalanceVertical, 0, balance_vertical),
     COMMAND_ROW(CloseWindow, 0, close_window_command),
+    COMMAND_ROW(SaveWorkspace, 0, save_workspace_command),
 };
 
 }  // namespace wyr

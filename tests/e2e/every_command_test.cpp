@@ -99,6 +99,8 @@ const std::map<CommandId, Case>& cases() {
       {RepeatRegXForward, {.before = "s+f7 \"delta 4\" enter"}},
       {RepeatRegXBackward, {.before = "s+f7 \"delta 4\" enter"}},
       {RepeatSearch, {.before = "s+c+f5 \"delta 4\" enter"}},
+      // On the bracket of "Beta(gamma)".
+      {ParenBalance, {.before = "right right right right right right"}},
       // Splits need the cursor away from the window's bottom row and left column.
       {SplitHorizontal, {.before = "c+pgup down down down"}},
       {MakeHorizontal, {.before = "c+pgup down down down"}},

@@ -53,7 +53,7 @@ TEST(Find, LandsOnTheMatchInEitherDirection) {
       {2, 6, "s+f6 \"beta\" enter", 1, 6},
       {1, 0, "s+f5 \"beta\" enter f5 f5", 3, 0},
       {4, 6, "s+f6 \"beta\" enter f6", 3, 0},
-      {2, 0, "s+f5 \"gamma beta delta\" enter c", 2, 0},  // the whole line, by wrapping to it
+      {2, 0, "s+f5 \"gamma beta delta\" enter", 2, 0},  // the whole line, by wrapping to it
   };
   for (const Case& c : cases) {
     Searching s(text, c.line, c.col);
@@ -125,39 +125,45 @@ TEST(Find, EmptyOrCancelledAnswerDoesNothing) {
   EXPECT_EQ(s.line(), 2);
 }
 
-TEST(Find, WrapAsksAndSaysWrapped) {
-  {
-    Searching s({"needle", "hay", "hay", "hay"}, 3, 0);
+TEST(Find, WrapGoesOnAndSaysWrapped) {
+  struct Case {
+    std::vector<std::string> lines;
+    int32_t line;
+    const char* keys;
+    int32_t to_line;
+    int to_col;
+  };
+  const Case cases[] = {
+      {{"needle", "hay", "hay", "hay"}, 3, "s+f5 \"needle\" enter", 1, 0},
+      {{"hay", "hay", "needle hay"}, 1, "s+f6 \"hay\" enter", 3, 7},  // backwards from the top
+      {{"hay", "needle", "hay"}, 2, "s+f5 \"needle\" enter", 2, 0},   // only the one under the cursor
+  };
+  for (const Case& c : cases) {
+    Searching s(c.lines, c.line, 0);
     Screens screens(s.ed);
-    s.ed.keys("s+f5 \"needle\" enter x c");  // x is no answer: the question stays
+    s.ed.keys(c.keys);
+    for (const std::string& shown : screens.shown)
+      EXPECT_EQ(shown.find("Search has wrapped."), std::string::npos) << c.keys << "\n" << shown;
+    EXPECT_EQ(last_warning, "") << c.keys;
+    EXPECT_EQ(s.line(), c.to_line) << c.keys;
+    EXPECT_EQ(s.col(), c.to_col) << c.keys;
+    EXPECT_NE(s.ed.mode_line().find("wrapped..."), std::string::npos) << s.ed.mode_line();
+  }
+}
+
+TEST(Find, MacroWithoutWrapFlagsAsksWhetherToGoOn) {
+  for (const char* answer : {"c", "q"}) {
+    Editor ed({.files = {{"a.txt", "hay\nneedle\nhay\n"}},
+               .args = {"a.txt"},
+               .config = "c+a+f7 Macro RepeatFindForward \"!\"\n"});
+    ed.keys("s+f5 \"needle\" enter down");
+    Screens screens(ed);
+    ed.keys(std::string("c+a+f7 x ") + answer);  // x is no answer: the question stays
     ASSERT_GE(screens.shown.size(), 2u);
-    EXPECT_NE(screens.shown.back().find("Search has wrapped.  Continue or quit?"), std::string::npos);
-    EXPECT_EQ(s.ed.screen().find("Search has wrapped."), std::string::npos);
-    EXPECT_EQ(s.line(), 1);
-    EXPECT_EQ(s.col(), 0);
-    EXPECT_NE(s.ed.mode_line().find("wrapped..."), std::string::npos) << s.ed.mode_line();
-  }
-  {
-    Searching s({"needle", "hay", "hay", "hay"}, 3, 0);
-    s.ed.keys("s+f5 \"needle\" enter q");
-    EXPECT_EQ(s.line(), 3);
-    EXPECT_EQ(last_warning, "");
-  }
-  {
-    // Backwards from the top: wraps to the bottom.
-    Searching s({"hay", "hay", "needle hay"}, 1, 0);
-    s.ed.keys("s+f6 \"hay\" enter c");
-    EXPECT_EQ(s.line(), 3);
-    EXPECT_EQ(s.col(), 7);
-  }
-  {
-    // The only occurrence is the one under the cursor: found again after the wrap.
-    Searching s({"hay", "needle", "hay"}, 2, 0);
-    s.ed.keys("s+f5 \"needle\" enter c");
-    EXPECT_EQ(last_warning, "");
-    EXPECT_EQ(s.line(), 2);
-    EXPECT_EQ(s.col(), 0);
-    EXPECT_NE(s.ed.mode_line().find("wrapped..."), std::string::npos) << s.ed.mode_line();
+    EXPECT_NE(screens.shown.back().find("Search has wrapped.  Continue or quit?"), std::string::npos)
+        << screens.shown.back();
+    EXPECT_EQ(state.window->rline, *answer == 'c' ? 2 : 3) << answer;
+    EXPECT_EQ(ed.screen().find("Search has wrapped."), std::string::npos);
   }
 }
 
@@ -221,8 +227,11 @@ TEST(Find, BlockLimitsTheLines) {
   EXPECT_EQ(search(state.window, SEARCH_BLOCK), 0);
   EXPECT_EQ(s.line(), 3);
   EXPECT_EQ(s.col(), 4);
-  EXPECT_EQ(search(state.window, SEARCH_BLOCK), -1);  // nothing else inside, wrap or not
+  // Nothing else inside: the wrapped pass comes back to the same one.
+  EXPECT_EQ(search(state.window, SEARCH_BLOCK), 0);
   EXPECT_EQ(s.line(), 3);
+  EXPECT_EQ(s.col(), 4);
+  EXPECT_EQ(match.wrapped, 1);
   // A box block limits the columns too.
   f->block_type = BLOCK_BOX;
   f->block_br = 1;

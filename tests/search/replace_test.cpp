@@ -85,15 +85,16 @@ TEST(Replace, AsksAboveTheMatchCentredOnIt) {
 
 TEST(Replace, WithoutPromptingReplacesEveryMatchOnce) {
   Replacing r({"a b a", "aa", "b"}, 2, 0);
-  r.replace("a", "aa", "f6", "c");
-  // The replacement contains the pattern: one pass over the file, wrapping back to the start.
+  r.replace("a", "aa", "f6", "");
+  // The replacement contains the pattern: one pass over the file, wrapping back to the start
+  // without a question.
   EXPECT_EQ(current_lines(), (std::vector<std::string>{"aa b aa", "aaaa", "b"}));
   EXPECT_EQ(last_warning, "");
   EXPECT_TRUE(state.window->file_info->modified);
   place(3, 0);
   // The dialog keeps its boxes and fields: f6 is still ticked, the replacement is still "aa" (an
   // empty answer keeps the field), and the pattern typed replaces the one shown.
-  r.replace("b", "", "", "c");
+  r.replace("b", "", "", "");
   EXPECT_EQ(current_lines(), (std::vector<std::string>{"aa aa aa", "aaaa", "aa"}));
 }
 

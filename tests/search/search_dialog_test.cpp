@@ -31,7 +31,7 @@ TEST(SearchDialog, OptionsAndTheirRepeat) {
       {"s+c+f5 \"x\" f3 enter", 1, 1},                // from the top, no wrap
       {"s+c+f5 \"x\" f2 f3 enter", 5, 0},             // from the bottom
       {"s+c+f5 \"x\" f3 enter s+c+f6", 3, 0},         // the repeat forgets Beginning
-      {"s+c+f5 \"x\" f2 enter s+c+f6 c", 5, 0},  // and keeps Backward (wrapping)
+      {"s+c+f5 \"x\" f2 enter s+c+f6", 5, 0},       // and keeps Backward (wrapping)
       {"s+c+f6", 4, 2},                               // nothing saved: a plain search
   };
   for (const Case& c : cases) {

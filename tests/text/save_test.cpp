@@ -488,6 +488,25 @@ TEST_F(SaveTest, ScratchAndReadOnlyFilesAskFirst) {
   }
 }
 
+TEST_F(SaveTest, AQuestionAboutALongNameShortensTheNameAndShowsItsEnd) {
+  const std::string name = std::string(120, 'n') + ".txt";
+  for (int cols : {80, 100}) {
+    SCOPED_TRACE(cols);
+    Editor ed({.files = {{name, "one\n"}}, .args = {name}, .cols = cols});
+    FileRecord* f = current_file();
+    change_line(1, "two");
+    f->scratch = -1;
+    RowWatch watch(ed);
+    ed.keys("f2 n");
+    // The whole question, with the name cut in its middle, fills the row but its last column.
+    const std::string end = "' is marked scratch. Save anyway? (y/n):";
+    EXPECT_TRUE(watch.saw("File '/"));
+    EXPECT_TRUE(watch.saw("...nnnn"));
+    EXPECT_TRUE(watch.saw("nnnn.txt" + end)) << ed.screen();
+    EXPECT_EQ(ed.file(name), "one\n");
+  }
+}
+
 TEST_F(SaveTest, AFileWhoseLongLinesWereSplitAsksOnce) {
   const std::string long_line(1500, 'x');
   Editor ed({.files = {{"a.txt", long_line + "\nshort\n"}, {"b.txt", ""}}, .args = {"b.txt"}});

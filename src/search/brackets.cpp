@@ -1,0 +1,164 @@
+// ParenBalance: from a bracket, quote or comment delimiter to the one that matches it, counting
+// nesting across lines.
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/console_device.h"
+#include "edit/markers.h"
+#include "edit/movement.h"
+#include "screen/placement.h"
+#include "screen/prompt.h"
+#include "search/search.h"
+#include "text/lines.h"
+
+namespace wyr {
+
+BracketHooks bracket_hooks;
+
+namespace {
+
+// The pairs every file has, opening member first.
+constexpr char kFixedPairs[] = "()[]{}<>\"\"";
+
+// A place in the file: the line, its number and a byte index.
+struct Place {
+  const TextLine* line;
+  int32_t line_no;
+  int col;
+};
+
+// The byte at a place, or -1 on an empty line.
+int byte_at(const Place& p) {
+  int len = 0;
+  const char* text = line_text(p.line, &len);
+  return p.col >= 0 && p.col < len ? static_cast<uint8_t>(text[p.col]) : -1;
+}
+
+// One step forward or backward over the text, across line ends; false at the end of the file.
+bool step(Place* p, bool backward) {
+  int len = 0;
+  line_text(p->line, &len);
+  if (!backward) {
+    if (++p->col < len) return true;
+    do {
+      p->line = p->line->next;
+      ++p->line_no;
+      if (is_sentinel(p->line)) return false;
+      line_text(p->line, &len);
+    } while (len == 0);
+    p->col = 0;
+    return true;
+  }
+  if (--p->col >= 0) return true;
+  do {
+    p->line = p->line->prev;
+    --p->line_no;
+    if (is_sentinel(p->line)) return false;
+    line_text(p->line, &len);
+  } while (len == 0);
+  p->col = len - 1;
+  return true;
+}
+
+// Whether the text at a place starts with s.
+bool starts_with(const Place& p, const std::string& s) {
+  int len = 0;
+  const char* text = line_text(p.line, &len);
+  return p.col >= 0 && p.col + static_cast<int>(s.size()) <= len && std::string(text + p.col, s.size()) == s;
+}
+
+// The matching character: target at depth 1; nest (when not the target itself) opens a level.
+bool find_match(Place* p, int target, int nest, bool backward) {
+  int depth = 1;
+  while (step(p, backward)) {
+    if ((p->line_no & 0xFF) == 0 && console_break()) return false;
+    const int c = byte_at(*p);
+    if (c == target) {
+      if (depth == 1) return true;
+      --depth;
+    } else if (c == nest && nest != target) {
+      ++depth;
+    }
+  }
+  return false;
+}
+
+// The closing (forward) or opening (backward) comment delimiter; comments do not nest. The place
+// found is the delimiter's last character forward, its first backward.
+bool find_delimiter(Place* p, const std::string& d, bool backward) {
+  while (step(p, backward)) {
+    if ((p->line_no & 0xFF) == 0 && console_break()) return false;
+    if (!backward) {
+      Place first = *p;
+      first.col -= static_cast<int>(d.size()) - 1;
+      if (starts_with(first, d)) return true;
+    } else if (starts_with(*p, d)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int paren_balance(WindowRecord* w, cmd::CommandId) {
+  if (leave_line(w) != 0) return -1;
+  if (is_sentinel(w->ll)) return -1;
+  Place p{w->ll, w->rline, cursor_index(w)};
+  const int c = byte_at(p);
+  if (c < 0) return -1;
+
+  std::string pairs = kFixedPairs;
+  std::vector<CommentDelimiters> comments;
+  if (w->syntax && bracket_hooks.language_pairs) bracket_hooks.language_pairs(w, &pairs, &comments);
+
+  bool found = false;
+  bool known = false;
+  for (size_t i = 0; i + 1 < pairs.size() && !known; i += 2) {
+    const int open = static_cast<uint8_t>(pairs[i]);
+    const int close = static_cast<uint8_t>(pairs[i + 1]);
+    if (c != open && c != close) continue;
+    known = true;
+    if (open == close) {
+      static constexpr Choice forward_or_backward[] = {{'F', 0}, {'B', 1}};
+      const int way = ask_choice("Search forward or backward?", disp.message_line, CHOICE_ESC | CHOICE_MACRO,
+                                 forward_or_backward);
+      if (way < 0) return -1;
+      found = find_match(&p, c, c, way == 1);
+    } else {
+      found = c == open ? find_match(&p, close, open, false) : find_match(&p, open, close, true);
+    }
+  }
+  for (const CommentDelimiters& d : comments) {
+    if (known || d.open.empty() || d.close.empty()) break;
+    // On the first character of an opening delimiter, or the last of a closing one.
+    if (starts_with(p, d.open)) {
+      known = true;
+      Place from = p;
+      from.col += static_cast<int>(d.open.size()) - 1;
+      found = find_delimiter(&from, d.close, false);
+      p = from;
+    } else {
+      Place first = p;
+      first.col -= static_cast<int>(d.close.size()) - 1;
+      if (starts_with(first, d.close)) {
+        known = true;
+        found = find_delimiter(&first, d.open, true);
+        p = first;
+      }
+    }
+  }
+  state.control_break = 0;
+  if (!found) return -1;
+
+  note_move(w, 0);
+  save_previous_position(w);
+  WindowRecord moved = *w;
+  go_to_line(&moved, p.line_no, false);
+  moved.rcol = static_cast<int16_t>(index_to_shown_column(w->file_info, p.line, ByteOffset(p.col)).value());
+  apply_moved_position(w, &moved);
+  return 0;
+}
+
+}  // namespace wyr

@@ -1,0 +1,24 @@
+// The workspace file: the windows, files and prompt histories of a session, saved and read back.
+#pragma once
+
+#include "core/command_ids.h"
+#include "core/records.h"
+
+namespace wyr {
+
+// SaveWorkspace: asks for the name (the workspace path offered), writes the file.
+int save_workspace_command(WindowRecord* w, cmd::CommandId);
+// Write the workspace as FileAll does: to the workspace path once one was chosen, else to
+// "wyr.wsp" in the home directory. 0, or -1 after "cannot write to '...'".
+int save_workspace(WindowRecord* w);
+// Read the workspace path at start-up: 1 when windows were made from it, 0 when there is no file
+// (or nothing in it could be loaded), -1 when it is not a workspace file.
+int load_workspace();
+
+struct WorkspaceHooks {
+  // The name of a syntax language (null: none). Without it no language is written.
+  const char* (*language_name)(const SyntaxLanguage* language);
+};
+extern WorkspaceHooks workspace_hooks;
+
+}  // namespace wyr
