@@ -120,6 +120,27 @@ void install_subsystems() {
   install_search();
   reset_clipboard();
   syntax_local_trust = trusted_local_file;
+  workspace_hooks.language_name = [](const SyntaxLanguage* l) { return l->name.c_str(); };
+  // ParenBalance takes the language's string and character quotes and comment pairs too.
+  bracket_hooks.language_pairs = [](const WindowRecord* w, std::string* pairs, std::vector<CommentDelimiters>* comments) {
+    const SyntaxLanguage* l = w->file_info ? w->file_info->syntax : nullptr;
+    if (!l || !w->syntax || !l->rules) return;
+    const SyntaxRules& r = *l->rules;
+    const auto pair = [&](uint8_t open, uint8_t close) {
+      if (!open || !close) return;
+      *pairs += static_cast<char>(open);
+      *pairs += static_cast<char>(close);
+    };
+    pair(r.string_open, r.string_close);
+    pair(r.char_open, r.char_close);
+    for (int k = 0; k < 2; ++k) {
+      if (!r.block_open_len[k] || !r.block_close_len[k]) continue;
+      if (r.block_open_len[k] == 1 && r.block_close_len[k] == 1)
+        pair(static_cast<uint8_t>(r.block_open[k][0]), static_cast<uint8_t>(r.block_close[k][0]));
+      else
+        comments->push_back({std::string(r.block_open[k], r.block_open_len[k]), std::string(r.block_close[k], r.block_close_len[k])});
+    }
+  };
   reset_mouse();
   install_regex();
   install_grep();

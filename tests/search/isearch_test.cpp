@@ -154,6 +154,22 @@ TEST(ParenBalance, GoesToTheMatchingBracket) {
   }
 }
 
+// In a window showing a language, its comment delimiters are matched too.
+TEST(ParenBalance, TheLanguagesCommentDelimitersMatch) {
+  const char* language = "language c\npattern *.c\ncomment /* */\n";
+  struct Case {
+    const char* file;
+    int to_col;  // from the opening delimiter; -1: not a delimiter here, nothing moves
+  } cases[] = {{"a.c", 10}, {"a.txt", -1}};  // to the closing delimiter's last character
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Editor ed({.files = {{"wyr.shl", language}, {c.file, "f(a /* x */ )\n"}}, .args = {c.file}});
+    place(1, 4);
+    ed.keys("c+]");
+    EXPECT_EQ(state.window->rcol, c.to_col < 0 ? 4 : c.to_col);
+  }
+}
+
 TEST(ParenBalance, AQuoteAsksForTheDirection) {
   struct Quote {
     const char* answer;

@@ -133,7 +133,9 @@ TEST(Workspace, RoundTripThroughARestart) {
   for (const WindowRecord* w : all_windows())
     if (std::string(w->file_info->file_name) == a) {
       ++on_a;
-      if (fa) EXPECT_EQ(w->file_info, fa);
+      if (fa) {
+        EXPECT_EQ(w->file_info, fa);
+      }
       fa = w->file_info;
     }
   EXPECT_EQ(on_a, 2);
@@ -179,8 +181,12 @@ TEST(Workspace, ReadAtStartUpWhenNoFileIsNamed) {
   int windows = 0;
   for (const WindowRecord* w : all_windows()) {
     ++windows;
-    if (std::string(w->file_info->file_name) == a) EXPECT_EQ(w->rline, 2);
-    if (w->title) EXPECT_STREQ(w->title, "title here");
+    if (std::string(w->file_info->file_name) == a) {
+      EXPECT_EQ(w->rline, 2);
+    }
+    if (w->title) {
+      EXPECT_STREQ(w->title, "title here");
+    }
   }
   EXPECT_EQ(windows, 3);
 }
