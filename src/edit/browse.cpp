@@ -35,24 +35,6 @@ bool window_exists(const WindowRecord* w) {
   return false;
 }
 
-// A window on the file, made current: a visible one, else a hidden one, else a new one.
-WindowRecord* show_file(FileRecord* f) {
-  WindowRecord* hidden = nullptr;
-  for (WindowRecord* v : windows_on(f)) {
-    if (v->visible) {
-      switch_to_window(v);
-      return state.window;
-    }
-    if (!hidden) hidden = v;
-  }
-  if (hidden) {
-    switch_to_window(hidden);
-    return state.window;
-  }
-  state.file = f;
-  return window_for_loaded_file();
-}
-
 bool all_digits(std::string_view s) {
   if (s.empty() || s.size() > 7) return false;
   for (char c : s)
@@ -130,7 +112,7 @@ WindowRecord* find_browse_window(WindowRecord* w, bool* from_itself, bool* found
     if (is_browse_file(f)) found = f;
   if (found) {
     *found_in_list = true;
-    WindowRecord* v = show_file(found);
+    WindowRecord* v = window_on(found);
     if (v) switch_to_window(w);
     return v;
   }
@@ -173,7 +155,7 @@ int go_to_place(WindowRecord* from, FileRecord* browse, const Place& p, bool for
   bool loaded = false;
   WindowRecord* w = nullptr;
   if (target) {
-    w = show_file(target);
+    w = window_on(target);
   } else {
     if (load_into_window(p.name.c_str(), LOAD_REDRAW) != 0) return -1;
     w = state.window;

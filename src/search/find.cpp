@@ -38,23 +38,6 @@ void edge_start(const FileRecord* f, bool backward, TextLine** l, int32_t* n, in
 
 }  // namespace
 
-// A visible window first, else a hidden one, else a new one.
-WindowRecord* window_on(FileRecord* f) {
-  WindowRecord* hidden = nullptr;
-  for (WindowRecord* v : windows_on(f)) {
-    if (v->visible) {
-      switch_to_window(v);
-      return state.window;
-    }
-    if (!hidden) hidden = v;
-  }
-  if (hidden) {
-    switch_to_window(hidden);
-    return state.window;
-  }
-  state.file = f;
-  return window_for_loaded_file();
-}
 
 namespace {
 

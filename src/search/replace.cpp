@@ -19,6 +19,7 @@
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/tabs.h"
+#include "windows/windows.h"
 
 namespace wyr {
 

@@ -168,8 +168,6 @@ TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t sta
 // Whether a wrapped search goes on: always outside a macro; a playing macro's Wrap or NoWrap
 // decides, and a macro with neither has the user asked.
 bool wrap_answer();
-// A window showing the file, made current (made when there is none); null when none could be.
-WindowRecord* window_on(FileRecord* f);
 // Find from a position with the active pattern (text or expression); *len gets the length.
 TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx);
 

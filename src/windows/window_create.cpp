@@ -3,6 +3,7 @@
 
 #include "screen/placement.h"
 #include "screen/display.h"
+#include "core/window_walk.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "text/file_records.h"
@@ -147,6 +148,24 @@ WindowRecord* new_window(int top, int bottom, int left, int right, FileRecord* f
   ++state.window_count;
   link_window(w);
   return w;
+}
+
+WindowRecord* window_on(FileRecord* f) {
+  // A visible window first, else a hidden one, else a new one.
+  WindowRecord* hidden = nullptr;
+  for (WindowRecord* v : windows_on(f)) {
+    if (v->visible) {
+      switch_to_window(v);
+      return state.window;
+    }
+    if (!hidden) hidden = v;
+  }
+  if (hidden) {
+    switch_to_window(hidden);
+    return state.window;
+  }
+  state.file = f;
+  return window_for_loaded_file();
 }
 
 WindowRecord* window_for_loaded_file() {

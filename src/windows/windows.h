@@ -51,6 +51,9 @@ WindowRecord* new_window(int top, int bottom, int left, int right, FileRecord* f
 // other than the first is shown on the middle row. Null when memory ran out: "Out of memory" is
 // shown, a file left without windows is freed again, and the editor stops when no window is left.
 WindowRecord* window_for_loaded_file();
+// A window showing the loaded file, made current: a visible one, else a hidden one, else a new
+// one (null when none could be made).
+WindowRecord* window_on(FileRecord* f);
 
 // Make the window current. The cursor line is written back first. A hidden window takes over
 // the current window's rectangle and the current one is hidden (not while a Make command is

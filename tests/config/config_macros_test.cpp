@@ -2,6 +2,7 @@
 // definition ends, the binding it gets, and the keystroke files of the "e" option.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,12 @@
 #include "platform/temp_dir.h"
 #include "text/load.h"
 #include "text/load_options.h"
+#include "support/caught_warnings.h"
 
 namespace wyr {
 namespace {
 
-std::vector<std::string> warnings;
+std::vector<std::string>& warnings = testing::caught_warnings;
 std::vector<std::string> messages;
 
 Stroke K(const char* name) { return static_cast<Stroke>(parse_key_name(name)); }
@@ -35,18 +37,13 @@ class ConfigMacros : public ::testing::Test {
     reset_key_map();
     add_default_two_key_bindings();
     config_hooks = {};
-    warnings.clear();
+    catch_ = std::make_unique<testing::CatchWarnings>();
     messages.clear();
-    saved_screen_ = warning_screen;
-    warning_screen = [](int, int, const std::string&) {
-      warnings.push_back(last_warning);
-      return 0;
-    };
     saved_message_ = load_hooks.show_message;
     load_hooks.show_message = [](const char* text) { messages.push_back(text); };
   }
   void TearDown() override {
-    warning_screen = saved_screen_;
+    catch_.reset();
     load_hooks.show_message = saved_message_;
     reset_key_map();
     reset_state();
@@ -74,7 +71,7 @@ class ConfigMacros : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  int (*saved_screen_)(int, int, const std::string&) = nullptr;
+  std::unique_ptr<testing::CatchWarnings> catch_;
   void (*saved_message_)(const char*) = nullptr;
 };
 

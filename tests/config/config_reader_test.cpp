@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,12 @@
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "core/warning.h"
+#include "support/caught_warnings.h"
 
 namespace wyr {
 namespace {
 
-std::vector<std::string> warnings;
+std::vector<std::string>& warnings = testing::caught_warnings;
 
 // Reads configuration text from a file of a scratch directory; warnings are collected.
 class ConfigTest : public ::testing::Test {
@@ -30,15 +32,10 @@ class ConfigTest : public ::testing::Test {
     reset_key_labels();
     reset_colours();
     config_hooks = {};
-    warnings.clear();
-    saved_screen_ = warning_screen;
-    warning_screen = [](int, int, const std::string&) {
-      warnings.push_back(last_warning);
-      return 0;
-    };
+    catch_ = std::make_unique<testing::CatchWarnings>();
   }
   void TearDown() override {
-    warning_screen = saved_screen_;
+    catch_.reset();
     reset_key_map();
     reset_key_labels();
     reset_colours();
@@ -59,7 +56,7 @@ class ConfigTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  int (*saved_screen_)(int, int, const std::string&) = nullptr;
+  std::unique_ptr<testing::CatchWarnings> catch_;
 };
 
 int16_t& field(const char* name) {

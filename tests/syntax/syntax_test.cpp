@@ -2,6 +2,7 @@
 // each byte's colour written as one letter.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "syntax/syntax.h"
+#include "support/caught_warnings.h"
 
 namespace wyr {
 namespace {
@@ -17,7 +19,7 @@ namespace {
 // One letter per colour class, in SyntaxColour order.
 constexpr char kLetters[] = "NBKCFSHIboxRPY";
 
-std::vector<std::string> warnings;
+std::vector<std::string>& warnings = testing::caught_warnings;
 
 class SyntaxTest : public ::testing::Test {
  protected:
@@ -30,15 +32,10 @@ class SyntaxTest : public ::testing::Test {
     free_languages();
     // Every class a colour of its own, so that the letters tell them apart.
     for (int k = 0; k < SYNTAX_COLOURS; ++k) syntax_colours[k] = static_cast<uint8_t>(0x40 + k);
-    warnings.clear();
-    saved_ = warning_screen;
-    warning_screen = [](int, int, const std::string&) {
-      warnings.push_back(last_warning);
-      return 0;
-    };
+    catch_ = std::make_unique<testing::CatchWarnings>();
   }
   void TearDown() override {
-    warning_screen = saved_;
+    catch_.reset();
     free_languages();
     reset_key_map();
     reset_state();
@@ -70,7 +67,7 @@ class SyntaxTest : public ::testing::Test {
     return out;
   }
 
-  int (*saved_)(int, int, const std::string&) = nullptr;
+  std::unique_ptr<testing::CatchWarnings> catch_;
 };
 
 constexpr const char* kC =
