@@ -81,5 +81,37 @@ TEST(SmokeEditor, TypesUtf8CharactersIntoAUtf8File) {
   ASSERT_TRUE(tmux.wait_for("rc=0")) << tmux.capture();
 }
 
+// What a terminal user reaches for first: a 200-line indented block pasted with auto-indent on
+// arrives exactly; a click moves the cursor; the wheel scrolls; leaving turns the mouse off.
+TEST(SmokeEditor, PasteMouseAndClipboardInARealTerminal) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("a.txt", "\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' a.txt\necho \"rc=$?\"\nexec sleep 600\n");
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for(" 1a  a.txt")) << tmux.capture();
+  std::string block;
+  for (int i = 0; i < 200; ++i) block += std::string(static_cast<size_t>(i % 4) * 4, ' ') + "line " + std::to_string(i) + " {\n";
+  tmux.paste(block);
+  ASSERT_TRUE(tmux.wait_for("line 199 {")) << tmux.capture();
+  tmux.send_keys({"F2"});
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("a.txt") == block + "\n"; })) << tmux.capture();
+
+  // A click on the fifth row of the screen, sixth column: below the header, the ruler and the
+  // top-of-file line, that is line 2, column 6.
+  tmux.send_keys({"C-Home", "C-PageUp"});
+  tmux.send_text("\x1b[<0;6;5M\x1b[<0;6;5m");
+  ASSERT_TRUE(tmux.wait_for("2:6\n")) << tmux.capture();
+  // The wheel scrolls three lines: the top of the file goes out of view.
+  tmux.send_text("\x1b[<65;6;5M");
+  ASSERT_TRUE(tmux.wait_until([&] { return tmux.capture().find("Top of File") == std::string::npos; })) << tmux.capture();
+
+  EXPECT_EQ(tmux.pane_format("#{mouse_sgr_flag}"), "1");
+  tmux.send_keys({"F3"});
+  ASSERT_TRUE(tmux.wait_for("rc=0")) << tmux.capture();
+  EXPECT_EQ(tmux.pane_format("#{mouse_any_flag}#{mouse_sgr_flag}#{alternate_on}"), "000");
+}
+
 }  // namespace
 }  // namespace wyr

@@ -57,6 +57,11 @@ void Tmux::send_keys(const std::vector<std::string>& keys) {
 
 void Tmux::send_text(const std::string& text) { run({"send-keys", "-t", "t", "-l", "--", text}); }
 
+void Tmux::paste(const std::string& text) {
+  run({"set-buffer", "-b", "p", "--", text});
+  run({"paste-buffer", "-p", "-b", "p", "-t", "t"});
+}
+
 void Tmux::resize(int cols, int rows) {
   run({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }

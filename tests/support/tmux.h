@@ -26,6 +26,8 @@ class Tmux {
   void send_keys(const std::vector<std::string>& keys);
   // Text typed as it stands.
   void send_text(const std::string& text);
+  // Text pasted as the terminal pastes it (bracketed, when the program asked for that).
+  void paste(const std::string& text);
   // Change the size of the window the pane fills.
   void resize(int cols, int rows);
   // What the pane shows: one line per row.
