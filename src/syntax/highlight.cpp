@@ -23,8 +23,8 @@ SyntaxRules::SyntaxRules() {
     if (k & CC_DIGIT) chars[c] |= 0x26;
     if (k & CC_HEX) chars[c] |= 0x44;
   }
-  chars['0'] |= 0x18;
-  chars['1'] |= 0x18;
+  chars[static_cast<uint8_t>('0')] |= 0x18;
+  chars[static_cast<uint8_t>('1')] |= 0x18;
   for (int c = '2'; c <= '7'; ++c) chars[c] |= 0x10;
   prepare();
 }
