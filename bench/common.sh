@@ -47,3 +47,19 @@ measure() {
 
 # a / b, or 0 when b is 0.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > 0 ? a / b : 0) }'; }
+
+# A table of timed runs, each row beside the first one (the floor): wall time, the ratio and the
+# peak resident memory. timed_header NAME_OF_THE_FLOOR, then timed_row LABEL COMMAND...
+floor=""
+timed_header() {
+  floor=""
+  printf '%-36s %9s %9s %11s\n' "" "wall s" "x $1" "peak MiB"
+}
+timed_row() {
+  local name=$1 t kib
+  shift
+  read -r t kib <<< "$(measure "$@")"
+  [ -n "$floor" ] || floor=$t
+  printf '%-36s %9.3f %9.1f %11.1f\n' "$name" "$t" "$(ratio "$t" "$floor")" \
+    "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
+}

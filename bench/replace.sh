@@ -17,24 +17,15 @@ printf 'ReplaceString "fox\\tcat" f3 f6 enter\nSave\nQuit\n' > "$keys"
 matches=$(grep -o fox "$file" | wc -l)
 
 printf '%s: %d bytes, %d lines, %d matches\n' "$file" "$(stat -c %s "$file")" "$(wc -l < "$file")" "$matches"
-printf '%-36s %9s %9s %11s\n' "" "wall s" "x cp" "peak MiB"
-floor=""
-row() {
-  local name=$1 t kib
-  shift
-  read -r t kib <<< "$(measure "$@")"
-  [ -n "$floor" ] || floor=$t
-  printf '%-36s %9.3f %9.1f %11.1f\n' "$name" "$t" "$(ratio "$t" "$floor")" \
-    "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
-}
-row "cp" cp "$file" "$work"
+timed_header cp
+timed_row "cp" cp "$file" "$work"
 # setsid: no controlling terminal, so the editor runs without a screen.
-row "cp, wyr -e replace.wym" sh -c 'cp "$1" "$2" && cd "$(dirname "$2")" && setsid -w "$3" -e "$4" "$2"' \
+timed_row "cp, wyr -e replace.wym" sh -c 'cp "$1" "$2" && cd "$(dirname "$2")" && setsid -w "$3" -e "$4" "$2"' \
   sh "$file" "$work" "$build/wyr" "$keys"
 [ "$(grep -c cat "$work")" -gt 0 ] && ! grep -q fox "$work" || { echo "wyr did not replace every match" >&2; exit 1; }
-row "cp, sed -i s/fox/cat/g" sh -c 'cp "$1" "$2" && sed -i s/fox/cat/g "$2"' sh "$file" "$work"
+timed_row "cp, sed -i s/fox/cat/g" sh -c 'cp "$1" "$2" && sed -i s/fox/cat/g "$2"' sh "$file" "$work"
 if command -v vim > /dev/null; then
-  row "cp, vim -es %s/fox/cat/g" sh -c 'cp "$1" "$2" && vim -u NONE -es -c "%s/fox/cat/g" -c wq "$2"' \
+  timed_row "cp, vim -es %s/fox/cat/g" sh -c 'cp "$1" "$2" && vim -u NONE -es -c "%s/fox/cat/g" -c wq "$2"' \
     sh "$file" "$work"
 else
   echo "vim: not installed"

@@ -14,22 +14,13 @@ lines=$(wc -l < "$file")
 sum=$(md5sum < "$file")
 
 printf '%s: %d bytes, %d lines\n' "$file" "$(stat -c %s "$file")" "$lines"
-printf '%-36s %9s %9s %11s\n' "" "wall s" "x cp" "peak MiB"
-floor=""
-row() {
-  local name=$1 t kib
-  shift
-  read -r t kib <<< "$(measure "$@")"
-  [ -n "$floor" ] || floor=$t
-  printf '%-36s %9.3f %9.1f %11.1f\n' "$name" "$t" "$(ratio "$t" "$floor")" \
-    "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
-}
-row "cp" cp "$file" "$tmp/copy.txt"
-row "cp, then sync the copy" sh -c 'cp "$1" "$2" && sync "$2"' sh "$file" "$tmp/copy.txt"
-row "wyr load + save (save_bench)" "$build/bench/save_bench" "$file"
-row "wyr load + save, no fsync" "$build/bench/save_bench" "$file" nosync
+timed_header cp
+timed_row "cp" cp "$file" "$tmp/copy.txt"
+timed_row "cp, then sync the copy" sh -c 'cp "$1" "$2" && sync "$2"' sh "$file" "$tmp/copy.txt"
+timed_row "wyr load + save (save_bench)" "$build/bench/save_bench" "$file"
+timed_row "wyr load + save, no fsync" "$build/bench/save_bench" "$file" nosync
 if command -v vim > /dev/null; then
-  row "vim -u NONE -es -c wq" vim -u NONE -es -c wq "$file"
+  timed_row "vim -u NONE -es -c wq" vim -u NONE -es -c wq "$file"
 else
   echo "vim: not installed"
 fi

@@ -35,11 +35,7 @@ FileRecord* open_results() {
 // window is made, then renamed). The window it was made from stays current.
 FileRecord* make_results() {
   WindowRecord* from = state.window;
-  const int16_t command = state.command;
-  state.command = cmd::ScratchWindow;
-  const int loaded = load_into_window("", LOAD_REDRAW);
-  state.command = command;
-  if (loaded != 0) return nullptr;
+  if (load_scratch_into_window(LOAD_REDRAW) != 0) return nullptr;
   FileRecord* f = state.file;
   --state.scratch_count;
   f->scratch = -1;

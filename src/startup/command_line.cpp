@@ -349,15 +349,7 @@ int edit_next_file(WindowRecord* w) {
     tried = true;
     const int16_t ro = current_options.read_only;
     const int flags = base_flags | (ro ? ro : state.viewer ? LOAD_READ_ONLY : 0);
-    int result;
-    if (q.scratch) {
-      const int16_t command = state.command;
-      state.command = cmd::ScratchWindow;
-      result = load_into_window("", flags);
-      state.command = command;
-    } else {
-      result = load_into_window(q.name.c_str(), flags);
-    }
+    const int result = q.scratch ? load_scratch_into_window(flags) : load_into_window(q.name.c_str(), flags);
     // Options given with "+" were for this file only.
     const int16_t all = current_options.load_all;
     current_options = default_options;

@@ -70,6 +70,8 @@ bool path_can_exist(const char* name);
 
 // Load a file and open a window on it with the load options applied. 0 loaded, -1 not.
 int load_into_window(const char* name, int flags);
+// A new scratch file (no name, as ScratchWindow makes it) in a window of its own.
+int load_scratch_into_window(int flags);
 
 // Set by the workspace reader while it loads: names are not added to the file-name history.
 extern bool loading_workspace;

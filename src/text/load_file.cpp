@@ -147,6 +147,15 @@ int create_file_record(const char* name, int16_t type, int len) {
   return result;
 }
 
+int load_scratch_into_window(int flags) {
+  // The record for an empty name is a scratch file while the command says so.
+  const int16_t command = state.command;
+  state.command = cmd::ScratchWindow;
+  const int result = load_into_window("", flags);
+  state.command = command;
+  return result;
+}
+
 int load_into_window(const char* name, int flags) {
   const bool from_command_line = flags & LOAD_COMMAND_LINE;
   if (!from_command_line) {

@@ -239,15 +239,7 @@ WindowRecord* make_entry_window(const Entry& e, std::vector<FileRecord*>& files,
   current_options.language = e.language.empty() ? nullptr : e.language.c_str();
   current_options.scratch = (e.flags & 4) ? -1 : 0;
   const int flags = (first ? LOAD_FIRST : LOAD_REDRAW) | LOAD_COMMAND_LINE | ((e.flags & 1) ? LOAD_READ_ONLY : 0);
-  int result;
-  if (e.unnamed) {
-    const int16_t command = state.command;
-    state.command = cmd::ScratchWindow;
-    result = load_into_window("", flags);
-    state.command = command;
-  } else {
-    result = load_into_window(e.name.c_str(), flags);
-  }
+  const int result = e.unnamed ? load_scratch_into_window(flags) : load_into_window(e.name.c_str(), flags);
   current_options = default_options;
   return result == 0 ? state.window : nullptr;
 }
