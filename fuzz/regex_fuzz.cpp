@@ -1,11 +1,13 @@
 // A regular expression and a line: compile, then match forward, backward and at each column,
 // and build a replacement. Every match found must lie inside the line and the asked range, and
-// the groups inside the match.
+// the groups inside the match; on short lines the forward search (with its quick rejections)
+// must find the same match as trying every column in turn.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "core/utf8.h"
 #include "search/regex.h"
 
 namespace {
@@ -48,6 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(m, len);
     char out[512];
     wyr::regex_build_replacement(pattern.c_str(), l.text, m, out, sizeof out);
+  }
+  if (len <= 200) {
+    // The first column where the matcher alone finds a match (never inside a UTF-8 character).
+    int want = -1;
+    wyr::RegexMatch w{};
+    for (int col = 0; col <= len && want < 0; ++col) {
+      if ((flags & 2) && col < len && wyr::utf8::char_start(line.data(), len, col) != col) continue;
+      const int r = wyr::regex_match_at(prog, l, col, &w);
+      if (r == wyr::REGEX_GAVE_UP) return 0;
+      if (r == wyr::REGEX_FOUND) want = col;
+    }
+    if ((want >= 0) != (forward == wyr::REGEX_FOUND)) __builtin_trap();
+    if (want >= 0 && (m.start != w.start || m.len != w.len)) __builtin_trap();
   }
   if (wyr::regex_find_backward(prog, l, len, 0, &m) == wyr::REGEX_FOUND) check(m, len);
   for (int col = 0; col <= len && col < 8; ++col)

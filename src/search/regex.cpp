@@ -35,6 +35,7 @@ enum Kind : uint8_t {
   K_LINK,         // goes on to next
   K_ALT,          // alt first, then next
   K_LOOP,         // alt (the body) then next (the exit); flag lazy swaps them
+  K_LOOP_ENTER,   // a loop entered afresh (alt the loop node): no iteration of it runs yet
   K_CHOICE,       // alt (the optional piece) then next; flag lazy swaps them
   K_AHEAD,        // alt must match here; then next
   K_NOT_AHEAD,    // alt must not match here; then next
@@ -51,6 +52,22 @@ bool wide_has_class(char32_t cp, uint8_t bits) {
   const bool upper = utf8::to_lower(cp) != cp, lower = utf8::to_upper(cp) != cp;
   if ((bits & (CC_UPPER | CC_LOWER)) == (CC_UPPER | CC_LOWER)) return true;
   return ((bits & CC_UPPER) && upper) || ((bits & CC_LOWER) && lower);
+}
+
+// Whether the consuming test nd accepts the single byte c.
+bool byte_accepted(const RegexProgram& prog, const RegexNode& nd, uint8_t c) {
+  switch (nd.kind) {
+    case K_CHAR: return c == nd.arg;
+    case K_CHAR_NOCASE: return to_lower(c) == nd.arg;
+    case K_ANY: return true;
+    case K_SET: {
+      const auto& bits = prog.sets[static_cast<size_t>(nd.set)];
+      return ((bits[c >> 5] >> (c & 31)) & 1u) != nd.flag;
+    }
+    case K_BLANK: return c == ' ' || c == '\t';
+    case K_CLASS: return ((char_class[c] & nd.arg) != 0) != nd.flag;
+    default: return false;
+  }
 }
 
 struct Frag {
@@ -123,6 +140,8 @@ class Compiler {
     prog_.entry = f.start;
     prog_.anchored = prog_.nodes[f.start].kind == K_LINE_BEGIN;
     prog_.groups = next_group_ - 1;
+    find_first_bytes();
+    find_required_literal();
   }
 
  private:
@@ -137,6 +156,116 @@ class Compiler {
   int depth_ = 0;  // groups open around the one being read
 
   int peek() const { return i_ < n_ ? s_[i_] : -1; }
+
+  // The bytes a match can begin with: every way from the entry to its first consuming test.
+  // Zero-width nodes are passed through; a look-ahead consumes nothing, so its own expression
+  // is not followed. A way that reaches the end (an empty match) or a backreference leaves any
+  // byte possible.
+  void find_first_bytes() {
+    std::array<bool, REGEX_NODES> seen{};
+    std::vector<int> todo{prog_.entry};
+    prog_.first.fill(false);
+    while (!todo.empty()) {
+      const int k = todo.back();
+      todo.pop_back();
+      if (k < 0 || seen[static_cast<size_t>(k)]) continue;
+      seen[static_cast<size_t>(k)] = true;
+      const RegexNode& nd = at(k);
+      if (consumes_one(nd.kind)) {
+        for (int c = 0; c < 256; ++c) {
+          if (c >= 0x80 && utf8_) prog_.first[static_cast<size_t>(c)] = true;  // taken whole
+          else if (byte_accepted(prog_, nd, static_cast<uint8_t>(c))) prog_.first[static_cast<size_t>(c)] = true;
+        }
+        continue;
+      }
+      switch (nd.kind) {
+        case K_ACCEPT:
+        case K_BACKREF:
+          prog_.any_first = true;
+          return;
+        case K_ALT:
+        case K_CHOICE:
+        case K_LOOP:
+          todo.push_back(nd.alt);
+          todo.push_back(nd.next);
+          break;
+        default:  // assertions, group marks, links, look-aheads
+          todo.push_back(nd.next);
+          break;
+      }
+    }
+    prog_.any_first = false;
+  }
+
+  // The longest run of literal characters that every match holds: the tests met on every way
+  // through the expression, one after another with nothing consumed between them. Options,
+  // alternatives and loop repeats end a run (a loop's first pass of a + belongs to every match).
+  void find_required_literal() {
+    std::string run, best;
+    bool run_nocase = false, best_nocase = false;
+    auto end_run = [&] {
+      if (run.size() > best.size()) {
+        best = run;
+        best_nocase = run_nocase;
+      }
+      run.clear();
+      run_nocase = false;
+    };
+    int k = prog_.entry;
+    for (int guard = 0; k >= 0 && guard <= prog_.count; ++guard) {
+      const RegexNode& nd = at(k);
+      switch (nd.kind) {
+        case K_CHAR:
+          run += static_cast<char>(nd.arg);
+          k = nd.next;
+          break;
+        case K_CHAR_NOCASE:
+          run += static_cast<char>(nd.arg);
+          run_nocase = true;
+          k = nd.next;
+          break;
+        case K_UCHAR:
+          if (nd.arg) {
+            end_run();
+          } else {
+            char bytes[4];
+            run.append(bytes, static_cast<size_t>(utf8::encode(nd.cp, bytes)));
+          }
+          k = nd.next;
+          break;
+        case K_ALT:
+        case K_CHOICE:
+          end_run();
+          k = nd.join;
+          break;
+        case K_ACCEPT:
+          end_run();
+          k = -1;
+          break;
+        case K_LINE_BEGIN:
+        case K_LINE_END:
+        case K_WORD_BEGIN:
+        case K_WORD_END:
+        case K_STRING_BEGIN:
+        case K_STRING_END:
+        case K_OPEN:
+        case K_CLOSE:
+        case K_LINK:
+        case K_LOOP_ENTER:
+          k = nd.next;  // nothing consumed: the run goes on
+          break;
+        default:  // other tests, backreferences, loops, look-aheads
+          end_run();
+          k = nd.next;
+          break;
+      }
+    }
+    if (best_nocase) {
+      for (char& c : best) c = static_cast<char>(to_lower(static_cast<uint8_t>(c)));
+    }
+    prog_.required = best;
+    prog_.required_nocase = best_nocase;
+  }
 
   int add(uint8_t kind, uint8_t arg = 0) {
     if (prog_.count >= REGEX_NODES) throw CompileError{E_TOO_LONG};
@@ -160,6 +289,7 @@ class Compiler {
     const int j = add(K_LINK);
     at(a).alt = static_cast<int16_t>(left.start);
     at(a).next = static_cast<int16_t>(right.start);
+    at(a).join = static_cast<int16_t>(j);
     link(left.end, j);
     link(right.end, j);
     return {a, j};
@@ -206,6 +336,7 @@ class Compiler {
         at(choice).alt = static_cast<int16_t>(f.start);
         at(choice).next = static_cast<int16_t>(j);
         at(choice).flag = lazy;
+        at(choice).join = static_cast<int16_t>(j);
         link(f.end, j);
         f = {choice, j};
       } else {
@@ -216,7 +347,17 @@ class Compiler {
         // A body of one consuming test is run as a counted stretch rather than by recursion.
         if (f.start == f.end && consumes_one(body.kind)) at(loop).arg = 1;
         link(f.end, loop);
-        f = {c == '*' ? loop : f.start, loop};
+        const int first = c == '*' ? loop : f.start;
+        if (at(loop).arg) {
+          f = {first, loop};
+        } else {
+          // The guard against empty iterations belongs to one entry into the loop; an enclosing
+          // loop may enter it again from the same column.
+          const int enter = add(K_LOOP_ENTER);
+          at(enter).alt = static_cast<int16_t>(loop);
+          link(enter, first);
+          f = {enter, loop};
+        }
       }
     }
     if (a.group > 0) {
@@ -465,23 +606,26 @@ class Compiler {
 // The matcher: one attempt at one column.
 class Matcher {
  public:
-  Matcher(const RegexProgram& p, const RegexLine& l, long* steps)
-      : prog_(p), t_(l.text), len_(l.len), limit_(l.limit), steps_(steps),
-        map_(l.ignore_case_refs ? ignore_case_map : match_case_map) {
-    std::fill(std::begin(loop_pos_), std::end(loop_pos_), -1);
-  }
+  Matcher(const RegexProgram& p, const RegexLine& l)
+      : prog_(p), t_(l.text), len_(l.len), limit_(l.limit),
+        map_(l.ignore_case_refs ? ignore_case_map : match_case_map) {}
 
   bool gave_up = false;
   int start[REGEX_GROUPS];
   int end[REGEX_GROUPS];
   int match_end = 0;
 
-  bool attempt(int col) {
+  // One attempt at col, with its own budget of steps; the steps it took are added to *spent.
+  bool attempt(int col, long* spent) {
+    gave_up = false;
+    steps_ = REGEX_STEP_BUDGET;
     std::fill(std::begin(start), std::end(start), -1);
     std::fill(std::begin(end), std::end(end), -1);
     start[0] = col;
     depth_ = 0;
-    if (!run(prog_.entry, col)) return false;
+    const bool found = run(prog_.entry, col);
+    *spent += REGEX_STEP_BUDGET - steps_;
+    if (!found) return false;
     end[0] = match_end;
     return true;
   }
@@ -491,10 +635,12 @@ class Matcher {
   const uint8_t* t_;
   int len_;
   int limit_;
-  long* steps_;
+  long steps_ = 0;
   const uint8_t* map_;
   int depth_ = 0;
-  int16_t loop_pos_[REGEX_NODES];  // where the running iteration of each loop began
+  // Where the running iteration of each loop began; set when the loop is entered, so never
+  // read before it is written.
+  int16_t loop_pos_[REGEX_NODES];
 
   struct Saved {
     int start[REGEX_GROUPS];
@@ -539,21 +685,7 @@ class Matcher {
   }
   bool space_at(int p) const { return is_space(t_[p]); }
 
-  // Whether the consuming test nd accepts the character at p (there is one).
-  bool accepts(const RegexNode& nd, uint8_t c) const {
-    switch (nd.kind) {
-      case K_CHAR: return c == nd.arg;
-      case K_CHAR_NOCASE: return to_lower(c) == nd.arg;
-      case K_ANY: return true;
-      case K_SET: {
-        const auto& bits = prog_.sets[static_cast<size_t>(nd.set)];
-        return ((bits[c >> 5] >> (c & 31)) & 1u) != nd.flag;
-      }
-      case K_BLANK: return c == ' ' || c == '\t';
-      case K_CLASS: return ((char_class[c] & nd.arg) != 0) != nd.flag;
-      default: return false;
-    }
-  }
+  bool accepts(const RegexNode& nd, uint8_t c) const { return byte_accepted(prog_, nd, c); }
 
   // Run a branch's link recursively, undoing the groups it set when it fails.
   bool sub(int k, int p) {
@@ -577,7 +709,7 @@ class Matcher {
 
   bool walk(int k, int p) {
     for (;;) {
-      if (--*steps_ < 0) {
+      if (--steps_ < 0) {
         gave_up = true;
         return false;
       }
@@ -646,6 +778,9 @@ class Matcher {
             continue;
           }
           if (sub(nd.alt, p)) return true;
+          break;
+        case K_LOOP_ENTER:
+          loop_pos_[nd.alt] = -1;
           break;
         case K_LOOP:
           if (nd.arg) return stretch(nd, p);
@@ -743,14 +878,41 @@ bool inside_character(const RegexProgram& prog, const RegexLine& line, int col) 
          utf8::char_start(reinterpret_cast<const char*>(line.text), line.len, col) != col;
 }
 
-int try_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m, long* steps) {
-  if (prog.entry < 0) return REGEX_NO_MATCH;
-  Matcher mt(prog, line, steps);
-  if (mt.attempt(col)) {
-    fill(mt, col, m);
-    return REGEX_FOUND;
+// Whether the line holds the literal every match contains.
+bool holds_required(const RegexProgram& prog, const RegexLine& line) {
+  const std::string& lit = prog.required;
+  if (lit.empty()) return true;
+  const auto n = static_cast<size_t>(line.len);
+  if (!prog.required_nocase) return memmem(line.text, n, lit.data(), lit.size()) != nullptr;
+  if (lit.size() > n) return false;
+  const auto first = static_cast<uint8_t>(lit[0]);
+  for (size_t i = 0; i + lit.size() <= n; ++i) {
+    if (to_lower(line.text[i]) != first) continue;
+    size_t q = 1;
+    while (q < lit.size() && to_lower(line.text[i + q]) == static_cast<uint8_t>(lit[q])) ++q;
+    if (q == lit.size()) return true;
   }
-  return mt.gave_up ? REGEX_GAVE_UP : REGEX_NO_MATCH;
+  return false;
+}
+
+// Try the start columns from `from` to `to` (either way round; both included), skipping those
+// that cannot begin a match.
+int search(const RegexProgram& prog, const RegexLine& line, int from, int to, RegexMatch* m) {
+  if (prog.entry < 0 || !holds_required(prog, line)) return REGEX_NO_MATCH;
+  Matcher mt(prog, line);
+  long spent = 0;
+  const int step = from <= to ? 1 : -1;
+  for (int col = from;; col += step) {
+    const bool can_begin = prog.any_first || (col < line.len && prog.first[line.text[col]]);
+    if (can_begin && !inside_character(prog, line, col)) {
+      if (mt.attempt(col, &spent)) {
+        fill(mt, col, m);
+        return REGEX_FOUND;
+      }
+      if (mt.gave_up || spent > REGEX_LINE_STEP_BUDGET) return REGEX_GAVE_UP;
+    }
+    if (col == to) return REGEX_NO_MATCH;
+  }
 }
 
 }  // namespace
@@ -771,40 +933,36 @@ const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ig
 }
 
 int regex_match_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m) {
-  long steps = REGEX_STEP_BUDGET;
-  return try_at(prog, line, col, m, &steps);
+  if (prog.entry < 0) return REGEX_NO_MATCH;
+  Matcher mt(prog, line);
+  long spent = 0;
+  if (mt.attempt(col, &spent)) {
+    fill(mt, col, m);
+    return REGEX_FOUND;
+  }
+  return mt.gave_up ? REGEX_GAVE_UP : REGEX_NO_MATCH;
 }
 
 int regex_find_forward(const RegexProgram& prog, const RegexLine& line, int from, int to, RegexMatch* m) {
-  long steps = REGEX_STEP_BUDGET;
   from = std::max(from, 0);
   to = std::min(to, line.len);
   if (prog.anchored) {
     if (from > 0) return REGEX_NO_MATCH;
     to = std::min(to, 0);
   }
-  for (int col = from; col <= to; ++col) {
-    if (inside_character(prog, line, col)) continue;
-    const int r = try_at(prog, line, col, m, &steps);
-    if (r != REGEX_NO_MATCH) return r;
-  }
-  return REGEX_NO_MATCH;
+  if (from > to) return REGEX_NO_MATCH;
+  return search(prog, line, from, to, m);
 }
 
 int regex_find_backward(const RegexProgram& prog, const RegexLine& line, int from, int lo, RegexMatch* m) {
-  long steps = REGEX_STEP_BUDGET;
   from = std::min(from, line.len);
   lo = std::max(lo, 0);
   if (prog.anchored) {
     if (lo > 0) return REGEX_NO_MATCH;
     from = std::min(from, 0);
   }
-  for (int col = from; col >= lo; --col) {
-    if (inside_character(prog, line, col)) continue;
-    const int r = try_at(prog, line, col, m, &steps);
-    if (r != REGEX_NO_MATCH) return r;
-  }
-  return REGEX_NO_MATCH;
+  if (from < lo) return REGEX_NO_MATCH;
+  return search(prog, line, from, lo, m);
 }
 
 int regex_build_replacement(const char* typed, const uint8_t* line, const RegexMatch& m, char* out, int room) {

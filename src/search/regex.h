@@ -14,8 +14,10 @@ namespace wyr {
 constexpr int REGEX_NODES = 200;
 // Groups 0 (the whole match) to 9 are recorded; later groups are counted but not kept.
 constexpr int REGEX_GROUPS = 10;
-// Most matcher steps one line may cost before the search of that line gives up.
+// Most matcher steps one start column may cost before the search of that line gives up, and
+// most that all the start columns of one line may cost together.
 constexpr long REGEX_STEP_BUDGET = 1000000;
+constexpr long REGEX_LINE_STEP_BUDGET = 16 * REGEX_STEP_BUDGET;
 // Deepest nesting of the matcher's backtracking before it gives up.
 constexpr int REGEX_DEPTH_LIMIT = 6000;
 
@@ -26,6 +28,7 @@ struct RegexNode {
   int16_t next = -1; // the node that follows (for branches the link taken second, or the exit)
   int16_t alt = -1;  // branches: the link taken first (loops: the body)
   int16_t set = -1;  // sets: index into RegexProgram::sets
+  int16_t join = -1; // alternatives and options: the node where their ways meet again
   char32_t cp = 0;   // a character beyond ASCII (UTF-8 expressions)
 };
 
@@ -47,6 +50,13 @@ struct RegexProgram {
   std::vector<RegexWideSet> wide_sets;  // beside sets, for UTF-8 expressions
   bool utf8 = false;      // the text is UTF-8: a character may be several bytes
   std::string text;       // the expression as typed
+  // Quick rejections, worked out when compiling. Every match begins with a byte of `first`
+  // (unless any_first: an empty match, a backreference or the like can begin anywhere), and
+  // contains the bytes of `required` (compared in lower case when required_nocase).
+  bool any_first = true;
+  std::array<bool, 256> first{};
+  std::string required;
+  bool required_nocase = false;
 };
 
 // Compile text into prog, matching case or ignoring it. Null on success, else the message. In a

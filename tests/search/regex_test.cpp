@@ -366,6 +366,70 @@ TEST_F(Regex, SearchLimits) {
   EXPECT_EQ(m.len, 2);
 }
 
+TEST_F(Regex, EachEntryIntoALoopStartsItsOwnEmptyIterationGuard) {
+  // The inner loop is entered afresh by every pass of the outer one; an empty pass of the inner
+  // loop in one entry must not stop a non-empty one in the next.
+  RegexProgram prog;
+  const std::string pattern = "(?:(a?" "?)*)+?b";  // (split: not a trigraph)
+  ASSERT_EQ(regex_compile(prog, pattern.data(), static_cast<int>(pattern.size()), false), nullptr);
+  RegexMatch m;
+  ASSERT_EQ(regex_find_forward(prog, line_of("aab"), 0, 3, &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, 0);
+  EXPECT_EQ(m.len, 3);
+  EXPECT_EQ(m.group_start[1], 1);
+  EXPECT_EQ(m.group_len[1], 1);
+  check({
+      {"(?:(a?)*)+b", "aab", 0, 3},
+      {"(?:x(a*)*)+y", "xaxaay", 0, 6},
+      {"((a*)*b)*c", "abaabc", 0, 6},
+  });
+}
+
+TEST_F(Regex, OrdinaryExpressionsNeverGiveUpOnLongLines) {
+  // Each start column has its own budget: work that grows with the line at each start is fine.
+  std::string ab;
+  for (int i = 0; i < 1039; ++i) ab += (i % 3 == 0) ? 'b' : 'a';
+  EXPECT_EQ(find("(a|b)*c", ab), "none");
+  EXPECT_EQ(find("(a|b)*c", ab + "c"), "0+1040");
+  EXPECT_EQ(find("[ab]*[ab]*c", ab), "none");
+  EXPECT_EQ(find("(?:a|b)+?x", ab), "none");
+}
+
+TEST_F(Regex, QuickRejectionsKeepEveryMatch) {
+  // Searches skip lines and columns that cannot hold a match: a literal every match contains,
+  // the characters a match can begin with. None of that may lose a match.
+  check({
+      {"[A-Z][a-z]+ing>", "a Talking head", 2, 7},
+      {"[A-Z][a-z]+ing>", "a Talkingx head", -1, 0},
+      {"(ab|cd)ef", "xxcdef", 2, 4},
+      {"(ab|cd)ef", "xxcde", -1, 0},
+      {"x(abc)+y", "xabcabcy", 0, 8},
+      {"x(abc)*y", "xy", 0, 2},
+      {"x(abc)?y", "xy", 0, 2},
+      {"ab(?=cd)", "abce abcd", 5, 2},
+      {"ab(?!cd)", "abcd abce", 5, 2},
+      {"a>b|ab", "ab", 0, 2},
+      {"<the", "other the", 6, 3},
+      {"(a)\\1x", "aax", 0, 3},
+      {"b*", "", 0, 0},
+      {"b*$", "aaa", 3, 0},
+      {"\\:d+", "ab 12", 3, 2},
+      {"[^a]b", "abcb", 2, 2},
+      {".b", "b\tb", 1, 2},
+      {"\\:bb", "a\tb", 1, 2},
+  });
+  check(
+      {
+          {"tHe", "in THE end", 3, 3},
+          {"[a-c]Ing", "xBING", 1, 4},
+          {"x(ab)+", "XABAB", 0, 5},
+      },
+      true);
+  EXPECT_EQ(find("caf\xc3\xa9s", "les caf\xc3\xa9s", false, true), "4+6");
+  EXPECT_EQ(find("\xc3\xa9t\xc3\xa9", "un \xc3\x89t\xc3\xa9", true, true), "3+5");
+  EXPECT_EQ(find("[\xc3\xa9]t", "\xc3\xa9t", false, true), "0+3");
+}
+
 TEST_F(Regex, AnchoredExpressionOnlyTriesColumnZero) {
   RegexProgram prog;
   ASSERT_EQ(regex_compile(prog, "^a", 2, false), nullptr);
@@ -376,11 +440,12 @@ TEST_F(Regex, AnchoredExpressionOnlyTriesColumnZero) {
 }
 
 TEST_F(Regex, RunawayBacktrackingGivesUp) {
-  const std::string text(1000, 'a');
+  // The line holds a b, so that only the matcher can tell that no match is there.
+  const std::string text = std::string(1000, 'a') + "-b";
   EXPECT_EQ(find("(a|aa)*(a|aa)*(a|aa)*b", text), "gave up");
   EXPECT_EQ(find("(a*)*(a*)*(a*)*b", text), "gave up");
   // A long stretch of one test does not count as deep backtracking.
-  EXPECT_EQ(find("a*a*$", text), "0+1000");
+  EXPECT_EQ(find("a*a*$", std::string(1000, 'a')), "0+1000");
   EXPECT_EQ(find("(?:ab)*$", std::string(1000, 'x') + std::string(20, 'a')), "1020+0");
   // A group repeated across the longest line is deep but not runaway.
   EXPECT_EQ(find("(?:a|b)*$", std::string(1039, 'a')), "0+1039");
