@@ -74,6 +74,7 @@ struct FileRecord {
   Journal* journal;  // the undo journal of the text (text/journal.h); null until a change
   Marker marker[4];  // [0] previous position, [1]..[3] markers 1..3
   int32_t length;    // real lines
+  int64_t text_bytes;  // the lengths of the real lines added up (the line buffer aside)
   int16_t lnum_width;  // gutter width when line numbers are on; 0 or the negated last width while off
   int16_t modified;
   int16_t dirty;

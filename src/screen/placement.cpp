@@ -1,5 +1,9 @@
 #include "screen/placement.h"
 
+#include <algorithm>
+
+#include "core/window_walk.h"
+
 #include "screen/display.h"
 #include "core/state.h"
 #include "text/lines.h"
@@ -112,16 +116,34 @@ bool line_step_up(WindowRecord* p, bool sentinels) {
   return true;
 }
 
+namespace {
+// How much longer the line in the buffer is than its stored text, when that line is one of f's
+// (it is then the cursor line of a window onto f).
+int buffer_growth(const FileRecord* f) {
+  const LineBuffer& b = state.lb;
+  if (!b.copied || !b.buff_node) return 0;
+  for (const WindowRecord* o : windows_on(f))
+    if (o->ll == b.buff_node) return b.line_buff_len - std::max<int>(b.buff_node->len, 0);
+  return 0;
+}
+}  // namespace
+
 bool go_to_line(WindowRecord* p, int32_t m, bool sentinels) {
   const FileRecord* f = p->file_info;
   const int32_t lo = sentinels ? 0 : 1;
   const int32_t hi = sentinels ? f->length + 1 : f->length;
   if (m < lo || m > hi) return false;
-  if (m <= 1 || (m < p->rline && p->rline - m >= m - 1)) {
+  const int32_t from_here = m < p->rline ? p->rline - m : m - p->rline;
+  if (m <= 1 || (m < p->rline && from_here >= m - 1)) {
     // From the head of the list.
     p->ll = f->line_list;
     p->rline = 0;
     p->bin_offset = 0;
+  } else if (f->line_list_end && from_here > f->length + 1 - m) {
+    // From the end of the list: the offset is the total less the lines below.
+    p->ll = f->line_list_end;
+    p->rline = f->length + 1;
+    p->bin_offset = f->text_bytes + buffer_growth(f);
   }
   while (p->rline < m) line_step_down(p, true);
   while (p->rline > m) line_step_up(p, true);

@@ -1,5 +1,7 @@
 #include "text/lines.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "core/window_walk.h"
@@ -51,6 +53,7 @@ void link_line_after(FileRecord* f, TextLine* p, TextLine* n) {
   p->next->prev = n;
   p->next = n;
   ++f->length;
+  if (n->len > 0) f->text_bytes += n->len;
 }
 
 void unlink_line(FileRecord* f, TextLine* l) {
@@ -59,6 +62,7 @@ void unlink_line(FileRecord* f, TextLine* l) {
   l->next->prev = l->prev;
   l->next = l->prev = nullptr;
   --f->length;
+  if (l->len > 0) f->text_bytes -= l->len;
 }
 
 int create_file_lines(FileRecord* f) {
@@ -79,6 +83,7 @@ int create_file_lines(FileRecord* f) {
   f->line_list_end = end;
   f->history_top = f->history_bottom = hist;
   f->length = 0;
+  f->text_bytes = 0;
   return 0;
 }
 
@@ -112,6 +117,7 @@ void free_file_lines(FileRecord* f) {
   f->history_top = f->history_bottom = nullptr;
   f->history_count = 0;
   f->length = 0;
+  f->text_bytes = 0;
 }
 
 void copy_line(TextLine* l, WindowRecord* w, bool expand) {
@@ -166,6 +172,7 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   }
   if (new_len > 0) std::memcpy(l->text, b.line_buff, static_cast<size_t>(new_len));
   l->len = static_cast<int16_t>(new_len);
+  f->text_bytes += new_len - std::max(old_len, 0);
   if (new_len != old_len) {
     for (WindowRecord* o : windows_on(f))
       if (o != w && o->rline > w->rline) o->bin_offset += new_len - old_len;
@@ -188,6 +195,7 @@ int set_line_text(FileRecord* f, TextLine* l, const char* text, int len) {
   if (len > 0) std::memcpy(copy, text, static_cast<size_t>(len));
   mem::free(l->text);
   l->text = copy;
+  f->text_bytes += len - std::max<int>(l->len, 0);
   l->len = static_cast<int16_t>(len);
   l->flags |= LINE_DIRTY;
   return 0;
@@ -196,6 +204,24 @@ int set_line_text(FileRecord* f, TextLine* l, const char* text, int len) {
 void copy_window(WindowRecord* dst, const WindowRecord* src) { *dst = *src; }
 
 TextLine* line_at(const FileRecord* f, int32_t n, int64_t* offset) {
+#ifndef NDEBUG
+  if (f->length < 5000) {  // the running total agrees with the lines (checked in test builds)
+    int64_t sum = 0;
+    for (const TextLine* k = f->line_list->next; k && k->next; k = k->next) sum += std::max<int>(k->len, 0);
+    assert(sum == f->text_bytes);
+  }
+#endif
+  if (n > f->length / 2 && f->line_list_end) {
+    // From the end: the lines from n down to the end are taken off the total.
+    int64_t below = 0;
+    TextLine* l = f->line_list_end;
+    for (int32_t i = f->length + 1; i > n && l->prev; --i) {
+      l = l->prev;
+      if (l->len > 0) below += l->len;
+    }
+    if (offset) *offset = f->text_bytes - below;
+    return l;
+  }
   int64_t off = 0;
   TextLine* l = f->line_list;
   for (int32_t i = 0; i < n && l->next; ++i) {

@@ -7,6 +7,8 @@
 
 #include "edit/movement_fixture.h"
 #include "edit/undo.h"
+#include "screen/placement.h"
+#include "text/lines.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 
@@ -43,6 +45,36 @@ TEST_F(MovementLines, LineDownAndUpReachTheSentinelsThenFail) {
     EXPECT_EQ(w->bin_offset, s.offset) << s.line;
     EXPECT_EQ(w->rcol, 5);  // the column stays, beyond the end of short lines
   }
+}
+
+TEST_F(MovementLines, JumpsFromEitherEndKeepTheByteOffset) {
+  // Long jumps walk from whichever end of the file is nearer; the offset of the cursor line
+  // must come out the same as counted from the top.
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 40; ++i) lines.push_back(std::string(static_cast<size_t>(i % 7), 'x'));
+  FileRecord* f = make_file(lines);
+  WindowRecord* w = window(f, 1);
+  auto counted = [&](int32_t n) {
+    int64_t off = 0;
+    for (int32_t i = 1; i < n && i <= 40; ++i) off += i % 7;
+    return off;
+  };
+  for (int command : {EndOfFile, TopOfFile, EndOfFile, ScreenUp, ScreenUp, TopOfFile, ScreenDown}) {
+    run(command);
+    EXPECT_EQ(w->bin_offset, counted(w->rline)) << command << " to " << w->rline;
+    int64_t off = -1;
+    line_at(f, w->rline, &off);
+    EXPECT_EQ(off, counted(w->rline)) << w->rline;
+  }
+  // A line held longer in the line buffer counts with its new length.
+  put_cursor(w, 30, 5);
+  copy_line(w->ll, w, false);
+  state.lb.line_buff_len = static_cast<int16_t>(state.lb.line_buff_len + 3);
+  WindowRecord p = *w;
+  go_to_line(&p, 38, true);
+  EXPECT_EQ(p.bin_offset, counted(38) + 3);
+  state.lb.copied = 0;
+  state.lb.buff_node = nullptr;
 }
 
 TEST_F(MovementLines, OnlyMovesOffTheEdgeScrollTheView) {
