@@ -28,6 +28,7 @@
 #include "syntax/syntax.h"
 #include "text/emergency.h"
 #include "text/file_records.h"
+#include "text/lines.h"
 #include "text/save.h"
 #include "platform/patterns.h"
 
@@ -267,6 +268,7 @@ int run_editor(int argc, char** argv) {
   // Every exit message tells of a failure.
   const bool failed = state.exit_message && *state.exit_message;
   const bool misused = r == StartResult::Run && command_line_rejected();
+  lines_end_with_process();  // a big file's lines need not be freed one by one
   end_editor();
   // As other programs do: 2 for a command line that cannot be used, 1 for any other failure.
   if (misused) return 2;

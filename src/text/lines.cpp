@@ -95,24 +95,38 @@ void free_chain(TextLine* l) {
     l = next;
   }
 }
+
+bool ending_process = false;
 }  // namespace
+
+void lines_end_with_process() { ending_process = true; }
 
 void free_file_lines(FileRecord* f) {
   journal_forget(f);
-  if (state.lb.buff_node) {
-    // The buffer must never refer to a freed line (nor keep set-aside edits for one).
-    for (TextLine* l = f->line_list; l; l = l->next)
-      if (l == state.lb.buff_node) {
-        state.lb.copied = 0;
-        state.lb.buff_node = nullptr;
-        break;
-      }
+#ifdef WYR_SYSTEM_HEAP
+  const bool one_by_one = true;
+#else
+  const bool one_by_one = !ending_process;
+#endif
+  if (!one_by_one) {
+    state.lb.copied = 0;
+    state.lb.buff_node = nullptr;
+  } else {
+    if (state.lb.buff_node) {
+      // The buffer must never refer to a freed line (nor keep set-aside edits for one).
+      for (TextLine* l = f->line_list; l; l = l->next)
+        if (l == state.lb.buff_node) {
+          state.lb.copied = 0;
+          state.lb.buff_node = nullptr;
+          break;
+        }
+    }
+    mem::batch_free_begin();
+    free_chain(f->line_list);
+    // The history runs from its newest entry down to its sentinel.
+    if (f->history_top) free_chain(f->history_top);
+    mem::batch_free_end();
   }
-  mem::batch_free_begin();
-  free_chain(f->line_list);
-  // The history runs from its newest entry down to its sentinel.
-  if (f->history_top) free_chain(f->history_top);
-  mem::batch_free_end();
   f->line_list = f->line_list_end = nullptr;
   f->history_top = f->history_bottom = nullptr;
   f->history_count = 0;

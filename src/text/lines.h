@@ -26,6 +26,10 @@ void unlink_line(FileRecord* f, TextLine* l);
 int create_file_lines(FileRecord* f);
 // Free every line of the file, its history and its sentinels, in one batch.
 void free_file_lines(FileRecord* f);
+// The process is about to end: from now on free_file_lines only forgets the lines, which go
+// with the allocator's arenas in one piece. Builds on the system heap (for leak checkers) still
+// free every line.
+void lines_end_with_process();
 
 // Move a line into the line buffer (nothing for a sentinel; nothing when one is copied already).
 void copy_line(TextLine* l, WindowRecord* w, bool expand);
