@@ -56,6 +56,10 @@ class ConsoleDevice {
                        int cursor_row, int shape) = 0;
   // A key event waits (does not block).
   virtual bool key_waiting() = 0;
+  // More input has come already (keys decoded, or bytes not yet read), so the next frame can
+  // wait for it. Takes nothing out of the input and notes no break. A device that cannot tell
+  // says no: then every key gets its frame.
+  virtual bool input_pending() { return false; }
   // Wait for the next key event. Returns false when no key will ever come (a script ran out,
   // the terminal went away).
   virtual bool next_key(KeyEvent* ev) = 0;

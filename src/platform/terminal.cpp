@@ -745,6 +745,13 @@ bool TerminalConsole::key_waiting() {
   return keys_.has_event();
 }
 
+bool TerminalConsole::input_pending() {
+  if (!open_ || gone_) return false;
+  if (keys_.has_event()) return true;
+  pollfd fd{in_fd_, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+}
+
 bool TerminalConsole::take_break() {
   const bool taken = break_ || g_interrupt;
   break_ = false;

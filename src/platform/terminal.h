@@ -94,6 +94,7 @@ class TerminalConsole : public ConsoleDevice {
   // Also takes waiting Ctrl+C and Ctrl+Break keystrokes out as a break (for take_break): a long
   // operation that polls for keys is stopped by them, while read_key still gets Ctrl+C as a key.
   bool key_waiting() override;
+  bool input_pending() override;
   bool next_key(KeyEvent* ev) override;
   bool caps_lock() override { return keys_.caps_lock(); }
   bool num_lock() override { return keys_.num_lock(); }

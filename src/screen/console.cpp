@@ -362,6 +362,12 @@ void console_flush_throttled() {
   if (std::chrono::steady_clock::now() - last_flush >= std::chrono::milliseconds(50)) console_flush();
 }
 
+bool frame_can_wait() {
+  if (!console_device() || !opened || size_changed) return false;
+  if (std::chrono::steady_clock::now() - last_flush >= std::chrono::milliseconds(50)) return false;
+  return console_device()->input_pending();
+}
+
 int key_ready() {
   if (console_break()) return 1;
   console_flush_throttled();
@@ -375,12 +381,15 @@ uint32_t read_key() {
   // no key.
   const bool command_read = state.keys_only != 0;
   state.keys_only = 0;
+  // A command key that has come already: the frame waits for the keys after it.
+  bool behind = command_read && frame_can_wait();
   for (;;) {
     if (!console_device() || !opened) {
       state.stop = 1;
       return 0;
     }
-    console_flush();
+    if (!behind) console_flush();
+    behind = false;
     if (size_changed || (command_read && relayout_due)) {
       const bool resized = size_changed;
       size_changed = false;

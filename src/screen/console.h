@@ -63,6 +63,9 @@ void console_flush_throttled();
 
 // Keyboard operations.
 int key_ready();
+// Keys have come already and the screen was brought to the device less than 50 ms ago: the
+// next frame can wait for them (a burst of keys gets one frame, not one per key). Reads no key.
+bool frame_can_wait();
 // Waits for a key and returns it encoded. When no key will ever come, sets state.stop and
 // returns 0. A change of the screen size is taken up here (see on_resize).
 uint32_t read_key();

@@ -39,6 +39,8 @@ class MemoryConsole : public ConsoleDevice {
   bool numlock = true;
   // A key was asked for after the script was used up.
   bool ran_out = false;
+  // The script counts as keys typed ahead: while keys wait, the editor may leave frames out.
+  bool typed_ahead = false;
   // A Control-Break comes at the n-th look for one from now (0: none), as if pressed then.
   int break_after_polls = 0;
 
@@ -50,6 +52,7 @@ class MemoryConsole : public ConsoleDevice {
   void present(const std::vector<Cell>& grid, int rows, int cols, int cursor_col, int cursor_row,
                int shape) override;
   bool key_waiting() override;
+  bool input_pending() override { return typed_ahead && key_waiting(); }
   bool next_key(KeyEvent* ev) override;
   std::string take_paste() override;
   void set_clipboard(std::string_view text) override { clipboard = std::string(text); }

@@ -46,9 +46,13 @@ std::string terminal_title(const WindowRecord* w) {
 void main_loop_turn() {
   WindowRecord* w = state.window;
   end_macro_pause();  // a pause in the last command's prompts is over
-  before_key(w);
-  set_console_mouse(mode.mouse != 0);
-  set_console_title(terminal_title(w));
+  if (frame_can_wait()) {
+    ceh_flag = 0;  // keys are waiting: the screen catches up after them
+  } else {
+    before_key(w);
+    set_console_mouse(mode.mouse != 0);
+    set_console_title(terminal_title(w));
+  }
   state.keys_only = 1;
   state.key_pressed = static_cast<int32_t>(read_key());
   if (state.stop) return;  // no key will come

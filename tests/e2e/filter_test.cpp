@@ -37,7 +37,9 @@ TEST(FilterUse, SplitLongLinesAreWrittenOnlyAfterYes) {
                               // The warning on loading, File refused, File again.
                               .terminal_input = enter + f4 + "n" + f4 + "y"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.screen.find("File 'pipe' had long lines split. Save anyway?"), std::string::npos);
+  // The keys were typed ahead, so the question may be drawn over the loading warning without a
+  // frame between them: only the cells that differ from that warning reach the terminal.
+  EXPECT_NE(r.screen.find("split. Save anyway? (y/n)"), std::string::npos);
   EXPECT_EQ(r.out, long_line.substr(0, 1024) + "\n" + long_line.substr(1024) + "\nb\n");
 }
 

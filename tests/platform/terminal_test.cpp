@@ -515,6 +515,23 @@ TEST_F(TerminalDevice, KeysAndBreaks) {
   EXPECT_FALSE(dev_->next_key(&ev));
 }
 
+// Whether keys have come, asked between commands to leave a frame out: it reads nothing, so a
+// Ctrl+C typed ahead stays a key for the next command rather than becoming a break.
+TEST_F(TerminalDevice, InputPendingTakesNothingOut) {
+  ASSERT_TRUE(open_device());
+  dev_->show_screen(1);
+  EXPECT_FALSE(dev_->input_pending());
+  type("\x03x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(dev_->input_pending());
+  EXPECT_TRUE(dev_->input_pending());
+  EXPECT_FALSE(dev_->take_break());
+  EXPECT_EQ(next_code(), key::Z + 2 + KEY_CTRL);
+  EXPECT_TRUE(dev_->input_pending());  // the x, decoded already
+  EXPECT_EQ(next_code(), 'x');
+  EXPECT_FALSE(dev_->input_pending());
+}
+
 // A sequence split by a read boundary while the editor is busy (drawing the keys before it)
 // for longer than the escape wait: the rest is waiting when the editor comes back, and the
 // sequence is one key, never a lone ESC followed by its bytes as typed text.

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The editor beside its peers on a 100 MB file of short lines, each driven through tmux as a
+# user would drive it:
+#   open, go to the last line, quit           wyr beside vim  (whole process, keys typed ahead)
+#   peak memory of that                       wyr beside vim  (and per line over the text)
+#   replace " the " by " THE " and save       wyr beside sed -i
+#   a regular expression, into a results list wyr beside LC_ALL=C grep -cE
+#   2,000 Down keys in one burst (1 M lines)  wyr beside vim  (from the burst to the last work)
+#   2,000 typed characters in one burst       wyr beside vim
+# Rounds are interleaved (each round runs every task of every program once) and the median of
+# the rounds is printed with the ratio wyr / peer. Without vim its rows show only wyr.
+#
+#   bench/peers.sh [ROUNDS]      (default 5)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$here/bench/common.sh"
+build_bench wyr measure
+rounds=${1:-5}
+wyr=$build/wyr
+have_vim=0
+command -v vim > /dev/null && have_vim=1
+vim_cmd=(vim -u NONE -i NONE -n -N)  # no settings, no history file, no swap file
+
+file=$tmp/big.txt
+make_text_file "$file" 7 90
+million=$tmp/million.txt
+head -n 1000000 "$file" > "$million"
+lines=$(wc -l < "$file")
+bytes=$(stat -c %s "$file")
+text_bytes=$((bytes - lines))
+printf '%s: %d bytes, %d lines; rounds: %d\n' "$file" "$bytes" "$lines" "$rounds"
+
+session=wyr-peers-$$
+trap 'tmux kill-session -t "$session" 2> /dev/null || true; rm -rf "$tmp"' EXIT
+cd "$tmp"
+
+# in_pane OUT KEYS... -- COMMAND...: run COMMAND in a fresh 100x30 pane under `measure` (its
+# wall time and peak memory go to OUT), type the keys at once (the terminal holds them until the
+# program reads them) and wait for the program to end.
+in_pane() {
+  local out=$1 keys=() arg
+  shift
+  while [ "$1" != -- ]; do keys+=("$1"); shift; done
+  shift
+  local cmd
+  printf -v cmd '%q ' "$build/bench/measure" "$out" "$@"
+  tmux new-session -d -s "$session" -x 100 -y 30 "$cmd"
+  for arg in "${keys[@]}"; do
+    case $arg in
+      text:*) tmux send-keys -t "$session" -l "${arg#text:}" ;;
+      *) tmux send-keys -t "$session" "$arg" ;;
+    esac
+  done
+  local waited=0
+  while tmux has-session -t "$session" 2> /dev/null; do
+    sleep 0.02
+    waited=$((waited + 1))
+    if [ "$waited" -gt 3000 ]; then
+      echo "a run did not end: $*" >&2
+      tmux capture-pane -p -t "$session" >&2
+      exit 1
+    fi
+  done
+}
+
+# The CPU time (ns) the pane's program has used so far.
+cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+
+# wait_idle PID: wait until the program has used no CPU for 300 ms; print when it last did
+# (seconds since the epoch).
+wait_idle() {
+  local pid=$1 last now value previous="" last_change
+  last_change=$(date +%s.%N)
+  while :; do
+    value=$(cpu_ns "$pid")
+    now=$(date +%s.%N)
+    if [ "$value" != "$previous" ]; then
+      previous=$value
+      last_change=$now
+    elif awk -v a="$now" -v b="$last_change" 'BEGIN { exit !(a - b > 0.3) }'; then
+      break
+    fi
+    sleep 0.005
+  done
+  echo "$last_change"
+}
+
+# burst OUT SETUP_KEYS -- BURST_KEYS -- END_KEYS -- COMMAND...: start COMMAND in a pane, type
+# the setup keys, wait until it rests, send the burst in one go and write to OUT the seconds
+# from the burst to the program's last work; then the end keys.
+burst() {
+  local out=$1 setup=() keys=() end=()
+  shift
+  while [ "$1" != -- ]; do setup+=("$1"); shift; done
+  shift
+  while [ "$1" != -- ]; do keys+=("$1"); shift; done
+  shift
+  while [ "$1" != -- ]; do end+=("$1"); shift; done
+  shift
+  local cmd
+  printf -v cmd '%q ' "$@"
+  tmux new-session -d -s "$session" -x 100 -y 30 "exec $cmd"
+  local pid
+  pid=$(tmux display-message -p -t "$session" '#{pane_pid}')
+  [ ${#setup[@]} -eq 0 ] || tmux send-keys -t "$session" "${setup[@]}"
+  wait_idle "$pid" > /dev/null
+  local start finish
+  start=$(date +%s.%N)
+  tmux send-keys -t "$session" "${keys[@]}"
+  finish=$(wait_idle "$pid")
+  awk -v a="$finish" -v b="$start" 'BEGIN { printf "%.3f\n", a - b }' > "$out"
+  tmux send-keys -t "$session" "${end[@]}"
+  while tmux has-session -t "$session" 2> /dev/null; do sleep 0.02; done
+}
+
+downs=()
+for ((i = 0; i < 2000; i++)); do downs+=(Down); done
+# 2,000 characters of prose in lines of 50 (a carriage return is the Enter key).
+prose=""
+for ((i = 0; i < 40; i++)); do prose+="the quick brown fox jumps over the lazy dog again"$'\r'; done
+typed=(-l "$prose")
+
+declare -A runs
+note() { runs[$1]+="$2 "; }
+seconds() { cut -d' ' -f1 "$1"; }
+kib() { cut -d' ' -f2 "$1"; }
+
+for ((round = 1; round <= rounds; round++)); do
+  printf 'round %d of %d\r' "$round" "$rounds" >&2
+  # Open, last line, quit.
+  in_pane m C-End F3 -- "$wyr" "$file"
+  note open_wyr "$(seconds m)"; note mem_wyr "$(kib m)"
+  if [ $have_vim = 1 ]; then
+    in_pane m C-End text::q! Enter -- "${vim_cmd[@]}" "$file"
+    note open_vim "$(seconds m)"; note mem_vim "$(kib m)"
+  fi
+  # Replace everywhere without asking, save.
+  cp "$file" work.txt
+  in_pane m S-F8 "text: the " Tab "text: THE " F3 F6 Enter F2 F3 -- "$wyr" work.txt
+  note replace_wyr "$(seconds m)"
+  if grep -q ' the ' work.txt; then echo "wyr left a match unreplaced" >&2; exit 1; fi
+  cp "$file" work.txt
+  "$build/bench/measure" m sed -i 's/ the / THE /g' work.txt
+  note replace_sed "$(seconds m)"
+  # A regular expression into a results window (search from the beginning, results).
+  in_pane m C-S-F5 'text:[A-Z][a-z]+ing>' F1 F3 F6 Enter F3 F3 -- "$wyr" "$file"
+  note regex_wyr "$(seconds m)"
+  "$build/bench/measure" m sh -c 'LC_ALL=C grep -cE "[A-Z][a-z]+ing\b" "$1" > /dev/null' sh "$file"
+  note regex_grep "$(seconds m)"
+  # Bursts.
+  burst m -- "${downs[@]}" -- F3 -- "$wyr" "$million"
+  note down_wyr "$(cat m)"
+  burst m -- "${typed[@]}" -- F3 n -- "$wyr" new.txt
+  note type_wyr "$(cat m)"
+  rm -f new.txt
+  if [ $have_vim = 1 ]; then
+    burst m -- "${downs[@]}" -- :q! Enter -- "${vim_cmd[@]}" "$million"
+    note down_vim "$(cat m)"
+    burst m i -- "${typed[@]}" -- Escape :q! Enter -- "${vim_cmd[@]}" new.txt
+    note type_vim "$(cat m)"
+  fi
+done
+printf '%40s\r' "" >&2
+
+median() { tr ' ' '\n' <<< "$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+row() {
+  local name=$1 a b peer=$4 goal=$5
+  a=$(median "${runs[$2]:-}")
+  b=$(median "${runs[$3]:-}")
+  if [ -n "${runs[$3]:-}" ]; then
+    printf '%-44s %9.3f %9.3f %-6s %7.2f %7s\n' "$name" "$a" "$b" "$peer" "$(ratio "$a" "$b")" "$goal"
+  else
+    printf '%-44s %9.3f %9s %-6s %7s %7s\n' "$name" "$a" "-" "$peer" "-" "$goal"
+  fi
+}
+printf '%-44s %9s %9s %-6s %7s %7s\n' "task (median seconds)" "wyr" "peer" "" "ratio" "goal"
+row "open, go to the last line (Ctrl+End), quit" open_wyr open_vim vim "<= 0.6"
+row "replace \" the \" by \" THE \", save" replace_wyr replace_sed sed "<= 0.7"
+row "regex [A-Z][a-z]+ing> into results" regex_wyr regex_grep grep "<= 2"
+row "2,000 Down keys in one burst, 1 M lines" down_wyr down_vim vim "<= 1"
+row "2,000 typed characters in one burst" type_wyr type_vim vim "<= 1"
+mem_wyr=$(median "${runs[mem_wyr]}")
+printf '%-44s %9.1f' "peak memory of the first task, MiB" "$(awk -v k="$mem_wyr" 'BEGIN { print k / 1024 }')"
+if [ $have_vim = 1 ]; then
+  mem_vim=$(median "${runs[mem_vim]}")
+  printf ' %9.1f %-6s %7.2f %7s\n' "$(awk -v k="$mem_vim" 'BEGIN { print k / 1024 }')" vim "$(ratio "$mem_wyr" "$mem_vim")" "<= 1.6"
+else
+  printf '\n'
+fi
+awk -v k="$mem_wyr" -v f="$bytes" -v t="$text_bytes" -v n="$lines" 'BEGIN {
+  printf "wyr peak memory: %.2f x the file, %.1f bytes per line over the text (goals: <= 1.6 x, <= 35)\n",
+    k * 1024 / f, (k * 1024 - t) / n }'
