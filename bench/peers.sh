@@ -21,8 +21,24 @@ have_vim=0
 command -v vim > /dev/null && have_vim=1
 vim_cmd=(vim -u NONE -i NONE -n -N)  # no settings, no history file, no swap file
 
+# About 100 MB of prose in lines of 20 to 90 bytes, with words for both searches: " the " and
+# capitalised words ending in "ing".
 file=$tmp/big.txt
-make_text_file "$file" 7 90
+awk 'BEGIN {
+  srand(7)
+  s = ""
+  for (i = 0; i < 6; i++)
+    s = s "The quick brown fox was Jumping over the lazy dog while the Singing cat was sleeping " \
+          "in the morning light, and Nothing at all was Running 0123456789 "
+  total = 0
+  while (total < 100000000) {
+    n = 19 + int(rand() * 71)
+    line = substr(s, 1 + int(rand() * 500), n)
+    print line
+    total += n + 1
+  }
+}' > "$file"
+cat "$file" > /dev/null
 million=$tmp/million.txt
 head -n 1000000 "$file" > "$million"
 lines=$(wc -l < "$file")
@@ -145,7 +161,7 @@ for ((round = 1; round <= rounds; round++)); do
   # A regular expression into a results window (search from the beginning, results).
   in_pane m C-S-F5 'text:[A-Z][a-z]+ing>' F1 F3 F6 Enter F3 F3 -- "$wyr" "$file"
   note regex_wyr "$(seconds m)"
-  "$build/bench/measure" m sh -c 'LC_ALL=C grep -cE "[A-Z][a-z]+ing\b" "$1" > /dev/null' sh "$file"
+  "$build/bench/measure" m sh -c 'LC_ALL=C grep -cE "[A-Z][a-z]+ing\b" "$1" > /dev/null || true' sh "$file"
   note regex_grep "$(seconds m)"
   # Bursts.
   burst m -- "${downs[@]}" -- F3 -- "$wyr" "$million"
