@@ -203,9 +203,11 @@ int block_trim_trailing(WindowRecord* w, cmd::CommandId) {
   bool changed = false;
   TextLine* l = f->block_begin;
   for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
+    // A line that ends in a space (or a tab where the file expands tabs) loses all its trailing
+    // blanks.
     int len = l->len;
-    while (len > 0 && (l->text[len - 1] == ' ' || (l->text[len - 1] == '\t' && f->inflate_tabs != 0))) --len;
-    if (len == l->len) continue;
+    if (len <= 0 || !(l->text[len - 1] == ' ' || (l->text[len - 1] == '\t' && f->inflate_tabs != 0))) continue;
+    while (len > 0 && (l->text[len - 1] == ' ' || l->text[len - 1] == '\t')) --len;
     if (!changed) block_transform::changing(f);
     changed = true;
     if (set_line_text(f, l, l->text, len) != 0) break;

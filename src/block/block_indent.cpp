@@ -13,6 +13,7 @@
 #include "edit/word_wrap.h"
 #include "screen/prompt.h"
 #include "text/lines.h"
+#include "text/tabs.h"
 
 namespace wyr {
 
@@ -32,6 +33,15 @@ int text_from(const FileRecord* f, const std::string& s, int edge) {
   for (size_t i = static_cast<size_t>(wrap_text::index_of(s, std::max(edge, 0), utf8)); i < s.size(); ++i)
     if (s[i] != ' ' && s[i] != '\t') return wrap_text::column_of(s, static_cast<int>(i), utf8);
   return -1;
+}
+
+// Where the file keeps real tabs, a line's leading blanks become spaces, so that the columns put
+// in or taken out at its start are columns of text.
+void expand_indentation(const FileRecord* f, std::string& t) {
+  if (!tabs_kept(f)) return;
+  const size_t i = std::min(t.find_first_not_of(" \t"), t.size());
+  const int cols = block_text::column_of(f, t, ByteOffset(static_cast<int>(i))).value();
+  t.replace(0, i, static_cast<size_t>(cols), ' ');
 }
 
 int logical_tab(const FileRecord* f) { return f->ltab_size < 1 ? 1 : f->ltab_size; }
@@ -59,16 +69,23 @@ int undent_step(WindowRecord* w, FileRecord* f, TextLine* first, int edge, int c
   return step == 0 ? logical_tab(f) : step;
 }
 
+// The block's file for a command on boxes and line blocks, its kind in *kind; a stream is
+// refused with the warning.
+FileRecord* begin_box_or_lines(WindowRecord* w, const char* refusal, int* kind) {
+  FileRecord* f = block_transform::begin(w);
+  if (!f) return nullptr;
+  *kind = kind_of(f);
+  if (*kind != BLOCK_STREAM) return f;
+  editing::complain(refusal);
+  return nullptr;
+}
+
 }  // namespace
 
 int block_indent(WindowRecord* w, cmd::CommandId command) {
-  FileRecord* f = block_transform::begin(w);
+  int kind = 0;
+  FileRecord* f = begin_box_or_lines(w, "cannot indent stream blocks", &kind);
   if (!f) return -1;
-  const int kind = kind_of(f);
-  if (kind == BLOCK_STREAM) {
-    editing::complain("cannot indent stream blocks");
-    return -1;
-  }
   const bool undent = command == cmd::BlockUndent || command == cmd::BlockUndentN;
   const int edge = kind == BLOCK_BOX ? f->block_bc : 0;
   // The first line with text at or after the edge.
@@ -105,6 +122,7 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
   for (; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
     std::string t = block_text::editable(f, l);
     if (block_text::width_of(f, t).value() <= edge) continue;
+    if (kind == BLOCK_LINE) expand_indentation(f, t);
     const ByteOffset at = block_text::column_at(f, t, DisplayColumn(edge), false);
     const size_t i = static_cast<size_t>(at.value());
     if (align) {
@@ -128,13 +146,9 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
 }
 
 int block_justify(WindowRecord* w, cmd::CommandId command) {
-  FileRecord* f = block_transform::begin(w);
+  int kind = 0;
+  FileRecord* f = begin_box_or_lines(w, "cannot justify stream blocks", &kind);
   if (!f) return -1;
-  const int kind = kind_of(f);
-  if (kind == BLOCK_STREAM) {
-    editing::complain("cannot justify stream blocks");
-    return -1;
-  }
   const wrap_text::Align how = command == cmd::BlockLeftJustify    ? wrap_text::Align::Left
                                : command == cmd::BlockRightJustify ? wrap_text::Align::Right
                                                                    : wrap_text::Align::Center;

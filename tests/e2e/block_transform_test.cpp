@@ -15,18 +15,11 @@ namespace wyr {
 namespace {
 
 using testing::current_lines;
+using testing::cursor_to;
 using testing::Editor;
 using testing::file_text;
 using testing::marks_of;
 using Lines = std::vector<std::string>;
-
-// Keys that put the cursor on line `line` (1-based), column `col` of a file that fits the window.
-std::string at(int line, int col) {
-  std::string s = "c+pgup s+home";
-  for (int i = 1; i < line; ++i) s += " down";
-  for (int i = 0; i < col; ++i) s += " right";
-  return s;
-}
 
 // A block of the kind from (l1, c1) to (l2, c2), marked with the marking keys.
 struct Mark {
@@ -35,7 +28,7 @@ struct Mark {
 };
 std::string mark_keys(const Mark& m) {
   const std::string key = m.kind == 'b' ? "a+b" : m.kind == 'l' ? "a+l" : "a+x";
-  return at(m.l1, m.c1) + " " + key + " " + at(m.l2, m.c2) + " " + key;
+  return cursor_to(m.l1, m.c1) + " " + key + " " + cursor_to(m.l2, m.c2) + " " + key;
 }
 
 // The commands without keys of their own get these.
@@ -92,7 +85,7 @@ TEST(BlockTransform, ConvertsCharacters) {
 
 TEST(BlockTransform, TrimsAndQuotesLineBlocks) {
   const Case cases[] = {
-      {"trailing blanks", {'l', 1, 0, 2, 0}, "a+t", {"ab  ", "cd\t", "ef  "}, {"ab", "cd\t", "ef  "}},
+      {"trailing blanks", {'l', 1, 0, 3, 0}, "a+t", {"ab  ", "cd\t", "e \t ", "ef  "}, {"ab", "cd\t", "e", "ef  "}},
       {"an e-mail reply", {'l', 1, 0, 3, 0}, "s+a+/", {"> quoted", "plain", ""}, {">> quoted", "> plain", "> "},
        "a.txt", "TrimTrailingBlanks Off\n"},
   };
@@ -110,6 +103,8 @@ TEST(BlockTransform, IndentsAndUndents) {
        "a.txt", "LTabSize 4\nSmartTabMode Off\n"},
       {"a box shifts its own columns", {'b', 1, 2, 2, 3}, "s+c+a+f3 \"2\" enter", {"abcdef", "ghijkl"},
        {"ab  cdef", "gh  ijkl"}},
+      {"real tabs at the start become spaces", {'l', 1, 0, 1, 0}, "s+c+a+f3 \"4\" enter", {"\ta"},
+       {"            a"}, "a.txt", "InflateTabs Real\nPTabSize 8\n"},
       {"undent N", {'l', 1, 0, 2, 0}, "s+c+a+f4 \"3\" enter", {"     a", "    b"}, {"  a", " b"}},
   };
   for (const Case& k : cases) run(k);

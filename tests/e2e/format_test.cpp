@@ -13,17 +13,10 @@ namespace wyr {
 namespace {
 
 using testing::current_lines;
+using testing::cursor_to;
 using testing::Editor;
 using testing::file_text;
 using Lines = std::vector<std::string>;
-
-// Keys that put the cursor on line `line` (1-based), column `col` of a file that fits the window.
-std::string at(int line, int col) {
-  std::string s = "c+pgup s+home";
-  for (int i = 1; i < line; ++i) s += " down";
-  for (int i = 0; i < col; ++i) s += " right";
-  return s;
-}
 
 // The configuration of the margins (1-based, as the file writes them) and the wrap mode.
 std::string settings(const char* wrap, int left, int paragraph, int right, bool justify = false) {
@@ -109,7 +102,7 @@ TEST(WordWrap, TypingPastTheRightMarginWraps) {
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
-    ed.keys(at(k.line, k.col));
+    ed.keys(cursor_to(k.line, k.col));
     ed.keys(k.keys);
     EXPECT_EQ(current_lines(), k.result) << k.what << "\n" << ed.screen();
     EXPECT_EQ(state.window->rline, k.cursor_line) << k.what;
@@ -168,7 +161,7 @@ TEST(FormatParagraph, RefillsBetweenTheMargins) {
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
-    ed.keys(at(k.line, k.col));
+    ed.keys(cursor_to(k.line, k.col));
     ed.keys(k.key);
     EXPECT_EQ(current_lines(), k.result) << k.what << "\n" << ed.screen();
     EXPECT_EQ(state.window->rline, k.cursor_line) << k.what;
