@@ -8,7 +8,6 @@
 #include "block/block_text.h"
 #include "block/block_transform.h"
 #include "core/state.h"
-#include "core/window_walk.h"
 #include "edit/edit_common.h"
 #include "syntax/syntax.h"
 #include "text/lines.h"
@@ -44,10 +43,12 @@ CommentStrings comment_strings(const FileRecord* f) {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-// Lines of the file came (+1) or went (-1) at line n: windows below follow their text.
-void lines_moved(FileRecord* f, int32_t n, int change) {
-  for (WindowRecord* o : windows_on(f))
-    if (o->rline >= n) o->rline = std::max<int32_t>(n, o->rline + change);
+// A line came (+1) below line `after` of the file, or line `after` went (-1): the windows, the
+// markers and the breakpoint below follow their text.
+void lines_moved(FileRecord* f, int32_t after, int change) {
+  WindowRecord none{};  // none of the file's windows stays behind
+  none.file_info = f;
+  adjust_for_line_count(&none, change, after);
 }
 
 // The smallest first non-blank column of the block's lines that are not blank (0 when all are).
@@ -93,7 +94,7 @@ int block_comment_lines(FileRecord* f, const std::string& open, const std::strin
     editing::complain("Out of memory");
     return -1;
   }
-  lines_moved(f, br, 1);
+  lines_moved(f, br - 1, 1);
   f->block_er += 1;
   if (!close.empty()) {
     TextLine* end = line_at(f, f->block_er, nullptr);
@@ -101,7 +102,7 @@ int block_comment_lines(FileRecord* f, const std::string& open, const std::strin
       editing::complain("Out of memory");
       return -1;
     }
-    lines_moved(f, f->block_er + 1, 1);
+    lines_moved(f, f->block_er, 1);
     f->block_er += 1;
   }
   return 0;
@@ -243,7 +244,7 @@ int uncomment_lines(FileRecord* f, int kind, const CommentStrings& c) {
 void drop_line(FileRecord* f, int32_t n) {
   block_lines::remember(f, line_at(f, n, nullptr));
   block_lines::free_lines(f, n, n);
-  lines_moved(f, n + 1, -1);
+  lines_moved(f, n, -1);
 }
 
 int uncomment_block(FileRecord* f, int kind, const std::string& open, const std::string& close) {

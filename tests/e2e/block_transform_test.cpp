@@ -178,6 +178,19 @@ TEST(BlockTransform, NeedsAMarkedBlockAndAWritableFile) {
   EXPECT_FALSE(state.window->file_info->modified);
 }
 
+TEST(BlockTransform, TheCursorStaysOnItsTextWhenCommentLinesComeAndGo) {
+  Editor ed({.files = {{"a.c", file_text({"a", "b", "c", "d"})}, {"wyr.shl", kLanguages}}, .args = {"a.c"}});
+  ed.keys(cursor_to(1, 0) + " a+l " + cursor_to(2, 0) + " a+l " + cursor_to(4, 0) + " s+c+c");
+  EXPECT_EQ(current_lines(), (Lines{"/*", "a", "b", "*/", "c", "d"}));
+  EXPECT_EQ(state.window->rline, 6);
+  EXPECT_EQ(marks_of(state.window->file_info), (testing::BlockMarks{BLOCK_LINE, 1, 0, 4, 0}));
+  ed.keys("s+c+e");
+  EXPECT_EQ(current_lines(), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(state.window->rline, 4);
+  ed.keys("\"x\"");
+  EXPECT_EQ(current_lines(), (Lines{"a", "b", "c", "xd"}));
+}
+
 TEST(BlockTransform, LanguageWithoutALineComment) {
   Editor ed({.files = {{"a.w", "abc\n"}, {"wyr.shl", "language words\npattern *.w\nkeyword alpha\n"}}, .args = {"a.w"}});
   ed.keys("a+l");

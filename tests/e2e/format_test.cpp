@@ -179,6 +179,25 @@ TEST(FormatParagraph, IsUndoneInOneStepAndSaved) {
   EXPECT_EQ(ed.file("a.txt"), "aa bb cc\n");
 }
 
+TEST(FormatParagraph, StopsWhereAJoinWouldMakeALineTooLong) {
+  const std::string huge(1036, 'x');  // longer than the reader makes lines
+  Editor ed({.files = {{"a.txt", file_text({"aa", "bb", "-", "cc"})}}, .args = {"a.txt"},
+             .config = settings("Off", 1, 1, 1040)});
+  testing::set_line(3, huge);
+  last_warning.clear();
+  ed.keys("s+c+b esc");
+  EXPECT_EQ(last_warning, "line too long to format");
+  EXPECT_EQ(current_lines(), (Lines{"aa bb", huge, "cc"}));
+}
+
+TEST(FormatParagraph, DoesNothingOnTheEndOfFileLine) {
+  Editor ed({.files = {{"a.txt", "aa\nbb\n"}}, .args = {"a.txt"}});
+  ed.keys("down down down s+c+b");
+  EXPECT_EQ(state.window->rline, 3);
+  EXPECT_EQ(current_lines(), (Lines{"aa", "bb"}));
+  EXPECT_FALSE(state.window->file_info->modified);
+}
+
 TEST(Justify, MovesOneLineBetweenTheMargins) {
   struct Case {
     const char* key;
