@@ -7,6 +7,7 @@
 
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/utf8.h"
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "edit/word_wrap.h"
@@ -116,8 +117,13 @@ int wrap_check(WindowRecord* w, int c) {
   // The column of the last blank at or before `upto` and after h; -1 when there is none.
   const auto last_blank = [&](int upto) {
     int found = -1;
-    for (int i = 0; i < n && column(i) <= upto; ++i)
-      if (blank(s[i]) && column(i) > h) found = column(i);
+    for (int i = 0, col = 0; i < n && col <= upto;) {
+      int bytes = 1;
+      const int cells = utf8 ? utf8::width_at(s.data(), n, i, &bytes) : 1;
+      if (blank(s[static_cast<size_t>(i)]) && col > h) found = col;
+      col += cells;
+      i += bytes;
+    }
     return found;
   };
   // The column of the first non-blank at or after `from`; -1 when only blanks follow.
