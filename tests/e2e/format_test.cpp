@@ -25,16 +25,27 @@ std::string settings(const char* wrap, int left, int paragraph, int right, bool 
          (justify ? "On" : "Off") + "\n";
 }
 
+// A file, the cursor put somewhere, keys typed: the lines and the cursor afterwards.
+struct Case {
+  const char* what;
+  std::string config;
+  Lines lines;
+  std::string keys;
+  int line, col;  // where the cursor was put (1-based line)
+  Lines result;
+  int cursor_line, cursor_col;
+};
+
+void run(const Case& k) {
+  Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
+  ed.keys(cursor_to(k.line, k.col));
+  ed.keys(k.keys);
+  EXPECT_EQ(current_lines(), k.result) << k.what << "\n" << ed.screen();
+  EXPECT_EQ(state.window->rline, k.cursor_line) << k.what;
+  EXPECT_EQ(state.window->rcol, k.cursor_col) << k.what;
+}
+
 TEST(WordWrap, TypingPastTheRightMarginWraps) {
-  struct Case {
-    const char* what;
-    std::string config;
-    Lines lines;
-    std::string keys;  // typed after the cursor was placed
-    int line, col;     // where the cursor was placed
-    Lines result;
-    int cursor_line, cursor_col;  // 1-based line, column
-  };
   const Case cases[] = {
       {"a long sentence, fixed wrap at 40",
        settings("FixedWrap", 1, 3, 40),
@@ -100,14 +111,7 @@ TEST(WordWrap, TypingPastTheRightMarginWraps) {
        {"\xC3\xA4\xC3\xA4\xC3\xA4", "\xC3\xB6\xC3\xB6x"},
        2, 3},
   };
-  for (const Case& k : cases) {
-    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
-    ed.keys(cursor_to(k.line, k.col));
-    ed.keys(k.keys);
-    EXPECT_EQ(current_lines(), k.result) << k.what << "\n" << ed.screen();
-    EXPECT_EQ(state.window->rline, k.cursor_line) << k.what;
-    EXPECT_EQ(state.window->rcol, k.cursor_col) << k.what;
-  }
+  for (const Case& k : cases) run(k);
 }
 
 TEST(WordWrap, IsOffUntilToggledAndTheLineIsNeverStretchedWhileTyping) {
@@ -119,54 +123,38 @@ TEST(WordWrap, IsOffUntilToggledAndTheLineIsNeverStretchedWhileTyping) {
 }
 
 TEST(FormatParagraph, RefillsBetweenTheMargins) {
-  struct Case {
-    const char* what;
-    std::string config;
-    const char* key;
-    Lines lines;
-    int line, col;  // the cursor, 1-based line
-    Lines result;
-    int cursor_line, cursor_col;
-  };
   const Lines indented = {"    one two three", "    four five six seven", "    eight nine ten", "", "next"};
   const Case cases[] = {
       {"dynamic wrap keeps the first line's indentation",
-       settings("DynamicWrap", 1, 1, 20), "s+c+b", indented, 2, 19,
+       settings("DynamicWrap", 1, 1, 20), indented, "s+c+b", 2, 19,
        {"    one two three", "    four five six", "    seven eight nine", "    ten", "", "next"},
        3, 5},
       {"fixed wrap: the paragraph margin first, the left margin after",
-       settings("FixedWrap", 2, 4, 20), "s+c+b", indented, 1, 4,
+       settings("FixedWrap", 2, 4, 20), indented, "s+c+b", 1, 4,
        {"   one two three", " four five six seven", " eight nine ten", "", "next"},
        1, 3},
       {"without wrap formatting works as fixed wrap",
-       settings("Off", 1, 1, 14), "s+c+b", {"a b c d e f g h i j k", "l m n"}, 1, 0,
+       settings("Off", 1, 1, 14), {"a b c d e f g h i j k", "l m n"}, "s+c+b", 1, 0,
        {"a b c d e f g", "h i j k l m n"},
        1, 0},
       {"spaces: one between words, two after a sentence",
-       settings("Off", 1, 1, 72), "s+c+b", {"It   ends.", "Then it goes on.   Yes   it does."}, 2, 0,
+       settings("Off", 1, 1, 72), {"It   ends.", "Then it goes on.   Yes   it does."}, "s+c+b", 2, 0,
        {"It ends.  Then it goes on.  Yes it does."},
        1, 10},
       {"FormatText starts at the cursor line",
-       settings("FixedWrap", 1, 5, 30), "c+b", {"keep   this", "aa bb", "cc dd"}, 2, 3,
+       settings("FixedWrap", 1, 5, 30), {"keep   this", "aa bb", "cc dd"}, "c+b", 2, 3,
        {"keep   this", "aa bb cc dd"},
        2, 3},
       {"right justification pads the completed lines",
-       settings("FixedWrap", 1, 1, 10, true), "s+c+b", {"aa bb cc dd ee ff gg"}, 1, 0,
+       settings("FixedWrap", 1, 1, 10, true), {"aa bb cc dd ee ff gg"}, "s+c+b", 1, 0,
        {"aa  bb  cc", "dd  ee  ff", "gg"},
        1, 0},
       {"a blank line is left alone",
-       settings("FixedWrap", 1, 1, 10), "s+c+b", {"aa", "   ", "bb"}, 2, 1,
+       settings("FixedWrap", 1, 1, 10), {"aa", "   ", "bb"}, "s+c+b", 2, 1,
        {"aa", "   ", "bb"},
        2, 1},
   };
-  for (const Case& k : cases) {
-    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
-    ed.keys(cursor_to(k.line, k.col));
-    ed.keys(k.key);
-    EXPECT_EQ(current_lines(), k.result) << k.what << "\n" << ed.screen();
-    EXPECT_EQ(state.window->rline, k.cursor_line) << k.what;
-    EXPECT_EQ(state.window->rcol, k.cursor_col) << k.what;
-  }
+  for (const Case& k : cases) run(k);
 }
 
 TEST(FormatParagraph, IsUndoneInOneStepAndSaved) {
