@@ -4,6 +4,7 @@
 #include "core/dispatch.h"
 #include "block/block.h"
 #include "block/block_tabs.h"
+#include "block/block_transform.h"
 
 namespace wyr {
 
@@ -28,6 +29,26 @@ inline constexpr CommandRow block_commands[] = {
     COMMAND_ROW(KopyToClipboard, CF_BLOCK | CF_READ_ONLY, clipboard_copy),
     COMMAND_ROW(CutToClipboard, CF_BLOCK, clipboard_copy),
     COMMAND_ROW(PasteFromClipboard, CF_TEXT, clipboard_paste),
+    // Changes in place.
+    COMMAND_ROW(BlockTrimTrailing, CF_LINE, block_trim_trailing),
+    COMMAND_ROW(BlockUpperCase, CF_BLOCK, block_convert),
+    COMMAND_ROW(BlockLowerCase, CF_BLOCK, block_convert),
+    COMMAND_ROW(BlockRot13, CF_BLOCK, block_convert),
+    COMMAND_ROW(BlockFixUUE, CF_BLOCK, block_convert),
+    COMMAND_ROW(BlockEmailReply, CF_LINE, block_email_reply),
+    COMMAND_ROW(BlockStripHiBit, CF_BLOCK, block_convert),
+    COMMAND_ROW(BlockLeftJustify, CF_BOX | CF_LINE, block_justify),
+    COMMAND_ROW(BlockRightJustify, CF_BOX | CF_LINE, block_justify),
+    COMMAND_ROW(BlockCenterJustify, CF_BOX | CF_LINE, block_justify),
+    COMMAND_ROW(BlockIndentN, CF_BOX | CF_LINE, block_indent),
+    COMMAND_ROW(BlockUndentN, CF_BOX | CF_LINE, block_indent),
+    COMMAND_ROW(BlockIndent, CF_BOX | CF_LINE, block_indent),
+    COMMAND_ROW(BlockUndent, CF_BOX | CF_LINE, block_indent),
+    COMMAND_ROW(BlockInvertCase, CF_BLOCK, block_convert),
+    COMMAND_ROW(BlockCapitalise, CF_BLOCK, block_convert),
+    COMMAND_ROW(BlockBlockComment, CF_BLOCK, block_comment),
+    COMMAND_ROW(BlockLineComment, CF_BLOCK, block_comment),
+    COMMAND_ROW(BlockUnComment, CF_BLOCK, block_uncomment),
 };
 
 }  // namespace wyr

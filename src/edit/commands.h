@@ -8,6 +8,7 @@
 #include "edit/tab_settings.h"
 #include "edit/toggles.h"
 #include "edit/undo.h"
+#include "edit/word_wrap.h"
 
 namespace wyr {
 
@@ -56,6 +57,11 @@ inline constexpr CommandRow edit_commands[] = {
     COMMAND_ROW(ToggleTabInflate, 0, toggle_tab_inflate),
     COMMAND_ROW(SetTabs, 0, set_tabs_command),
     COMMAND_ROW(SetMargins, 0, set_margins_command),
+    COMMAND_ROW(FormatParagraph, CF_TEXT, format_paragraph),
+    COMMAND_ROW(FormatText, CF_TEXT, format_paragraph),
+    COMMAND_ROW(LeftJustify, CF_TEXT, justify_line),
+    COMMAND_ROW(RightJustify, CF_TEXT, justify_line),
+    COMMAND_ROW(CenterJustify, CF_TEXT, justify_line),
     COMMAND_ROW(Tab, 0, tab_command),
     COMMAND_ROW(BackTab, 0, back_tab_command),
     COMMAND_ROW(BackSpace, CF_TEXT, back_space),

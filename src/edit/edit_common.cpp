@@ -20,8 +20,6 @@
 
 namespace wyr {
 
-EditHooks edit_hooks;
-
 
 namespace editing {
 

@@ -49,12 +49,4 @@ int join_next_line(WindowRecord* w, bool skip_blanks);
 int smart_tab_distance(const WindowRecord* w, int c);
 int smart_back_tab_distance(const WindowRecord* w, int c);
 
-// Calls into steps that are not built. Each stays null until its subsystem sets it; editing then
-// goes on without it.
-struct EditHooks {
-  // The word-wrap check after character c was typed and the cursor moved right.
-  int (*wrap_check)(WindowRecord* w, int c);
-};
-extern EditHooks edit_hooks;
-
 }  // namespace wyr

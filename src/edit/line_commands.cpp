@@ -4,6 +4,7 @@
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "edit/movement.h"
+#include "edit/word_wrap.h"
 #include "edit/line_history.h"
 #include "screen/placement.h"
 #include "core/command_ids.h"
@@ -17,13 +18,12 @@ namespace wyr {
 
 using namespace editing;
 
-namespace {
-
-// The column a new line below `above` starts at: with fixed wrap the left margin (the paragraph
-// margin after a line without text); otherwise the indentation of the nearest line at or above
-// `above` that is not blank.
-int indent_column(const FileRecord* f, const TextLine* above) {
-  if (mode.word_wrap == 1) return is_sentinel(above) || above->len == 0 ? mode.parg_margin : mode.left_margin;
+int indentation_column(const FileRecord* f, const TextLine* above) {
+  if (mode.word_wrap == 1) {
+    int len = 0;
+    if (!is_sentinel(above)) line_text(above, &len);
+    return is_sentinel(above) || len == 0 ? mode.parg_margin : mode.left_margin;
+  }
   const bool tabs = counts_tabs(f);
   for (const TextLine* p = above; !is_sentinel(p); p = p->prev) {
     int len = 0;
@@ -32,6 +32,8 @@ int indent_column(const FileRecord* f, const TextLine* above) {
   }
   return 0;
 }
+
+namespace {
 
 // Give line l (not in the buffer) the bytes as its text: compressed into tabs where the file
 // expands them. -1 when memory runs out.
@@ -129,7 +131,7 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
   const TextLine* above = w->ll;
   if (step_down(w) != 0) return -1;
   int col = 0;
-  if (!is_sentinel(w->ll) && (mode.indent || mode.word_wrap)) col = indent_column(f, above);
+  if (!is_sentinel(w->ll) && (mode.indent || mode.word_wrap)) col = indentation_column(f, above);
   if (col > 0) {
     copy_line(w->ll, w, tabs_expanded(f));
     // As many blanks as fit below the line limit.

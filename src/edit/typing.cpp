@@ -4,6 +4,7 @@
 
 #include "edit/edit_common.h"
 #include "edit/editing.h"
+#include "edit/word_wrap.h"
 #include "screen/placement.h"
 #include "core/state.h"
 #include "text/lines.h"
@@ -40,11 +41,11 @@ void move_on(WindowRecord* w, char c, int width = 1) {
     case MOVE_RIGHT:
     default:
       set_column(w, w->rcol + width, w->ccol + width);
-      if (mode.word_wrap && edit_hooks.wrap_check) {
+      if (mode.word_wrap) {
         // A line completed while typing is never stretched to the margin.
         const int16_t justify = mode.right_justify;
         mode.right_justify = 0;
-        edit_hooks.wrap_check(w, static_cast<unsigned char>(c));
+        wrap_check(w, static_cast<unsigned char>(c));
         mode.right_justify = justify;
       }
       break;

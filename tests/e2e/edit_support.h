@@ -47,6 +47,14 @@ inline void place(int32_t n, int c) {
   set_column(w, c, w->start_col + c - w->bcol);
 }
 
+// Keys that put the cursor on line `line` (1-based), column `col` of a file that fits the window.
+inline std::string cursor_to(int line, int col) {
+  std::string s = "c+pgup s+home";
+  for (int i = 1; i < line; ++i) s += " down";
+  for (int i = 0; i < col; ++i) s += " right";
+  return s;
+}
+
 // Give line n the text, however long (files are read in lines of at most 1024 bytes).
 inline void set_line(int32_t n, const std::string& text) {
   WindowRecord* w = state.window;

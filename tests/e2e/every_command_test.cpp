@@ -126,6 +126,14 @@ const std::map<CommandId, Case>& cases() {
       {Pause, {.before = "a+f3 c+a+f5"}},
       {PseudoMacro, {.before = "\"ab\" a+f3 c+space \"x\" a+f3 \"ab\""}},
       {ToggleSyntax, {.languages = "language words\npattern *.txt\nkeyword alpha\n"}},
+      // An indented line to bring to the left margin.
+      {LeftJustify, {.before = "up"}},
+      // A byte to repair, typed into the block's last line.
+      {BlockFixUUE, {.before = "up up up up up up up up \"]\""}},
+      // Something to take away: the block's lines indented (right-justified) or commented first.
+      {BlockUndent, {.before = "s+a+f9"}},
+      {BlockUndentN, {.before = "s+a+f9"}},
+      {BlockUnComment, {.before = "s+c+l"}},
   };
   return table;
 }

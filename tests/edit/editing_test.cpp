@@ -20,7 +20,6 @@ class EditFixture : public testing::TextFixture {
   }
   void TearDown() override {
     line_followers = LineFollowers{};
-    edit_hooks = EditHooks{};
     TextFixture::TearDown();
   }
   // Run a command's handler on the window as the dispatcher would.
@@ -163,37 +162,31 @@ TEST_F(LineReportsTest, NewIndentationIsReportedAsInsertedColumns) {
   EXPECT_EQ(chars_calls, (std::vector<CharsCall>{{2, 0, 3}}));
 }
 
-// Word wrap is not built yet; typing already hands it each character after the cursor moved,
-// with right justification off while a typed line wraps.
-int wrap_calls, wrap_char, wrap_col, wrap_justify;
-
-TEST_F(LineReportsTest, TypingRunsTheWrapCheckAfterMovingWhenWordWrapIsOn) {
-  wrap_calls = 0;
-  edit_hooks.wrap_check = [](WindowRecord* w, int c) {
-    ++wrap_calls;
-    wrap_char = c;
-    wrap_col = w->rcol;
-    wrap_justify = mode.right_justify;
-    return 0;
-  };
-  FileRecord* f = make_file({"abc"});
+// Typing runs the wrap check after the cursor moved, only while word wrap is on, and a line
+// completed by typing is never stretched to the right margin.
+TEST_F(LineReportsTest, TypingWrapsOnlyWithWordWrapAndNeverStretchesTheLine) {
+  FileRecord* f = make_file({"abc de", "ab xyz"});
   WindowRecord* w = make_window(f, 1);
-  put(w, 3);
-  state.window = w;
-  state.key_pressed = 'd';
-  EXPECT_EQ(type_char(w, cmd::Null), 0);
-  EXPECT_EQ(wrap_calls, 0);
-  mode.word_wrap = 2;
+  mode.right_margin = 5;
+  mode.left_margin = 0;
   mode.right_justify = 1;
-  state.key_pressed = 'e';
+  put(w, 6);
+  state.window = w;
+  state.key_pressed = 'f';
   EXPECT_EQ(type_char(w, cmd::Null), 0);
-  EXPECT_EQ(wrap_calls, 1);
-  EXPECT_EQ(wrap_char, 'e');
-  EXPECT_EQ(wrap_col, 5);
-  EXPECT_EQ(wrap_justify, 0);
+  un_copy_line(w->ll, w, true, false);
+  EXPECT_EQ(text_of(f), (std::vector<std::string>{"abc def", "ab xyz"}));
+  mode.word_wrap = 1;
+  state.key_pressed = 'g';
+  EXPECT_EQ(type_char(w, cmd::Null), 0);
+  un_copy_line(state.lb.copied ? state.lb.buff_node : w->ll, w, true, false);
+  EXPECT_EQ(text_of(f), (std::vector<std::string>{"abc", "defg", "ab xyz"}));
+  EXPECT_EQ(w->rline, 2);
+  EXPECT_EQ(w->rcol, 4);
   EXPECT_EQ(mode.right_justify, 1);
   mode.word_wrap = 0;
   mode.right_justify = 0;
+  mode.right_margin = 71;
 }
 
 }  // namespace

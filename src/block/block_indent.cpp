@@ -1,0 +1,191 @@
+// Indenting, undenting and justifying the lines of a box or line block.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "block/block.h"
+#include "block/block_lines.h"
+#include "block/block_text.h"
+#include "block/block_transform.h"
+#include "core/state.h"
+#include "edit/edit_common.h"
+#include "edit/editing.h"
+#include "edit/word_wrap.h"
+#include "screen/prompt.h"
+#include "text/lines.h"
+#include "text/tabs.h"
+
+namespace wyr {
+
+namespace {
+
+using block_transform::kind_of;
+using block_text::SHOWN_MAX;
+
+std::string shown_line(const FileRecord* f, const TextLine* l) {
+  char t[SHOWN_MAX];
+  return std::string(t, static_cast<size_t>(block_text::shown(f, l, t)));
+}
+
+// The first non-blank column of the shown line at or after `edge`, -1 when there is none.
+int text_from(const FileRecord* f, const std::string& s, int edge) {
+  const bool utf8 = f->utf8 != 0;
+  for (size_t i = static_cast<size_t>(wrap_text::index_of(s, std::max(edge, 0), utf8)); i < s.size(); ++i)
+    if (s[i] != ' ' && s[i] != '\t') return wrap_text::column_of(s, static_cast<int>(i), utf8);
+  return -1;
+}
+
+// Where the file keeps real tabs, a line's leading blanks become spaces, so that the columns put
+// in or taken out at its start are columns of text.
+void expand_indentation(const FileRecord* f, std::string& t) {
+  if (!tabs_kept(f)) return;
+  const size_t i = std::min(t.find_first_not_of(" \t"), t.size());
+  const int cols = block_text::column_of(f, t, ByteOffset(static_cast<int>(i))).value();
+  t.replace(0, i, static_cast<size_t>(cols), ' ');
+}
+
+int logical_tab(const FileRecord* f) { return f->ltab_size < 1 ? 1 : f->ltab_size; }
+
+// The answer to "Indentation level: ", kept as the default of the next question.
+long indentation_level = 0;
+
+// The step of BlockUndent: back to the indentation of the nearest line above the block that is
+// indented less than the first line (with auto-indent), else a backward tab.
+int undent_step(WindowRecord* w, FileRecord* f, TextLine* first, int edge, int c) {
+  if (mode.indent) {
+    for (const TextLine* p = f->block_begin->prev; !is_sentinel(p); p = p->prev) {
+      const int at = text_from(f, shown_line(f, p), edge);
+      if (at >= 0 && at < c) return c - at;
+    }
+    return c - edge;
+  }
+  int step = edge % logical_tab(f);
+  if (mode.smart_tab) {
+    WindowRecord at = *w;
+    at.file_info = f;
+    at.ll = first;
+    step = smart_back_tab_distance(&at, c);
+  }
+  return step == 0 ? logical_tab(f) : step;
+}
+
+// The block's file for a command on boxes and line blocks, its kind in *kind; a stream is
+// refused with the warning.
+FileRecord* begin_box_or_lines(WindowRecord* w, const char* refusal, int* kind) {
+  FileRecord* f = block_transform::begin(w);
+  if (!f) return nullptr;
+  *kind = kind_of(f);
+  if (*kind != BLOCK_STREAM) return f;
+  editing::complain(refusal);
+  return nullptr;
+}
+
+}  // namespace
+
+int block_indent(WindowRecord* w, cmd::CommandId command) {
+  int kind = 0;
+  FileRecord* f = begin_box_or_lines(w, "cannot indent stream blocks", &kind);
+  if (!f) return -1;
+  const bool undent = command == cmd::BlockUndent || command == cmd::BlockUndentN;
+  const int edge = kind == BLOCK_BOX ? f->block_bc : 0;
+  // The first line with text at or after the edge.
+  TextLine* first = f->block_begin;
+  int32_t n = f->block_br;
+  int c = -1;
+  for (; n <= f->block_er && !is_sentinel(first); ++n, first = first->next)
+    if ((c = text_from(f, shown_line(f, first), edge)) >= 0) break;
+  if (c < 0) return -1;
+  if (undent && c == edge) return -1;  // no blank at the edge
+
+  int step = 0;
+  if (command == cmd::BlockIndentN || command == cmd::BlockUndentN) {
+    long value = indentation_level;
+    if (prompt_number("Indentation level: ", disp.message_line, &value, nullptr) != 0) return -1;
+    indentation_level = value;
+    step = static_cast<int>(std::min(std::labs(value), static_cast<long>(MAX_LINE)));
+  } else if (!undent) {
+    step = logical_tab(f) - edge % logical_tab(f);
+    if (mode.smart_tab) {
+      WindowRecord at = *w;
+      at.file_info = f;
+      at.ll = first;
+      step = smart_tab_distance(&at, c);
+    }
+  } else {
+    step = undent_step(w, f, first, edge, c);
+  }
+  if (undent) step = std::min(step, c - edge);
+  const bool align = step == 0;
+
+  block_transform::changing(f);
+  TextLine* l = first;
+  for (; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
+    std::string t = block_text::editable(f, l);
+    if (block_text::width_of(f, t).value() <= edge) continue;
+    if (kind == BLOCK_LINE) expand_indentation(f, t);
+    const ByteOffset at = block_text::column_at(f, t, DisplayColumn(edge), false);
+    const size_t i = static_cast<size_t>(at.value());
+    if (align) {
+      size_t blanks = i;
+      while (blanks < t.size() && (t[blanks] == ' ' || t[blanks] == '\t')) ++blanks;
+      t.replace(i, blanks - i, static_cast<size_t>(c - edge), ' ');
+      if (t.size() >= static_cast<size_t>(MAX_LINE)) continue;
+    } else if (!undent) {
+      if (t.size() + static_cast<size_t>(step) >= static_cast<size_t>(MAX_LINE)) continue;
+      t.insert(i, static_cast<size_t>(step), ' ');
+    } else {
+      const ByteOffset to = block_text::column_at_end(f, t, DisplayColumn(edge + step), false);
+      const std::string gone = t.substr(i, static_cast<size_t>(to.value()) - i);
+      if (gone.find_first_not_of(" \t") != std::string::npos) block_lines::remember(f, l);
+      t.erase(i, gone.size());
+    }
+    if (block_lines::put(f, l, t) != 0) break;
+  }
+  block_transform::done(f);
+  return 0;
+}
+
+int block_justify(WindowRecord* w, cmd::CommandId command) {
+  int kind = 0;
+  FileRecord* f = begin_box_or_lines(w, "cannot justify stream blocks", &kind);
+  if (!f) return -1;
+  const wrap_text::Align how = command == cmd::BlockLeftJustify    ? wrap_text::Align::Left
+                               : command == cmd::BlockRightJustify ? wrap_text::Align::Right
+                                                                   : wrap_text::Align::Center;
+  const bool utf8 = f->utf8 != 0;
+  const int bc = f->block_bc;
+  const int ec = f->block_ec;
+  block_transform::changing(f);
+  TextLine* l = f->block_begin;
+  for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
+    int shift = 0;
+    if (kind == BLOCK_LINE) {
+      std::string s = shown_line(f, l);
+      if (static_cast<int>(s.size()) >= MAX_LINE ||
+          !wrap_text::align(s, how, mode.left_margin, mode.right_margin, utf8, &shift)) {
+        editing::complain("line would be too long");
+        break;
+      }
+      if (shift != 0 && block_text::store(f, l, s.data(), static_cast<int>(s.size())) != 0) break;
+      continue;
+    }
+    // A box: its slice of the line, justified within the box's width, goes back in its place.
+    bool has_text = false;
+    std::string slice = block_lines::box_slice(f, l, bc, ec, &has_text);
+    const int width = ec - bc + 1;
+    if (!wrap_text::align(slice, how, 0, width - 1, utf8, &shift) || shift == 0) continue;
+    const int cells = wrap_text::width(slice, utf8);
+    if (cells < width) slice.append(static_cast<size_t>(width - cells), ' ');
+    if (cells > width) slice.resize(static_cast<size_t>(wrap_text::index_of(slice, width, utf8)));
+    std::string t = block_text::editable(f, l);
+    const ByteOffset from = block_text::column_at(f, t, DisplayColumn(bc), true);
+    const ByteOffset to = block_text::column_at_end(f, t, DisplayColumn(ec + 1), true);
+    block_lines::remember(f, l);
+    t.replace(static_cast<size_t>(from.value()), static_cast<size_t>(to - from), slice);
+    if (block_lines::put(f, l, t) != 0) break;
+  }
+  block_transform::done(f);
+  return 0;
+}
+
+}  // namespace wyr
