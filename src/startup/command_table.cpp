@@ -36,7 +36,6 @@ int not_available_yet(WindowRecord*, cmd::CommandId command) {
 
 // This list empties as the subsystems land.
 constexpr CommandRow unbuilt_commands[] = {
-    COMMAND_ROW(Help, 0, not_available_yet),
     COMMAND_ROW(FormatParagraph, CF_TEXT, not_available_yet),
     COMMAND_ROW(FormatText, CF_TEXT, not_available_yet),
     COMMAND_ROW(LeftJustify, CF_TEXT, not_available_yet),
@@ -54,7 +53,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(BlockStripHiBit, CF_BLOCK, not_available_yet),
     COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(DateTimeStamp, 0, not_available_yet),
-    COMMAND_ROW(PullDown, 0, not_available_yet),
     COMMAND_ROW(StampFormat, 0, not_available_yet),
     COMMAND_ROW(BorderBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(BlockLeftJustify, CF_BOX | CF_LINE, not_available_yet),
@@ -64,11 +62,8 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(BlockUndentN, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(BlockIndent, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(BlockUndent, CF_BOX | CF_LINE, not_available_yet),
-    COMMAND_ROW(Status, 0, not_available_yet),
     COMMAND_ROW(BlockInvertCase, CF_BLOCK, not_available_yet),
-    COMMAND_ROW(CharacterSet, 0, not_available_yet),
     COMMAND_ROW(SumBlock, CF_BOX, not_available_yet),
-    COMMAND_ROW(Statistics, 0, not_available_yet),
     COMMAND_ROW(BlockCapitalise, CF_BLOCK, not_available_yet),
     COMMAND_ROW(BlockBlockComment, CF_BLOCK, not_available_yet),
     COMMAND_ROW(BlockLineComment, CF_BLOCK, not_available_yet),
@@ -76,8 +71,6 @@ constexpr CommandRow unbuilt_commands[] = {
     COMMAND_ROW(FillBlockDown, CF_BOX, not_available_yet),
     COMMAND_ROW(FillBlockPattern, CF_BOX, not_available_yet),
     COMMAND_ROW(BorderBlockEx, CF_BOX, not_available_yet),
-    COMMAND_ROW(About, 0, not_available_yet),
-    COMMAND_ROW(ContextHelp, 0, not_available_yet),
 };
 
 template <size_t... N>
