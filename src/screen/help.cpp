@@ -156,6 +156,12 @@ void show_text_box(std::string_view title, std::string_view name, const std::vec
   text_rows.clear();
 }
 
+void reset_help_screens() {
+  file_screens[0].clear();
+  file_screens[1].clear();
+  text_rows.clear();
+}
+
 void read_help_file(const char* path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return;

@@ -65,6 +65,8 @@ void show_text_box(std::string_view title, std::string_view name, const std::vec
 // The help file read with a configuration file: its screens replace the built-in ones (lines up
 // to "<<<>>>" the editing screen, the rest the viewing one).
 void read_help_file(const char* path);
+// Back to the built-in screens (at start-up).
+void reset_help_screens();
 
 // What a disk operation that failed asks the user.
 struct CriticalError {

@@ -104,6 +104,9 @@ MenuRecord* bar_menu(int index);
 // the bar. The binding picked, or -1.
 int32_t run_menu_bar();
 
+// Back to the built-in menus, the first one to open first (at start-up).
+void reset_menus();
+
 // A menu is running (the PullDown command).
 bool menu_running();
 

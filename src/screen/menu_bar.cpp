@@ -457,6 +457,11 @@ int32_t run_menu_bar() {
 
 bool menu_running() { return running; }
 
+void reset_menus() {
+  store = menus::Store{};
+  running = false;
+}
+
 int pull_down_command(WindowRecord* w, cmd::CommandId) {
   running = true;
   const int32_t binding = run_menu_bar();

@@ -182,6 +182,8 @@ void install_subsystems() {
 
   // The menus: the configuration builds them, the rules of every part disable their items, and
   // a pick is recorded like a key.
+  reset_menus();
+  reset_help_screens();
   config_hooks.menu_line = menu_config_line;
   config_hooks.menus_finished = menus_finished;
   load_hooks.menu_running = menu_running;
