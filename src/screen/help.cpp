@@ -54,6 +54,8 @@ HelpBox box_for_command() {
     case cmd::RepeatRegXBackward:
     case cmd::DefineSearch:
     case cmd::RepeatSearch: return HelpBox::RegularExpressions;
+    case cmd::EditFile:
+    case cmd::DirList: return HelpBox::Wildcards;
     case cmd::StampFormat: return HelpBox::StampFormats;
     case cmd::BorderBlock: return HelpBox::BorderStyles;
     case cmd::Execute: return HelpBox::Execute;
@@ -97,10 +99,9 @@ int show_help_box(HelpBox box) {
   draw();
   int result = 0;
   if (box == HelpBox::Viewing) {
-    // The Help key (or H) shows the other screen.
+    // The Help key (H among the viewer's letters) shows the other screen.
     state.keys_only = 1;
-    const Stroke key = static_cast<Stroke>(read_key());
-    if (key == 'h' || key == 'H' || lookup_key(key) == cmd::Help) result = 1;
+    if (lookup_key(static_cast<Stroke>(read_key())) == cmd::Help) result = 1;
   } else {
     read_key();
   }

@@ -142,7 +142,8 @@ std::vector<std::string> replacement_box() {
 }
 
 std::vector<std::string> stamp_box() {
-  return table_box({{"%d", "day of month"},
+  return table_box({{"Code", "Stands for"},
+                    {"%d", "day of month"},
                     {"%D", "day of week"},
                     {"%e", "enter new line"},
                     {"%h", "hour (12-hour)"},
@@ -161,12 +162,11 @@ std::vector<std::string> stamp_box() {
                     {"%+?", "left-aligned words"},
                     {"%-?", "right-aligned words"},
                     {"%%", "a percent sign"}},
-                   6, 40, {"Example: %Y-%0m-%0d %0H:%0n"});
+                   6, 40);
 }
 
 std::vector<std::string> border_box() {
-  return table_box({{"Chars", "The style characters represent"},
-                    {"0", "the current graphic set"},
+  return table_box({{"0", "the current graphic set"},
                     {"1", "the entire border"},
                     {"2", "vertical and horizontal edges"},
                     {"3", "corners, vertical and horizontal edges"},
@@ -176,7 +176,7 @@ std::vector<std::string> border_box() {
                     {"6", "the four corners, vertical and"},
                     {"", "horizontal edges"},
                     {"8", "the four corners and the four edges"}},
-                   7, 40, {"Fewer characters repeat the ones given."});
+                   7, 40, {"The number of characters given chooses the kind."});
 }
 
 std::vector<std::string> execute_box() {
