@@ -156,14 +156,18 @@ int change_dir(const char* path) {
   return 0;
 }
 
-uint64_t memory_left() {
-  FILE* f = std::fopen("/proc/meminfo", "r");
+namespace {
+
+// A figure in kB from a file of "Name: value kB" lines (/proc/meminfo, /proc/self/status), in
+// bytes; 0 when it is not there.
+uint64_t kb_figure(const char* path, const char* format) {
+  FILE* f = std::fopen(path, "r");
   if (!f) return 0;
   char line[256];
   uint64_t bytes = 0;
   while (std::fgets(line, sizeof line, f)) {
     unsigned long long kb;
-    if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+    if (std::sscanf(line, format, &kb) == 1) {
       bytes = static_cast<uint64_t>(kb) * 1024;
       break;
     }
@@ -171,6 +175,12 @@ uint64_t memory_left() {
   std::fclose(f);
   return bytes;
 }
+
+}  // namespace
+
+uint64_t memory_left() { return kb_figure("/proc/meminfo", "MemAvailable: %llu kB"); }
+
+uint64_t resident_size() { return kb_figure("/proc/self/status", "VmRSS: %llu kB"); }
 
 bool (*critical_error_slot)(const char* name, int error, int operation);
 
@@ -201,22 +211,6 @@ bool retry_after_critical_error(const char* name, int error, int operation) {
   ceh_flag = -1;
   errno = error;
   return false;
-}
-
-uint64_t resident_size() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  uint64_t bytes = 0;
-  while (std::fgets(line, sizeof line, f)) {
-    unsigned long long kb;
-    if (std::sscanf(line, "VmRSS: %llu kB", &kb) == 1) {
-      bytes = static_cast<uint64_t>(kb) * 1024;
-      break;
-    }
-  }
-  std::fclose(f);
-  return bytes;
 }
 
 MountInfo mount_of(const char* name) {

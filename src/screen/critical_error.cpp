@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "config/colours.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "screen/console.h"
@@ -110,37 +109,17 @@ int critical_error_screen(const CriticalError& e) {
     r.replace(kValueCol, v.size(), v);
   }
 
-  int row = std::min(5, std::max(0, disp.nlines - kHeight));
-  int col = std::max(0, std::min(5, (disp.ncols - kWidth) / 2));
-  const int16_t old_pad = disp.pad;
-  disp.pad = disp.frame_space;
-  std::vector<Cell> under;
-  save_box(under, kWidth, kHeight, row, col);
-  const uint8_t attr = colour_of(Colour::HelpScreen);
-  const auto draw = [&] {
-    set_cursor(-1, -1);
-    for (int i = 0; i < kHeight; ++i) put_string(rows[static_cast<size_t>(i)], row + i, col, attr);
-    draw_shadow(kWidth, kHeight, row, col);
-  };
-  const ScreenOverlay overlay([&] {
-    move_box(&row, &col, kHeight, kWidth);
-    save_box(under, kWidth, kHeight, row, col);
-    draw();
-  });
-  draw();
+  const int row = std::min(5, std::max(0, disp.nlines - kHeight));
+  const int col = std::max(0, std::min(5, (disp.ncols - kWidth) / 2));
   // The answer comes from the keyboard, never from a playing macro.
-  int choice = CRITICAL_CANCEL;
-  for (;;) {
-    console_flush();
-    const uint32_t key = read_key();
-    if (key == 'r' || key == 'R') {
-      choice = CRITICAL_RETRY;
-      break;
+  const int choice = show_box_rows(rows, row, col, [] {
+    for (;;) {
+      console_flush();
+      const uint32_t key = read_key();
+      if (key == 'r' || key == 'R') return CRITICAL_RETRY;
+      if (key == 0 || key == 'c' || key == 'C' || key == 'q' || key == 'Q' || key == key::Esc) return CRITICAL_CANCEL;
     }
-    if (key == 0 || key == 'c' || key == 'C' || key == 'q' || key == 'Q' || key == key::Esc) break;
-  }
-  restore_box(under, kWidth, kHeight, row, col);
-  disp.pad = old_pad;
+  });
   set_cursor(0, disp.mode_line);
   return choice;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "config/colours.h"
 #include "config/keymap.h"
@@ -66,15 +67,11 @@ HelpBox box_for_command() {
   }
 }
 
-int show_help_box(HelpBox box) {
-  const std::vector<std::string> rows = rows_of(box);
-  if (rows.empty()) return 0;
+int show_box_rows(const std::vector<std::string>& rows, int row, int col, const std::function<int()>& wait,
+                  void (*extra)(int row, int col)) {
   const int height = static_cast<int>(rows.size());
   int width = 0;
   for (const std::string& r : rows) width = std::max(width, static_cast<int>(r.size()));
-  int col = std::max(0, (disp.ncols - width) / 2);
-  int row = std::max(0, (disp.mode_line - height) / 2);
-
   const int16_t old_pad = disp.pad;
   disp.pad = disp.frame_space;
   std::vector<Cell> under;
@@ -87,8 +84,7 @@ int show_help_box(HelpBox box) {
       r.resize(static_cast<size_t>(width), ' ');
       put_string(r, row + i, col, attr);
     }
-    // A text row cannot hold character 0: it goes into its cell of the grid by itself.
-    if (box == HelpBox::CharacterSet && height > 4 && width > 7) put_char(0, col + 7, row + 4, attr);
+    if (extra) extra(row, col);
     draw_shadow(width, height, row, col);
   };
   const ScreenOverlay overlay([&] {
@@ -97,17 +93,31 @@ int show_help_box(HelpBox box) {
     draw();
   });
   draw();
-  int result = 0;
-  if (box == HelpBox::Viewing) {
-    // The Help key (H among the viewer's letters) shows the other screen.
-    state.keys_only = 1;
-    if (lookup_key(static_cast<Stroke>(read_key())) == cmd::Help) result = 1;
-  } else {
-    read_key();
-  }
+  const int result = wait();
   restore_box(under, width, height, row, col);
   disp.pad = old_pad;
   return result;
+}
+
+int show_help_box(HelpBox box) {
+  const std::vector<std::string> rows = rows_of(box);
+  if (rows.empty()) return 0;
+  const int height = static_cast<int>(rows.size());
+  int width = 0;
+  for (const std::string& r : rows) width = std::max(width, static_cast<int>(r.size()));
+  const auto wait = [box] {
+    if (box != HelpBox::Viewing) {
+      read_key();
+      return 0;
+    }
+    // The Help key (H among the viewer's letters) shows the other screen.
+    state.keys_only = 1;
+    return lookup_key(static_cast<Stroke>(read_key())) == cmd::Help ? 1 : 0;
+  };
+  // A text row cannot hold character 0: it goes into its cell of the grid by itself.
+  const auto zero_cell = [](int row, int col) { put_char(0, col + 7, row + 4, colour_of(Colour::HelpScreen)); };
+  return show_box_rows(rows, std::max(0, (disp.mode_line - height) / 2), std::max(0, (disp.ncols - width) / 2), wait,
+                       box == HelpBox::CharacterSet ? +zero_cell : nullptr);
 }
 
 void show_command_help() {

@@ -3,6 +3,7 @@
 // when a disk operation fails.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,12 @@ HelpBox box_for_command();
 // the other screen. 1 when a read-only file's help was answered with the Help key, -1 when the
 // screen had to be redrawn, else 0.
 int show_help_box(HelpBox box);
+// Show rows (code-page-437, padded to the widest) at (col, row) in the HelpScreen colour with
+// a shadow, the blank padding beside them when FrameSpace is on, call wait, and put the screen
+// back; extra draws what the rows cannot hold. What wait returns.
+int show_box_rows(const std::vector<std::string>& rows, int row, int col, const std::function<int()>& wait,
+                  void (*extra)(int row, int col) = nullptr);
+
 // Show the current command's box (F1 in a prompt).
 void show_command_help();
 

@@ -40,8 +40,16 @@ struct Title {
 
 // Everything the menus are made of. Texts given by the configuration are kept in `texts`
 // (a list: the item texts point into it).
+// A menu made from a language's lines, kept for as long as it has as many lines.
+struct Built {
+  const void* owner;
+  size_t lines;
+  std::unique_ptr<Body> body;
+};
+
 struct Store {
   std::vector<Title> bar;
+  std::vector<Built> language_menus;
   std::list<Body> popouts;
   std::list<std::string> texts;
   int user = 8;      // the user menu's index, or -1
@@ -248,7 +256,9 @@ void add_user_ending(Body* b) {
 }
 
 void make_defaults() {
+  std::vector<menus::Built> kept = std::move(store.language_menus);
   store = menus::Store{};
+  store.language_menus = std::move(kept);
   Body* menu = nullptr;
   Body* pop = nullptr;
   for (const Default& d : kDefaults) {
@@ -608,12 +618,8 @@ void user_menu_line(const std::vector<ConfigToken>& t) {
 }  // namespace
 
 MenuRecord* menu_from_lines(const void* owner, const std::vector<std::string>& lines) {
-  struct Built {
-    const void* owner;
-    size_t lines;
-    std::unique_ptr<Body> body;
-  };
-  static std::vector<Built> built;
+  using menus::Built;
+  std::vector<Built>& built = store.language_menus;
   for (Built& b : built)
     if (b.owner == owner && b.lines == lines.size()) return b.body->items.size() > 2 ? &b.body->rec : nullptr;
   std::erase_if(built, [&](const Built& b) { return b.owner == owner; });

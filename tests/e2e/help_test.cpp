@@ -8,25 +8,14 @@
 
 #include "core/state.h"
 #include "support/editor.h"
+#include "support/screen_watch.h"
 
 namespace wyr {
 namespace {
 
 using testing::Editor;
 
-// The screen as it stood before each key.
-struct Screens {
-  explicit Screens(Editor& ed) {
-    ed.console().before_key = [this, &ed] { seen.push_back(ed.screen()); };
-  }
-  bool saw(const std::string& text) const {
-    for (const std::string& s : seen)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-  const std::string& last() const { return seen.back(); }
-  std::vector<std::string> seen;
-};
+using Screens = testing::ScreenWatch;
 
 // The row of a screen that holds the text.
 std::string row_with(const std::string& screen, const std::string& text) {

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "support/editor.h"
+#include "support/screen_watch.h"
 
 namespace wyr {
 namespace {
@@ -21,19 +22,7 @@ std::string click(int row, int col) {
   return "bytes\"\x1b[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "M\" ";
 }
 
-// The screen as it stood before each key: what an open menu showed.
-struct Screens {
-  explicit Screens(Editor& ed) {
-    ed.console().before_key = [this, &ed] { seen.push_back(ed.screen()); };
-  }
-  bool saw(const std::string& text) const {
-    for (const std::string& s : seen)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-  const std::string& last() const { return seen.back(); }
-  std::vector<std::string> seen;
-};
+using Screens = testing::ScreenWatch;
 
 std::string numbered(int n) {
   std::string s;
@@ -212,6 +201,21 @@ TEST(MenuBar, AnEmptyUserMenuSaysSo) {
   Screens s(ed);
   ed.keys(std::string(kBarKey) + "\"9\" esc");
   EXPECT_TRUE(s.saw("<Empty>")) << s.last();
+}
+
+TEST(MenuBar, TheUserMenuOpensTheLanguagesMenu) {
+  const char* languages =
+      "language c\n"
+      "pattern *.c\n"
+      "usermenu \"Twice\" DuplicateLine\n";
+  Editor ed({.files = {{"wyr.shl", languages}, {"a.c", "int x;\n"}, {"a.txt", "one\n"}}, .args = {"a.c", "a.txt"}});
+  // User: "Language" is its first choosable item; its pop-out holds the language's items.
+  ed.keys(std::string(kBarKey) + "\"9\" a a");
+  EXPECT_EQ(state.window->file_info->length, 2);
+  // In a file without a language it cannot be chosen.
+  ed.keys(std::string("a+f4 ") + kBarKey + "\"9\" a a esc");
+  EXPECT_EQ(std::string(state.window->file_info->base_name), "a.txt");
+  EXPECT_EQ(state.window->file_info->length, 1);
 }
 
 TEST(MenuBar, ItemsOutsideAMenuAreReportedOnce) {
