@@ -447,6 +447,12 @@ int32_t run_menu_bar() {
   set_cursor(-1, -1);
   const int n = static_cast<int>(store.bar.size());
   int open = std::clamp(store.last, 0, n - 1);
+  // A change of screen size: the bar is laid out again for the new width, under the open box.
+  const ScreenOverlay overlay([&] {
+    save_row(0, row0);
+    place_titles();
+    draw_bar(open);
+  });
   int32_t result = -1;
   for (;;) {
     store.last = open;

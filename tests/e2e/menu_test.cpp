@@ -46,6 +46,15 @@ TEST(MenuBar, TitlesSpreadOverTheTopRowAndTheFileMenuOpensFirst) {
   EXPECT_EQ(ed.screen(), s.seen[0]);
 }
 
+TEST(MenuBar, ANewScreenSizeLaysTheBarOutAgain) {
+  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+  Screens s(ed);
+  ed.queue(kBarKey).resize(25, 60).keys("esc");
+  // 49 characters on 60 columns: a gap of 1 and the first title at column 0.
+  EXPECT_EQ(s.last().find("File Search Block Toggles Other Word Move Window User Help"), 0u) << s.last();
+  EXPECT_NE(s.last().find("a) Directory"), std::string::npos) << s.last();
+}
+
 TEST(MenuBar, HotkeysAndEnterRunTheItemsCommand) {
   struct Case {
     const char* keys;
