@@ -51,6 +51,9 @@ bool macro_answers();
 // while recording).
 Stroke macro_prompt_key();
 
+// Play the pseudo-macro of a pair of characters (picked from a menu): -1 when the pair has none.
+int play_pair_macro(WindowRecord* w, Stroke pair);
+
 // Play the macro bound to a key (the loader's "e" option) on the window.
 void play_key_macro(WindowRecord* w, int16_t key);
 

@@ -389,6 +389,13 @@ int play_macro_command(WindowRecord* w, cmd::CommandId command) {
   return macro::play(key_map.current_macro);
 }
 
+int play_pair_macro(WindowRecord*, Stroke pair) {
+  MacroRecord* m = macro::pair_macro(pair);
+  if (!m) return -1;
+  key_map.current_macro = m;
+  return macro::play(m);
+}
+
 int set_breakpoint_command(WindowRecord* w, cmd::CommandId) {
   if (!w || !w->ll->next) return -1;  // the line after the last
   FileRecord* f = w->file_info;

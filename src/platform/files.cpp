@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -154,20 +156,91 @@ int change_dir(const char* path) {
   return 0;
 }
 
-uint64_t memory_left() {
-  FILE* f = std::fopen("/proc/meminfo", "r");
+namespace {
+
+// A figure in kB from a file of "Name: value kB" lines (/proc/meminfo, /proc/self/status), in
+// bytes; 0 when it is not there.
+uint64_t kb_figure(const char* path, const char* format) {
+  FILE* f = std::fopen(path, "r");
   if (!f) return 0;
   char line[256];
   uint64_t bytes = 0;
   while (std::fgets(line, sizeof line, f)) {
     unsigned long long kb;
-    if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+    if (std::sscanf(line, format, &kb) == 1) {
       bytes = static_cast<uint64_t>(kb) * 1024;
       break;
     }
   }
   std::fclose(f);
   return bytes;
+}
+
+}  // namespace
+
+uint64_t memory_left() { return kb_figure("/proc/meminfo", "MemAvailable: %llu kB"); }
+
+uint64_t resident_size() { return kb_figure("/proc/self/status", "VmRSS: %llu kB"); }
+
+bool (*critical_error_slot)(const char* name, int error, int operation);
+
+bool is_critical_error(int error) {
+  switch (error) {
+    case EIO:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool retry_after_critical_error(const char* name, int error, int operation) {
+  if (critical_error_slot && is_critical_error(error) && critical_error_slot(name, error, operation)) {
+    ceh_flag = 0;
+    return true;
+  }
+  ceh_flag = -1;
+  errno = error;
+  return false;
+}
+
+MountInfo mount_of(const char* name) {
+  MountInfo info;
+  std::string path = name && *name ? name : ".";
+  struct stat st;
+  while (stat(path.c_str(), &st) != 0) {
+    const size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+    if (slash == std::string::npos) {
+      path = ".";
+      if (stat(".", &st) != 0) return info;
+      break;
+    }
+    path.resize(slash == 0 ? 1 : slash);
+  }
+  FILE* f = std::fopen("/proc/self/mountinfo", "r");
+  if (!f) return info;
+  const unsigned major_no = major(st.st_dev), minor_no = minor(st.st_dev);
+  char line[4096];
+  // Fields: id, parent, major:minor, root, mount point, options... "-" type source options.
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned ma = 0, mi = 0;
+    char point[1024], type[256], source[1024];
+    if (std::sscanf(line, "%*d %*d %u:%u %*s %1023s", &ma, &mi, point) != 3 || ma != major_no || mi != minor_no) continue;
+    const char* dash = std::strstr(line, " - ");
+    if (!dash || std::sscanf(dash + 3, "%255s %1023s", type, source) != 2) continue;
+    info = {source, type, point};  // the last mount of the device is the one on top
+  }
+  std::fclose(f);
+  return info;
 }
 
 // ---- Directory scanning

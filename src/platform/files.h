@@ -49,8 +49,29 @@ std::string current_dir();
 // Change the current directory; a trailing "/" is ignored. 0 or -1.
 int change_dir(const char* path);
 
+// ---- Errors a disk operation cannot handle alone
+
+// The disk or its file system failed (broken, full, over quota or the file size limit,
+// read-only, gone): the user may put it right and try again.
+bool is_critical_error(int error);
+// Asks the user what to do about such an error on the named file (operation 0 read, 1 write):
+// true to try again. Filled once at start-up; while null, the operation simply fails.
+extern bool (*critical_error_slot)(const char* name, int error, int operation);
+// After a critical error on the name: asks through the slot. Sets ceh_flag to 0 when the user
+// retries (true), to -1 otherwise (false; errno is kept).
+bool retry_after_critical_error(const char* name, int error, int operation);
+
 // Free memory in bytes (MemAvailable), 0 when unknown.
 uint64_t memory_left();
+// The editor's resident size in bytes, 0 when unknown.
+uint64_t resident_size();
+
+// The file system a name lives on (the nearest existing directory above it when the name
+// itself is missing): what is mounted, its type and where. Empty fields when unknown.
+struct MountInfo {
+  std::string source, type, point;
+};
+MountInfo mount_of(const char* name);
 
 // Scan modes: which entries a DirScan gives.
 constexpr int SCAN_FILES = 0;     // regular files whose names match

@@ -33,7 +33,7 @@ void write_all(int fd, std::string_view text) {
 
 // In the child, before exec: only async-signal-safe calls.
 [[noreturn]] void start_child(const ChildRun& run, const char* const* argv) {
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGTERM, SIGHUP, SIGCHLD})
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGTERM, SIGHUP, SIGCHLD, SIGXFSZ})
     signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);

@@ -60,7 +60,7 @@ volatile sig_atomic_t g_interrupt = 0;  // SIGINT came: a Control-Break for take
 int g_wake[2] = {-1, -1};            // written by handlers, so that a wait for keys ends
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kOtherSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kOtherSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGXFSZ};
 struct sigaction g_old[65];
 bool g_installed[65];
 
@@ -216,6 +216,9 @@ void install_handlers() {
   install(SIGWINCH, on_winch, SA_RESTART);
   install(SIGTSTP, on_stop, SA_RESTART);
   install(SIGCONT, on_continue, SA_RESTART);
+  // A write past the file size limit fails with EFBIG (and the user is asked what to do)
+  // instead of ending the editor with every change lost.
+  install(SIGXFSZ, SIG_IGN, 0);
 }
 
 void remove_handlers() {

@@ -121,9 +121,11 @@ void build_menu(MenuRecord* m, std::string (*label)(int32_t binding)) {
   }
 }
 
-int32_t run_menu(MenuRecord* m, int row, int col, MenuEnd* how) {
-  if (how) *how = MenuEnd::Abort;
+int32_t run_menu(MenuRecord* m, int row, int col, MenuEnd* how, MenuBarMove* bar) {
+  MenuEnd end = MenuEnd::Abort;
+  if (how) *how = end;
   if (m->count < 2 || m->width < 2) return -1;
+  if (!m->prepared) prepare_menu(m);
   // Keep the box on the screen.
   if (col + m->width > disp.ncols) col = m->width > disp.ncols ? 1 : disp.ncols - 1 - m->width;
   if (col < 0) col = 0;
@@ -143,44 +145,96 @@ int32_t run_menu(MenuRecord* m, int row, int col, MenuEnd* how) {
     set_cursor(-1, -1);
   });
   int32_t result = -1;
+  // Accept the current item: its binding, or what its pop-out ends with. false to go on here.
+  const auto accept = [&]() {
+    const MenuEntry& e = m->items[m->current];
+    if (!selectable(e) || e.disabled) return false;
+    if (e.binding == MENU_POPOUT) {
+      if (!e.popout) return false;
+      MenuEnd inner = MenuEnd::Abort;
+      const int32_t picked = run_menu(e.popout, row + m->current + 1, col + 5, &inner, bar);
+      if (inner == MenuEnd::Abort) return false;
+      end = inner;
+      result = picked;
+      return true;
+    }
+    end = MenuEnd::Accept;
+    result = e.binding;
+    return true;
+  };
   for (;;) {
     draw_box(m, row, col);
     draw_shadow(m->width, m->count, row, col);
     const Stroke key = static_cast<Stroke>(read_key());
     if (key == 0 || key == key::Esc) break;
-    const MenuEntry& now = m->items[m->current];
-    if (key == key::Enter || key == key::PadEnter) {
-      if (selectable(now) && !now.disabled) {
-        result = now.binding;
-        break;
+    if (key == KEY_MOUSE) {
+      const KeyEvent& ev = mouse_event();
+      if (ev.mouse == MOUSE_WHEEL_DOWN || ev.mouse == MOUSE_WHEEL_UP) {
+        m->current = step(m, m->current, ev.mouse == MOUSE_WHEEL_DOWN ? 1 : -1);
+        continue;
       }
+      if (ev.mouse != MOUSE_PRESS || ev.button != 0) continue;
+      const int r = ev.mouse_row - row, c = ev.mouse_col - col;
+      if (r > 0 && r < m->count - 1 && c > 0 && c < m->width - 1) {
+        if (!selectable(m->items[r])) continue;
+        m->current = r;
+        if (accept()) break;
+        continue;
+      }
+      const int title = bar && bar->title_at && ev.mouse_row == 0 ? bar->title_at(ev.mouse_col) : -1;
+      if (title >= 0) {
+        bar->to = title;
+        end = MenuEnd::Menu;
+      }
+      break;  // a click outside the box closes it
+    }
+    if (key == key::Enter || key == key::PadEnter) {
+      if (accept()) break;
       continue;
     }
     if (is_character(key)) {
+      if (bar && key >= '0' && key <= '9') {
+        const int to = key == '0' ? 9 : static_cast<int>(key - '1');
+        if (bar_menu(to)) {
+          bar->to = to;
+          end = MenuEnd::Menu;
+          break;
+        }
+        continue;
+      }
       const char* at = std::strchr(kHotkeys, static_cast<int>(key));
       if (!at || key == 0) continue;
+      bool done = false;
       for (int i = m->first; i <= m->last; ++i) {
         if (selectable(m->items[i]) && hotkey_of(m, i) == static_cast<char>(key) && !m->items[i].disabled) {
           m->current = i;
-          result = m->items[i].binding;
+          done = accept();
           break;
         }
       }
-      if (result != -1) break;
+      if (done) break;
       continue;
     }
     const int command = lookup_key(key);
     if (command == cmd::AbortCommand) break;
-    if (command == cmd::Rturn && selectable(now) && !now.disabled) {
-      result = now.binding;
-      break;
+    if (command == cmd::Rturn) {
+      if (accept()) break;
+      continue;
     }
     if (command == cmd::LineDown) m->current = step(m, m->current, 1);
     if (command == cmd::LineUp) m->current = step(m, m->current, -1);
+    if (bar && (command == cmd::CharRight || command == cmd::StreamCharRight)) {
+      end = MenuEnd::Right;
+      break;
+    }
+    if (bar && (command == cmd::CharLeft || command == cmd::StreamCharLeft)) {
+      end = MenuEnd::Left;
+      break;
+    }
   }
   restore_box(under, m->width, m->count, row, col);
-  if (how && result != -1) *how = MenuEnd::Accept;
-  return result;
+  if (how) *how = end;
+  return end == MenuEnd::Accept ? result : -1;
 }
 
 }  // namespace wyr

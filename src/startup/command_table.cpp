@@ -36,24 +36,17 @@ int not_available_yet(WindowRecord*, cmd::CommandId command) {
 
 // This list empties as the subsystems land.
 constexpr CommandRow unbuilt_commands[] = {
-    COMMAND_ROW(Help, 0, not_available_yet),
     COMMAND_ROW(FillBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(NumberBlock, CF_BOX, not_available_yet),
     COMMAND_ROW(PrintBlock, 0, not_available_yet),
     COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, not_available_yet),
     COMMAND_ROW(DateTimeStamp, 0, not_available_yet),
-    COMMAND_ROW(PullDown, 0, not_available_yet),
     COMMAND_ROW(StampFormat, 0, not_available_yet),
     COMMAND_ROW(BorderBlock, CF_BOX, not_available_yet),
-    COMMAND_ROW(Status, 0, not_available_yet),
-    COMMAND_ROW(CharacterSet, 0, not_available_yet),
     COMMAND_ROW(SumBlock, CF_BOX, not_available_yet),
-    COMMAND_ROW(Statistics, 0, not_available_yet),
     COMMAND_ROW(FillBlockDown, CF_BOX, not_available_yet),
     COMMAND_ROW(FillBlockPattern, CF_BOX, not_available_yet),
     COMMAND_ROW(BorderBlockEx, CF_BOX, not_available_yet),
-    COMMAND_ROW(About, 0, not_available_yet),
-    COMMAND_ROW(ContextHelp, 0, not_available_yet),
 };
 
 template <size_t... N>

@@ -22,6 +22,7 @@
 #include "startup/main_loop.h"
 #include "core/memory.h"
 #include "core/state.h"
+#include "screen/help.h"
 #include "startup/usage.h"
 #include "startup/wiring.h"
 #include "search/search.h"

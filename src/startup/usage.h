@@ -8,7 +8,5 @@ namespace wyr {
 
 // The usage text, one entry per line (the first line is the banner).
 const std::vector<std::string>& usage_lines();
-// The regular-expression summary box, as code-page-437 rows.
-std::vector<std::string> regex_help_box();
 
 }  // namespace wyr

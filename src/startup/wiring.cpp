@@ -1,6 +1,7 @@
 #include "startup/wiring.h"
 #include "syntax/syntax.h"
 #include "startup/local_trust.h"
+#include "startup/menu_rules.h"
 
 #include "block/block.h"
 #include "config/colours.h"
@@ -17,7 +18,9 @@
 #include "config/keymap_defaults.h"
 #include "screen/console.h"
 #include "screen/display.h"
+#include "screen/help.h"
 #include "screen/history.h"
+#include "screen/menu.h"
 #include "screen/prompt.h"
 #include "startup/command_line.h"
 #include "startup/command_table.h"
@@ -25,6 +28,7 @@
 #include "syntax/commands.h"
 #include "core/state.h"
 #include "core/window_walk.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
 #include "text/emergency.h"
 #include "text/line_changes.h"
@@ -175,6 +179,28 @@ void install_subsystems() {
   window_hooks.record_pick = record_answer;
 
   install_tools();
+
+  // The menus: the configuration builds them, the rules of every part disable their items, and
+  // a pick is recorded like a key.
+  reset_menus();
+  reset_help_screens();
+  config_hooks.menu_line = menu_config_line;
+  config_hooks.menus_finished = menus_finished;
+  load_hooks.menu_running = menu_running;
+  menu_hooks.command_disabled = menu_command_disabled;
+  menu_hooks.record = record_stroke;
+  menu_hooks.play_pair = play_pair_macro;
+  // Help: F1 in a prompt shows the command's box, a configuration's help file replaces the key
+  // screens, and a disk that fails asks the user.
+  prompt_hooks.help = show_command_help;
+  config_hooks.read_help_file = read_help_file;
+  critical_error_slot = [](const char* name, int error, int operation) {
+    return critical_error_screen({name, error, operation}) == CRITICAL_RETRY;
+  };
+  menu_hooks.language_menu = [](const WindowRecord* w) -> MenuRecord* {
+    const SyntaxLanguage* l = w && w->file_info ? w->file_info->syntax : nullptr;
+    return l ? menu_from_lines(l, l->user_menu) : nullptr;
+  };
 }
 
 }  // namespace wyr

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "platform/files.h"
 #include "core/warning.h"
 #include "text/journal.h"
 #include "text/lines.h"
@@ -106,6 +107,8 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int16_t* type, int le
   for (;;) {
     ssize_t got = read(fd, buf + have, block);
     if (got < 0 && errno == EINTR) continue;
+    // A failing disk: the user may mend it and have the same bytes read again.
+    if (got < 0 && *name && is_critical_error(errno) && retry_after_critical_error(name, errno, 0)) continue;
     if (got < 0 || ceh_flag) {
       report(WARN_WARNING, with_reason(std::string("error reading file '") + name + "'", got < 0 ? errno : EIO));
       result = -1;

@@ -63,8 +63,7 @@ int block_to_file(WindowRecord* w, cmd::CommandId command) {
   const int error = errno;
   restore_row(disp.message_line, saved);
   if (result != 0) {
-    if (ceh_flag != -1)
-      show_warning(WARN_WARNING, row, with_reason((append ? "could not append " : "could not write ") + what, error));
+    show_warning(WARN_WARNING, row, with_reason((append ? "could not append " : "could not write ") + what, error));
     return -1;
   }
   return 0;

@@ -171,7 +171,7 @@ int save_to(WindowRecord* w, const char* name) {
   show_message(build_message("Saving '", name, "'"), row);
   console_flush();
   const int result = write_lines(name, WRITE_CREATE, w->file_info, 1, w->file_info->length, WRITE_FILE);
-  if (result != 0 && ceh_flag != -1) {
+  if (result != 0) {
     const int error = errno;
     const int attributes = file_attributes(name);
     show_warning(WARN_WARNING, row,
@@ -239,7 +239,7 @@ int file_command(WindowRecord* w, cmd::CommandId command) {
   const int written = block ? write_lines("", WRITE_CREATE, f, f->block_br, f->block_er, f->block_type)
                             : write_lines("", WRITE_CREATE, f, 1, f->length, WRITE_FILE);
   if (written != 0) {
-    if (ceh_flag != -1) show_warning(WARN_WARNING, question_row(w), with_reason("cannot write to 'standard output'", errno));
+    show_warning(WARN_WARNING, question_row(w), with_reason("cannot write to 'standard output'", errno));
     return -1;
   }
   return close_it(w);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "platform/files.h"
 #include "text/emergency.h"
 #include "text/save.h"
 #include "text/tabs.h"
@@ -514,14 +515,29 @@ int write_lines(const char* name, int mode, FileRecord* f, int32_t first, int32_
     if (!state.marked || !state.marked_file) return fail(EINVAL);
     f = state.marked_file;
   }
-  if (!f || device_error()) return fail(EIO);
+  if (!f) return fail(EIO);
   const Source s{f, first, last, kind};
-  if (!*name) {
-    int error = 0;
-    return write_out(STDOUT_FILENO, s, &error) ? 0 : fail(error);
+  // An append that fails part-way is taken back before it is tried again.
+  struct stat before;
+  const off_t appended_to = mode == WRITE_APPEND && *name && stat(name, &before) == 0 && S_ISREG(before.st_mode) ? before.st_size : -1;
+  for (;;) {
+    ceh_flag = 0;
+    int result = 0;
+    if (!*name) {
+      int error = 0;
+      result = write_out(STDOUT_FILENO, s, &error) ? 0 : fail(error);
+    } else if (mode == WRITE_APPEND) {
+      result = write_plain(name, O_APPEND, s);
+    } else {
+      result = write_file(name, s);
+    }
+    if (result == 0) return 0;
+    // Standard output cannot be written again: what went out is gone.
+    const int error = errno;
+    if (!*name || !is_critical_error(error)) return fail(error);
+    if (!retry_after_critical_error(name, error, 1)) return -1;
+    if (appended_to >= 0 && truncate(name, appended_to) != 0) return fail(errno);
   }
-  if (mode == WRITE_APPEND) return write_plain(name, O_APPEND, s);
-  return write_file(name, s);
 }
 
 }  // namespace wyr

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dispatch.h"
+#include "tools/status.h"
 #include "tools/tools.h"
 
 namespace wyr {
@@ -13,6 +14,9 @@ inline constexpr CommandRow tools_commands[] = {
     COMMAND_ROW(Shell, 0, shell_command),
     COMMAND_ROW(Execute, 0, shell_command),
     COMMAND_ROW(UserScreen, 0, user_screen_command),
+    COMMAND_ROW(Status, 0, status_command),
+    COMMAND_ROW(Statistics, 0, statistics_command),
+    COMMAND_ROW(ContextHelp, 0, context_help_command),
 };
 
 }  // namespace wyr

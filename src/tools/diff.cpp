@@ -184,6 +184,8 @@ int diff_command(WindowRecord* w, cmd::CommandId command) {
   return scan(w, true);
 }
 
+bool diff_defined() { return diff.defined; }
+
 void install_diff() {
   diff = DiffState{};
   free_dialog_values(diff_dialog);

@@ -10,6 +10,8 @@ namespace wyr {
 int dir_list_command(WindowRecord* w, cmd::CommandId);
 // DefineDiff and RepeatDiff.
 int diff_command(WindowRecord* w, cmd::CommandId command);
+// Two windows are being compared (RepeatDiff has something to go on with).
+bool diff_defined();
 // Shell and Execute (the command tells which).
 int shell_command(WindowRecord* w, cmd::CommandId command);
 // UserScreen.

@@ -17,32 +17,34 @@
 
 namespace wyr {
 
-int split_row(const WindowRecord* w, bool half) {
+const char* row_split_refusal(const WindowRecord* w, bool half) {
   const int b = half ? (w->first_row + w->bottom + 1) / 2 : w->cline;
-  const char* refusal = nullptr;
-  if (b <= w->first_row)
-    refusal = half ? "window too small" : "move cursor down first";
-  else if (b >= w->bottom)
-    refusal = half ? "window too small" : "move cursor up first";
-  if (refusal) {
+  if (b <= w->first_row) return half ? "window too small" : "move cursor down first";
+  if (b >= w->bottom) return half ? "window too small" : "move cursor up first";
+  return nullptr;
+}
+
+const char* column_split_refusal(const WindowRecord* w, bool half) {
+  const int b = half ? (w->left + w->right + 1) / 2 : w->ccol;
+  if (b < w->left + MIN_SIDE_COLS) return half ? "window too small" : "move cursor right first";
+  if (b > w->right - MIN_SIDE_COLS) return half ? "window too small" : "move cursor left first";
+  return nullptr;
+}
+
+int split_row(const WindowRecord* w, bool half) {
+  if (const char* refusal = row_split_refusal(w, half)) {
     show_warning(WARN_WARNING, w->bottom, refusal);
     return -1;
   }
-  return b;
+  return half ? (w->first_row + w->bottom + 1) / 2 : w->cline;
 }
 
 int split_column(const WindowRecord* w, bool half) {
-  const int b = half ? (w->left + w->right + 1) / 2 : w->ccol;
-  const char* refusal = nullptr;
-  if (b < w->left + MIN_SIDE_COLS)
-    refusal = half ? "window too small" : "move cursor right first";
-  else if (b > w->right - MIN_SIDE_COLS)
-    refusal = half ? "window too small" : "move cursor left first";
-  if (refusal) {
+  if (const char* refusal = column_split_refusal(w, half)) {
     show_warning(WARN_WARNING, w->bottom, refusal);
     return -1;
   }
-  return b;
+  return half ? (w->left + w->right + 1) / 2 : w->ccol;
 }
 
 namespace {

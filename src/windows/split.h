@@ -11,5 +11,9 @@ int split_row(const WindowRecord* w, bool half);
 // The column that becomes the separator: the cursor column, or the middle column for the half
 // split. -1 after a warning when the window cannot be split there.
 int split_column(const WindowRecord* w, bool half);
+// Why the window cannot be split there (the warning split_row or split_column would show), or
+// null when it can.
+const char* row_split_refusal(const WindowRecord* w, bool half);
+const char* column_split_refusal(const WindowRecord* w, bool half);
 
 }  // namespace wyr
