@@ -4,6 +4,9 @@
 #include "core/dispatch.h"
 #include "block/block.h"
 #include "block/block_tabs.h"
+#include "block/box_commands.h"
+#include "block/print_block.h"
+#include "block/sort_block.h"
 
 namespace wyr {
 
@@ -28,6 +31,15 @@ inline constexpr CommandRow block_commands[] = {
     COMMAND_ROW(KopyToClipboard, CF_BLOCK | CF_READ_ONLY, clipboard_copy),
     COMMAND_ROW(CutToClipboard, CF_BLOCK, clipboard_copy),
     COMMAND_ROW(PasteFromClipboard, CF_TEXT, clipboard_paste),
+    COMMAND_ROW(FillBlock, CF_BOX, fill_block),
+    COMMAND_ROW(FillBlockDown, CF_BOX, fill_block_down),
+    COMMAND_ROW(FillBlockPattern, CF_BOX, fill_block_pattern),
+    COMMAND_ROW(NumberBlock, CF_BOX, number_block),
+    COMMAND_ROW(SumBlock, CF_BOX, sum_block),
+    COMMAND_ROW(BorderBlock, CF_BOX, border_block),
+    COMMAND_ROW(BorderBlockEx, CF_BOX, border_block_ex),
+    COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, sort_block),
+    COMMAND_ROW(PrintBlock, CF_READ_ONLY, print_block),
 };
 
 }  // namespace wyr

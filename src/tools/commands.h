@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dispatch.h"
+#include "tools/stamp.h"
 #include "tools/tools.h"
 
 namespace wyr {
@@ -13,6 +14,8 @@ inline constexpr CommandRow tools_commands[] = {
     COMMAND_ROW(Shell, 0, shell_command),
     COMMAND_ROW(Execute, 0, shell_command),
     COMMAND_ROW(UserScreen, 0, user_screen_command),
+    COMMAND_ROW(DateTimeStamp, 0, date_time_stamp),
+    COMMAND_ROW(StampFormat, 0, stamp_format),
 };
 
 }  // namespace wyr
