@@ -49,8 +49,6 @@ std::vector<TextLine*> box_lines(FileRecord* f) {
 
 void not_big_enough() { show_warning(WARN_WARNING, disp.message_line, "box not big enough for border"); }
 
-int prompt_row(const WindowRecord* w) { return w->visible ? w->bottom : disp.message_line; }
-
 }  // namespace
 
 bool border_from_style(const std::string* s, size_t n, const BorderCells& graphic, BorderCells* out) {
@@ -77,7 +75,7 @@ int border_block(WindowRecord* w, cmd::CommandId) {
   }
   char answer[ANSWER_MAX + 1];
   std::snprintf(answer, sizeof answer, "%s", last_style.c_str());
-  const int n = prompt_line("Border style (F1 = help): ", prompt_row(w), answer, sizeof answer, history(History::Borders));
+  const int n = prompt_line("Border style (F1 = help): ", box_edit::prompt_row(w), answer, sizeof answer, history(History::Borders));
   if (n < 0) return -1;
   last_style = answer;
   const Cells style = box_edit::cells_of(f, answer);

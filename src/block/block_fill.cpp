@@ -36,8 +36,6 @@ struct Remembered {
 };
 Remembered remembered;
 
-int prompt_row(const WindowRecord* w) { return w->visible ? w->bottom : disp.message_line; }
-
 // Every line of the box, first to last, given to write(line, index). 0, or the first -1.
 template <typename Write>
 int each_line(FileRecord* f, Write write) {
@@ -57,7 +55,7 @@ int box_width(const FileRecord* f) { return f->block_ec - f->block_bc + 1; }
 int fill_block(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = box_edit::begin(w, "can only fill box blocks");
   if (!f) return -1;
-  const Cell c = box_edit::key_cell(f, ask_key("Enter character to fill block (ESC to exit): ", prompt_row(w)));
+  const Cell c = box_edit::key_cell(f, ask_key("Enter character to fill block (ESC to exit): ", box_edit::prompt_row(w)));
   if (c.empty()) return -1;
   const std::vector<Cell> row(static_cast<size_t>(box_width(f)), c);
   return each_line(f, [&](TextLine* l, int32_t) { return box_edit::write(f, l, f->block_bc, row); });
@@ -76,7 +74,7 @@ int fill_block_pattern(WindowRecord* w, cmd::CommandId) {
   if (!f) return -1;
   char answer[ANSWER_MAX + 1];
   std::snprintf(answer, sizeof answer, "%s", remembered.pattern.c_str());
-  if (prompt_line("Enter pattern to fill block (ESC to exit): ", prompt_row(w), answer, sizeof answer,
+  if (prompt_line("Enter pattern to fill block (ESC to exit): ", box_edit::prompt_row(w), answer, sizeof answer,
                   history(History::Fill)) <= 0)
     return -1;
   remembered.pattern = answer;
@@ -218,7 +216,7 @@ int sum_block(WindowRecord* w, cmd::CommandId) {
   }
   const std::string digits = std::to_string(total);
   if (w->file_info->read_only || is_sentinel(w->ll)) {
-    show_warning(WARN_ERROR, w->visible ? w->bottom : disp.message_line, "The total is " + digits);
+    show_warning(WARN_ERROR, box_edit::prompt_row(w), "The total is " + digits);
     return 0;
   }
   return type_text(digits, w);

@@ -93,6 +93,8 @@ int write(FileRecord* f, TextLine* l, int col, const std::vector<Cell>& cells) {
   return write_text(f, l, col, text);
 }
 
+int prompt_row(const WindowRecord* w) { return w->visible ? w->bottom : disp.message_line; }
+
 void changing(FileRecord* f) {
   WindowRecord* on = block_window();
   if (on && on->file_info == f) editing::mark_modified(on);

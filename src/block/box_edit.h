@@ -37,6 +37,9 @@ int write(FileRecord* f, TextLine* l, int col, const std::vector<Cell>& cells);
 // The same with one text of single-column characters in the file's encoding.
 int write_text(FileRecord* f, TextLine* l, int col, std::string_view text);
 
+// The row a command's prompt goes on: the window's bottom row, or the message row.
+int prompt_row(const WindowRecord* w);
+
 // Before the first line changes: the file is modified (its backup written first when backups
 // are on).
 void changing(FileRecord* f);

@@ -39,7 +39,7 @@ inline constexpr CommandRow block_commands[] = {
     COMMAND_ROW(BorderBlock, CF_BOX, border_block),
     COMMAND_ROW(BorderBlockEx, CF_BOX, border_block_ex),
     COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, sort_block),
-    COMMAND_ROW(PrintBlock, CF_READ_ONLY, print_block),
+    COMMAND_ROW(PrintBlock, 0, print_block),
 };
 
 }  // namespace wyr
