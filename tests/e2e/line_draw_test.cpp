@@ -71,5 +71,12 @@ TEST(LineDraw, OffAgainTheKeysOnlyMove) {
   EXPECT_EQ(mode.draw_mode, 0);
 }
 
+TEST(LineDraw, AReadOnlyFileIsOnlyMovedOver) {
+  Editor ed({.files = {{"a.txt", "ab\n"}}, .args = {"-u", "a.txt"}});
+  ed.keys("a+ins a+\\ right down down up left");
+  EXPECT_TRUE(state.window->file_info->read_only);
+  EXPECT_EQ(current_lines(), (Lines{"ab"}));
+}
+
 }  // namespace
 }  // namespace wyr
