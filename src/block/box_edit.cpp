@@ -77,9 +77,7 @@ std::vector<Cell> cells_of(const FileRecord* f, std::string_view answer) {
 
 int write_text(FileRecord* f, TextLine* l, int col, std::string_view text) {
   std::string t = block_text::editable(f, l);
-  int width = 0;
-  const int len = static_cast<int>(text.size());
-  for (int i = 0; i < len; ++width) i += f->utf8 ? utf8::decode(text.data(), len, i).len : 1;
+  const int width = block_text::width_of(f, std::string(text)).value();
   const ByteOffset from = block_text::column_at(f, t, DisplayColumn(col), true);
   const ByteOffset to = block_text::column_at_end(f, t, DisplayColumn(col + width), true);
   t.replace(static_cast<size_t>(from.value()), static_cast<size_t>(to - from), text);

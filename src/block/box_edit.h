@@ -34,7 +34,8 @@ Cell glyph(const FileRecord* f, unsigned char cp437);
 // with blanks up to them); the line's text is kept on the line history first. 0, or -1 with
 // the message shown.
 int write(FileRecord* f, TextLine* l, int col, const std::vector<Cell>& cells);
-// The same with one text of single-column characters in the file's encoding.
+// The same with one text in the file's encoding (a box slice: no tabs), over as many columns
+// as it shows.
 int write_text(FileRecord* f, TextLine* l, int col, std::string_view text);
 
 // The row a command's prompt goes on: the window's bottom row, or the message row.

@@ -66,6 +66,8 @@ TEST(BoxCommands, Fill) {
       {"an empty pattern", kDots, 1, 0, 2, 2, "c+a+f enter", kDots},
   };
   for (const BoxCase& k : cases) run(k);
+  run({"down: a wide character takes its columns", {"a漢b", "wxyz"}, 1, 1, 2, 2, "s+c+f", {"a漢b", "w漢z"}}, {"-u", "a.txt"});
+  run({"a UTF-8 character", {"abcd", "abcd"}, 1, 1, 2, 2, "a+f \"é\"", {"aééd", "aééd"}}, {"-u", "a.txt"});
 }
 
 TEST(BoxCommands, FillPatternIsRemembered) {
