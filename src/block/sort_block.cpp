@@ -23,8 +23,9 @@ namespace {
 struct Entry {
   TextLine* line;
   size_t key_at;
-  int len;       // the line's length in columns
-  int key_len;   // the key text's length
+  uint64_t head;  // the key's first eight bytes, big-endian (zeros after a shorter key)
+  int len;        // the line's length in columns
+  int key_len;    // the key text's length
 };
 
 // Negative when a comes before b in ascending order, 0 when their keys are equal.
@@ -33,8 +34,13 @@ int compare(const Entry& a, const Entry& b, const char* arena, const SortKey& k)
   const bool a_key = a.len > first, b_key = b.len > first;
   if (!a_key || !b_key) return a_key == b_key ? 0 : a_key ? 1 : -1;
   const int n = std::min({a.len, b.len, first + k.width}) - first;
-  const int d = std::memcmp(arena + a.key_at, arena + b.key_at, static_cast<size_t>(n));
-  if (d != 0) return d;
+  // Most keys differ within their first eight bytes: those are compared as one number.
+  const uint64_t mask = n >= 8 ? ~uint64_t{0} : ~(~uint64_t{0} >> (8 * n));
+  if ((a.head & mask) != (b.head & mask)) return (a.head & mask) < (b.head & mask) ? -1 : 1;
+  if (n > 8) {
+    const int d = std::memcmp(arena + a.key_at + 8, arena + b.key_at + 8, static_cast<size_t>(n - 8));
+    if (d != 0) return d;
+  }
   const int last = first + k.width - 1;
   if (a.len == b.len || (a.len > last && b.len > last)) return 0;
   return a.len < b.len ? -1 : 1;
@@ -47,14 +53,20 @@ void sort_lines(FileRecord* f, int32_t first, int32_t last, const SortKey& k) {
   std::vector<Entry> entries;
   entries.reserve(static_cast<size_t>(last - first + 1));
   std::vector<char> arena;
+  arena.reserve(static_cast<size_t>(last - first + 1) * 16);
   char shown[block_text::SHOWN_MAX];
   TextLine* l = line_at(f, first, nullptr);
   for (int32_t n = first; n <= last && !is_sentinel(l); ++n, l = l->next) {
     const int len = block_text::shown(f, l, shown);
     const int key_len = std::max(0, std::min(len, k.first_col + k.width) - k.first_col);
-    Entry e{l, arena.size(), len, key_len};
-    for (int i = 0; i < key_len; ++i)
-      arena.push_back(static_cast<char>(k.table[static_cast<uint8_t>(shown[k.first_col + i])]));
+    Entry e{l, arena.size(), 0, len, key_len};
+    arena.resize(arena.size() + static_cast<size_t>(key_len));
+    char* key = arena.data() + e.key_at;
+    for (int i = 0; i < key_len; ++i) {
+      const uint8_t c = k.table[static_cast<uint8_t>(shown[k.first_col + i])];
+      key[i] = static_cast<char>(c);
+      if (i < 8) e.head |= uint64_t{c} << (56 - 8 * i);
+    }
     entries.push_back(e);
   }
   if (entries.size() < 2) return;

@@ -42,6 +42,8 @@ TEST(SortBlock, Orders) {
       {"case ignored: equal keys keep their order", "InitialCaseMode ignore\n", {"b", "B", "a"},
        "a+l down down a+l", "a", {"a", "b", "B"}},
       {"case matched", "InitialCaseMode match\n", {"b", "B", "a"}, "a+l down down a+l", "a", {"B", "a", "b"}},
+      {"keys alike in their first eight columns", "", {"abcdefgh2", "abcdefgh1x", "abcdefgh", "abcdefgh1"},
+       "a+l down down down a+l", "a", {"abcdefgh", "abcdefgh1", "abcdefgh1x", "abcdefgh2"}},
       {"only the block's lines", "", {"c", "b", "a", "0"}, "down a+l down a+l", "a", {"c", "a", "b", "0"}},
       {"tabs count as the columns they show", "InflateTabs Real\n", {"\tb", "        a", "c"}, "a+l down down a+l", "a",
        {"        a", "\tb", "c"}},
