@@ -5,6 +5,9 @@
 #include "block/block.h"
 #include "block/block_tabs.h"
 #include "block/block_transform.h"
+#include "block/box_commands.h"
+#include "block/print_block.h"
+#include "block/sort_block.h"
 
 namespace wyr {
 
@@ -49,6 +52,15 @@ inline constexpr CommandRow block_commands[] = {
     COMMAND_ROW(BlockBlockComment, CF_BLOCK, block_comment),
     COMMAND_ROW(BlockLineComment, CF_BLOCK, block_comment),
     COMMAND_ROW(BlockUnComment, CF_BLOCK, block_uncomment),
+    COMMAND_ROW(FillBlock, CF_BOX, fill_block),
+    COMMAND_ROW(FillBlockDown, CF_BOX, fill_block_down),
+    COMMAND_ROW(FillBlockPattern, CF_BOX, fill_block_pattern),
+    COMMAND_ROW(NumberBlock, CF_BOX, number_block),
+    COMMAND_ROW(SumBlock, CF_BOX, sum_block),
+    COMMAND_ROW(BorderBlock, CF_BOX, border_block),
+    COMMAND_ROW(BorderBlockEx, CF_BOX, border_block_ex),
+    COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, sort_block),
+    COMMAND_ROW(PrintBlock, 0, print_block),
 };
 
 }  // namespace wyr

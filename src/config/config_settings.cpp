@@ -63,7 +63,7 @@ constexpr Setting other(std::string_view name, Kind kind, const char* e = "Unkno
   return {name, kind, nullptr, nullptr, 0, e};
 }
 
-constexpr std::array<Setting, 48> settings{{
+constexpr std::array<Setting, 49> settings{{
     {"AutoSave", SECONDS, &mode.auto_save, nullptr, 0, "AutoSave error"},
     flag("AutoSaveWorkspace", &mode.auto_save_wksp),
     flag("Backups", &mode.do_backups),
@@ -97,6 +97,7 @@ constexpr std::array<Setting, 48> settings{{
     other("Menu", MENU),
     flag("Mouse", &mode.mouse),
     other("ParagraphMargin", PARG_MARGIN, "Paragraph margin error"),
+    other("PrintCommand", TEXT),
     {"PTabSize", TAB_SIZE, &mode.ptab_size, nullptr, 0, "Tab error"},
     other("QuickEdit", QUICK_EDIT, "Off/On error"),
     other("RightMargin", RIGHT_MARGIN, "Right margin error"),
@@ -243,6 +244,8 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
         copy_text(mode.clipboard_copy, sizeof mode.clipboard_copy, value);
       else if (compare_keywords(s.name, "ClipboardPaste") == 0)
         copy_text(mode.clipboard_paste, sizeof mode.clipboard_paste, value);
+      else if (compare_keywords(s.name, "PrintCommand") == 0)
+        copy_text(mode.print_command, sizeof mode.print_command, value);
       else
         copy_text(mode.stamp, sizeof mode.stamp, value);
       return;

@@ -43,6 +43,7 @@ void reset_mode(ModeSettings& m) {
   std::strcpy(m.help_topic, "^<~>");
   m.terminal_clipboard = 1;
   m.mouse = 1;
+  std::strcpy(m.print_command, "lpr");
 }
 
 }  // namespace

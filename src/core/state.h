@@ -121,6 +121,8 @@ struct ModeSettings {
   int16_t mouse;  // mouse reports: clicks, drags and the wheel
   char clipboard_copy[PATH_LEN + 1];
   char clipboard_paste[PATH_LEN + 1];
+  // The program PrintBlock hands its pages to (run without a shell).
+  char print_command[PATH_LEN + 1];
 };
 
 // Screen geometry and drawing choices.

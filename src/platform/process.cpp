@@ -170,7 +170,8 @@ std::vector<std::string> command_words(std::string_view setting) {
   return words;
 }
 
-ChildResult run_captured(const std::vector<std::string>& words, std::string_view input, int timeout_ms, size_t max_output) {
+ChildResult run_captured(const std::vector<std::string>& words, std::string_view input, int timeout_ms, size_t max_output,
+                         const ChildProgress& progress) {
   ChildResult r;
   if (words.empty()) {
     r.error = "no command";
@@ -231,8 +232,13 @@ ChildResult run_captured(const std::vector<std::string>& words, std::string_view
       r.timed_out = true;
       break;
     }
+    if (progress && !progress(fed)) {
+      r.cancelled = true;
+      break;
+    }
     pollfd fds[3] = {{out_r.fd, POLLIN, 0}, {err_r.fd, POLLIN, 0}, {in_w.fd, POLLOUT, 0}};
-    if (poll(fds, 3, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    const int wait_ms = progress ? static_cast<int>(std::min<long long>(left, 100)) : static_cast<int>(left);
+    if (poll(fds, 3, wait_ms) < 0 && errno != EINTR) break;
     char buf[65536];
     for (int k = 0; k < 2; ++k) {
       Fd& fd = k == 0 ? out_r : err_r;
@@ -254,11 +260,11 @@ ChildResult run_captured(const std::vector<std::string>& words, std::string_view
   }
   in_w.reset();
   sigaction(SIGPIPE, &old_pipe, nullptr);
-  if (r.timed_out) kill(-pid, SIGKILL);
+  if (r.timed_out || r.cancelled) kill(-pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!r.timed_out && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  if (!r.timed_out && !r.cancelled && WIFEXITED(status)) r.status = WEXITSTATUS(status);
   return r;
 }
 

@@ -2,6 +2,7 @@
 // to a file, and the temporary files that take that output; helper programs run with pipes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,14 +45,19 @@ std::vector<std::string> command_words(std::string_view setting);
 struct ChildResult {
   bool started = false;  // false: the program could not be run (error holds why)
   bool timed_out = false;
+  bool cancelled = false;  // the progress callback asked to stop: the program was ended
   int status = -1;       // its exit status when it ended by itself
   std::string output;    // what it wrote to standard output (at most max_output bytes)
   std::string error;     // why it could not be run, or what it wrote to standard error
 };
 
+// Told how many bytes of the input the program has taken so far, at least every tenth of a
+// second; false ends the program (the run is then cancelled).
+using ChildProgress = std::function<bool(size_t fed)>;
+
 // Run the program named by words[0] (looked up in PATH) with the input on its standard input;
 // after timeout_ms it is killed. Standard error is collected into error.
 ChildResult run_captured(const std::vector<std::string>& words, std::string_view input, int timeout_ms,
-                      size_t max_output = 64u << 20);
+                      size_t max_output = 64u << 20, const ChildProgress& progress = {});
 
 }  // namespace wyr

@@ -1,5 +1,5 @@
-// The whole command table: every folder's rows, the commands not built yet, and the proof that
-// each dispatchable command has exactly one row.
+// The whole command table: every folder's rows, and the proof that each dispatchable command
+// has exactly one row.
 #include "startup/command_table.h"
 
 #include <algorithm>
@@ -26,29 +26,6 @@ namespace wyr {
 
 namespace {
 
-// Commands whose subsystem is not built yet: each says so instead of doing nothing.
-int not_available_yet(WindowRecord*, cmd::CommandId command) {
-  std::string text(command_name(command));
-  text += " is not available yet";
-  show_message(text, disp.message_line);
-  return -1;
-}
-
-// This list empties as the subsystems land.
-constexpr CommandRow unbuilt_commands[] = {
-    COMMAND_ROW(FillBlock, CF_BOX, not_available_yet),
-    COMMAND_ROW(NumberBlock, CF_BOX, not_available_yet),
-    COMMAND_ROW(PrintBlock, 0, not_available_yet),
-    COMMAND_ROW(SortBoxBlock, CF_BOX | CF_LINE, not_available_yet),
-    COMMAND_ROW(DateTimeStamp, 0, not_available_yet),
-    COMMAND_ROW(StampFormat, 0, not_available_yet),
-    COMMAND_ROW(BorderBlock, CF_BOX, not_available_yet),
-    COMMAND_ROW(SumBlock, CF_BOX, not_available_yet),
-    COMMAND_ROW(FillBlockDown, CF_BOX, not_available_yet),
-    COMMAND_ROW(FillBlockPattern, CF_BOX, not_available_yet),
-    COMMAND_ROW(BorderBlockEx, CF_BOX, not_available_yet),
-};
-
 template <size_t... N>
 constexpr auto join(const CommandRow (&... parts)[N]) {
   std::array<CommandRow, (N + ...)> all{};
@@ -59,7 +36,7 @@ constexpr auto join(const CommandRow (&... parts)[N]) {
 
 constexpr auto table = join(text_commands, screen_commands, windows_commands, edit_commands,
                             block_commands, search_commands, config_commands, macro_commands,
-                            tools_commands, startup_commands, syntax_commands, unbuilt_commands);
+                            tools_commands, startup_commands, syntax_commands);
 
 constexpr bool each_command_once() {
   std::array<int, LAST_DISPATCHABLE + 1> seen{};

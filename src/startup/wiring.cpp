@@ -4,8 +4,10 @@
 #include "startup/menu_rules.h"
 
 #include "block/block.h"
+#include "block/box_commands.h"
 #include "config/colours.h"
 #include "edit/editing.h"
+#include "edit/line_draw.h"
 #include "edit/markers.h"
 #include "edit/movement.h"
 #include "edit/toggles.h"
@@ -121,8 +123,10 @@ void install_subsystems() {
   load_hooks.add_line = [](WindowRecord* w) { insert_new_line(w, NewLineKind::Add); };
   save_hooks.prepare_block = prepare_block;
   install_toggles();
+  install_line_drawing();
   install_search();
   reset_clipboard();
+  reset_box_commands();
   syntax_local_trust = trusted_local_file;
   workspace_hooks.language_name = [](const SyntaxLanguage* l) { return l->name.c_str(); };
   // ParenBalance takes the language's string and character quotes and comment pairs too.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -159,10 +160,21 @@ void produce(Output& out, const Source& s) {
     if (s.kind == WRITE_BOX || one_line_stream) {
       const Columns c = display_columns(f, l, scratch, MAX_LINE);
       const int begin = f->block_bc, width = f->block_ec - f->block_bc + 1;
-      const int have = c.len > begin ? c.len - begin : 0;
-      text = have > 0 ? c.text + begin : nullptr;
-      len = have < width ? have : width;
-      pad = width - len;
+      if (f->utf8) {
+        // Columns are not bytes: the box takes the characters that start inside it.
+        const Measure m{1, true};
+        const int a = std::min(c.len, column_to_index(c.text, c.len, DisplayColumn(begin), m).value());
+        const int b = std::min(c.len, column_to_index(c.text, c.len, DisplayColumn(begin + width), m).value());
+        text = b > a ? c.text + a : nullptr;
+        len = b > a ? b - a : 0;
+        const int cells = len > 0 ? (index_to_column(c.text, c.len, ByteOffset(b), m) - index_to_column(c.text, c.len, ByteOffset(a), m)) : 0;
+        pad = width > cells ? width - cells : 0;
+      } else {
+        const int have = c.len > begin ? c.len - begin : 0;
+        text = have > 0 ? c.text + begin : nullptr;
+        len = have < width ? have : width;
+        pad = width - len;
+      }
     } else if (s.kind == WRITE_STREAM) {
       // The end column is written too, a tab that covers it as well.
       int end = len;

@@ -3,6 +3,7 @@
 
 #include "core/dispatch.h"
 #include "tools/status.h"
+#include "tools/stamp.h"
 #include "tools/tools.h"
 
 namespace wyr {
@@ -17,6 +18,8 @@ inline constexpr CommandRow tools_commands[] = {
     COMMAND_ROW(Status, 0, status_command),
     COMMAND_ROW(Statistics, 0, statistics_command),
     COMMAND_ROW(ContextHelp, 0, context_help_command),
+    COMMAND_ROW(DateTimeStamp, 0, date_time_stamp),
+    COMMAND_ROW(StampFormat, 0, stamp_format),
 };
 
 }  // namespace wyr

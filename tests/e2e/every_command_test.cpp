@@ -1,8 +1,7 @@
 // Every dispatchable command, run from a key of the real editor: the command is bound to a key in
 // the home configuration file, the key is pressed on a small file with a block marked, and the
 // command must show that it ran. It does its job observably (the screen or the cursor changes,
-// a file on disk changes, a question, list or menu appears, or the editor ends), or, while its
-// subsystem is not built, it says "<Name> is not available yet". Silence fails.
+// a file on disk changes, a question, list or menu appears, or the editor ends). Silence fails.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -191,10 +190,10 @@ std::map<std::string, std::string> disk(const Editor& ed) {
   return files;
 }
 
-enum class Outcome { Acted, NotAvailable, Silent };
+enum class Outcome { Acted, Silent };
 
 const char* outcome_name(Outcome o) {
-  return o == Outcome::Acted ? "acted" : o == Outcome::NotAvailable ? "said it is not available" : "did nothing";
+  return o == Outcome::Acted ? "acted" : "did nothing";
 }
 
 void PrintTo(Outcome o, std::ostream* os) { *os << outcome_name(o); }
@@ -234,8 +233,6 @@ Result run_command(CommandId id) {
   // The first screen after the command: what it asks, or what it did. The frame before it is
   // the one the command key was read on; later ones show what the answers did.
   const Frame* after = frames.size() > 1 ? &frames[1] : nullptr;
-  if (after && after->text.find(name + " is not available yet") != std::string::npos)
-    return {Outcome::NotAvailable, start.text};
   if (ed.ended() || disk(ed) != files_before || (after && !(*after == start)) || (c.effect && c.effect()))
     return {Outcome::Acted, start.text};
   return {Outcome::Silent, start.text};

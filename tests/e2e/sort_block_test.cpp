@@ -1,0 +1,111 @@
+// Sorting the lines of a box or line block from SortBoxBlock's key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/edit_support.h"
+#include "core/state.h"
+#include "core/warning.h"
+#include "support/editor.h"
+
+namespace wyr {
+namespace {
+
+using testing::current_lines;
+using testing::Editor;
+using testing::file_text;
+using testing::place;
+using Lines = std::vector<std::string>;
+
+struct Case {
+  const char* what;
+  std::string config;
+  Lines lines;
+  const char* mark;  // keys that mark the block from line 1, column 0
+  const char* answer;
+  Lines result;
+};
+
+TEST(SortBlock, Orders) {
+  const Lines keyed = {"zz   9x", "a", "yy   1x", "xx   5", "b", "ww   5"};
+  const Case cases[] = {
+      {"lines ascending", "", {"b", "a", "c"}, "a+l down down a+l", "a", {"a", "b", "c"}},
+      {"lines descending", "", {"b", "a", "c"}, "a+l down down a+l", "d", {"c", "b", "a"}},
+      // Columns 5 to 7: lines without key text first, in their order; equal keys keep theirs;
+      // a key that ends sooner comes first.
+      {"a box", "", keyed, "right right right right right a+b down down down down down right right a+b", "a",
+       {"a", "b", "yy   1x", "xx   5", "ww   5", "zz   9x"}},
+      {"a box descending", "", keyed,
+       "right right right right right a+b down down down down down right right a+b", "d",
+       {"zz   9x", "xx   5", "ww   5", "yy   1x", "a", "b"}},
+      {"case ignored: equal keys keep their order", "InitialCaseMode ignore\n", {"b", "B", "a"},
+       "a+l down down a+l", "a", {"a", "b", "B"}},
+      {"case matched", "InitialCaseMode match\n", {"b", "B", "a"}, "a+l down down a+l", "a", {"B", "a", "b"}},
+      {"keys alike in their first eight columns", "", {"abcdefgh2", "abcdefgh1x", "abcdefgh", "abcdefgh1"},
+       "a+l down down down a+l", "a", {"abcdefgh", "abcdefgh1", "abcdefgh1x", "abcdefgh2"}},
+      {"only the block's lines", "", {"c", "b", "a", "0"}, "down a+l down a+l", "a", {"c", "a", "b", "0"}},
+      {"tabs count as the columns they show", "InflateTabs Real\n", {"\tb", "        a", "c"}, "a+l down down a+l", "a",
+       {"        a", "\tb", "c"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
+    ed.keys(k.mark);
+    ed.keys(std::string("a+s ") + k.answer);
+    EXPECT_EQ(current_lines(), k.result) << ed.screen();
+    EXPECT_TRUE(state.window->file_info->modified);
+  }
+}
+
+TEST(SortBlock, Refusals) {
+  struct Refusal {
+    const char* what;
+    const char* keys;
+    const char* warning;
+    bool modified;
+  } cases[] = {
+      {"no block", "a+s a", "block not marked", false},
+      {"a stream", "a+x down a+x a+s a", "cannot sort stream blocks", false},
+      {"cancelled", "a+l down a+l a+s esc", "", false},
+      {"one line is sorted all the same", "a+l a+s a", "", true},
+  };
+  for (const Refusal& r : cases) {
+    SCOPED_TRACE(r.what);
+    Editor ed({.files = {{"a.txt", "b\na\n"}}, .args = {"a.txt"}});
+    last_warning.clear();
+    ed.keys(r.keys);
+    EXPECT_EQ(last_warning, r.warning);
+    EXPECT_EQ(current_lines(), (Lines{"b", "a"}));
+    EXPECT_EQ(state.window->file_info->modified != 0, r.modified);
+  }
+}
+
+TEST(SortBlock, UndoPutsTheOrderBack) {
+  Editor ed({.files = {{"a.txt", "c\nb\na\n"}}, .args = {"a.txt"}});
+  ed.keys("a+l down down a+l a+s a");
+  EXPECT_EQ(current_lines(), (Lines{"a", "b", "c"}));
+  ed.keys("a+bkspace a+bkspace");
+  EXPECT_EQ(current_lines(), (Lines{"c", "b", "a"}));
+}
+
+TEST(SortBlock, ManyLinesStayStable) {
+  // Keys 0..9 over 2000 lines, each line numbered: equal keys keep their numbers in order.
+  Lines lines;
+  for (int i = 0; i < 2000; ++i) lines.push_back(std::to_string((i * 7) % 10) + " " + std::to_string(100000 + i));
+  Editor ed({.files = {{"a.txt", file_text(lines)}}, .args = {"a.txt"}});
+  ed.keys("s+a+[");  // a box of the first column, from here
+  place(2000, 0);
+  ed.keys("s+a+] a+s a");
+  const Lines sorted = current_lines();
+  ASSERT_EQ(sorted.size(), lines.size());
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    ASSERT_LE(sorted[i - 1][0], sorted[i][0]) << i;
+    if (sorted[i - 1][0] == sorted[i][0]) {
+      ASSERT_LT(sorted[i - 1], sorted[i]) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wyr
