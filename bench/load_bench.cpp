@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "headless.h"
 #include "startup/command_line.h"
 #include "core/memory.h"
 #include "core/state.h"
@@ -28,13 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: load_bench FILE\n");
     return 2;
   }
-  reset_state();
-  reset_load_options();
-  disp.nlines = 25;
-  disp.ncols = 80;
-  disp.mode_line = 24;
-  disp.message_line = 23;
-  if (mem::memory_init() != 0) return 1;
+  if (!wyr::bench::start_headless()) return 1;
 
   const long before = peak_kib();
   const auto start = std::chrono::steady_clock::now();

@@ -21,21 +21,22 @@ have_vim=0
 command -v vim > /dev/null && have_vim=1
 vim_cmd=(vim -u NONE -i NONE -n -N)  # no settings, no history file, no swap file
 
-# About 100 MB of prose in lines of 20 to 90 bytes, with words for both searches: " the " and
-# capitalised words ending in "ing".
+# About 100 MB of prose in lines of 20 to 90 bytes. " the " comes about once a line; "ing" is in
+# most lines, but a capitalised word ending in "ing" in about one line in a hundred.
 file=$tmp/big.txt
 awk 'BEGIN {
   srand(7)
   s = ""
   for (i = 0; i < 6; i++)
-    s = s "The quick brown fox was Jumping over the lazy dog while the Singing cat was sleeping " \
-          "in the morning light, and Nothing at all was Running 0123456789 "
+    s = s "the quick brown fox was jumping over a lazy dog, and The Dog said nothing of something " \
+          "in the morning light 0123456789 "
   total = 0
   while (total < 100000000) {
     n = 19 + int(rand() * 71)
     line = substr(s, 1 + int(rand() * 500), n)
+    if (rand() < 0.01) line = line " Singing"
     print line
-    total += n + 1
+    total += length(line) + 1
   }
 }' > "$file"
 cat "$file" > /dev/null
@@ -156,17 +157,18 @@ for ((round = 1; round <= rounds; round++)); do
   note replace_wyr "$(seconds m)"
   if grep -q ' the ' work.txt; then echo "wyr left a match unreplaced" >&2; exit 1; fi
   cp "$file" work.txt
-  "$build/bench/measure" m sed -i 's/ the / THE /g' work.txt
+  "$build/bench/measure" m sed -i 's/ the / THE /gI' work.txt  # the editor ignores case by default
   note replace_sed "$(seconds m)"
   # A regular expression into a results window (search from the beginning, results).
   in_pane m C-S-F5 'text:[A-Z][a-z]+ing>' F1 F3 F6 Enter F3 F3 -- "$wyr" "$file"
   note regex_wyr "$(seconds m)"
-  "$build/bench/measure" m sh -c 'LC_ALL=C grep -cE "[A-Z][a-z]+ing\b" "$1" > /dev/null || true' sh "$file"
+  # (Not to /dev/null: grep then stops at the first match.)
+  "$build/bench/measure" m sh -c 'LC_ALL=C grep -cE "[A-Z][a-z]+ing\b" "$1" > count.txt || true' sh "$file"
   note regex_grep "$(seconds m)"
   # Bursts.
   burst m -- "${downs[@]}" -- F3 -- "$wyr" "$million"
   note down_wyr "$(cat m)"
-  burst m -- "${typed[@]}" -- F3 n -- "$wyr" new.txt
+  burst m -- "${typed[@]}" -- F3 y -- "$wyr" new.txt
   note type_wyr "$(cat m)"
   rm -f new.txt
   if [ $have_vim = 1 ]; then

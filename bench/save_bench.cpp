@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "headless.h"
 #include "startup/command_line.h"
 #include "core/memory.h"
 #include "core/state.h"
@@ -50,13 +51,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!sync) save_io.fsync = [](int) { return 0; };
-  reset_state();
-  reset_load_options();
-  disp.nlines = 25;
-  disp.ncols = 80;
-  disp.mode_line = 24;
-  disp.message_line = 23;
-  if (mem::memory_init() != 0) return 1;
+  if (!wyr::bench::start_headless()) return 1;
 
   auto start = std::chrono::steady_clock::now();
   if (load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE) != 0) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "headless.h"
 #include "block/sort_block.h"
 #include "core/chars.h"
 #include "core/memory.h"
@@ -21,13 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sort_bench FILE [FIRST LAST]\n");
     return 2;
   }
-  reset_state();
-  reset_load_options();
-  disp.nlines = 25;
-  disp.ncols = 80;
-  disp.mode_line = 24;
-  disp.message_line = 23;
-  if (mem::memory_init() != 0) return 1;
+  if (!wyr::bench::start_headless()) return 1;
   if (load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE) != 0) {
     std::fprintf(stderr, "sort_bench: '%s' was not loaded\n", argv[1]);
     return 1;

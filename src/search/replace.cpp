@@ -163,6 +163,15 @@ void cursor_to(WindowRecord* w, int col) {
   go_to_column(w, index_to_shown_column(w->file_info, w->ll, ByteOffset(col < 0 ? 0 : col)));
 }
 
+// Without questions only the line matters until the last match: the cursor's column is worked
+// out once, at the end, rather than twice for every match.
+void go_to_line_of_match(WindowRecord* w, int32_t line_no) {
+  if (w->rline == line_no) return;
+  WindowRecord p = *w;
+  go_to_line(&p, line_no, false);
+  apply_moved_position(w, &p);
+}
+
 }  // namespace
 
 void reset_replace_dialog() {
@@ -216,6 +225,8 @@ int replace_string(WindowRecord* w, cmd::CommandId) {
   save_previous_position(w);
   flags &= ~SEARCH_BEGINNING;
   int result = 0;
+  int cursor_col = -1;  // without questions: where the cursor goes at the end
+  long matches = 0;
   for (;; first = false) {
     if (wrapped != 0) passed_end = true;
     if (!first && passed_end && in_file == first_file) {
@@ -233,7 +244,12 @@ int replace_string(WindowRecord* w, cmd::CommandId) {
       }
       if (!prompt) show_status_word(STATUS_REPLACING);
     }
-    go_to_match(w, found, n, col, len);
+    if (prompt) {
+      go_to_match(w, found, n, col, len);
+    } else {
+      go_to_line_of_match(w, n);
+      cursor_col = col;
+    }
     char answer = 'R';
     if (prompt) {
       update_screen(w);
@@ -249,14 +265,15 @@ int replace_string(WindowRecord* w, cmd::CommandId) {
       }
       if (w->file_info == first_file && n == first_line && col < first_col) first_col += rlen - len;
       if (!backward) {
-        cursor_to(w, col + rlen - 1);
+        if (prompt) cursor_to(w, col + rlen - 1);
+        else cursor_col = col + rlen - 1;
         // Past the inserted text, and one further for an empty match so it is not found again.
         next = col + rlen + (len == 0 ? 1 : 0);
       }
       if (prompt) update_screen(w);
     }
     clear_match_highlight();
-    key_ready();  // takes a waiting Control-Break out of the keyboard
+    if (prompt || (++matches & 0xFF) == 0) key_ready();  // takes a waiting Control-Break out of the keyboard
     if (!state.control_break)
       found = find_next(w->file_info, flags, w->ll, w->rline, next, &n, &col, &len, &wrapped, &in_file);
     if (state.control_break) {
@@ -268,6 +285,7 @@ int replace_string(WindowRecord* w, cmd::CommandId) {
     if (!found) break;
   }
   clear_match_highlight();
+  if (cursor_col >= 0) cursor_to(w, cursor_col);
   if (!prompt) {
     show_status_word(STATUS_NONE);
     request_redraw(w, true);

@@ -208,6 +208,7 @@ int initialize() {
 
 void terminate() {
   release_all_files();
+  free_deferred_lines(INT32_MAX);  // (nothing waits when the process ends: the arenas go)
   // Everything else that lives in the allocator's arenas goes before them.
   reset_macros();
   free_languages();  // their key contexts first: the key map's memory goes next

@@ -107,7 +107,13 @@ void install_subsystems() {
   load_hooks.add_language_history = [](const char* name) { history_add(name, history(History::Languages)); };
   load_hooks.show_message = [](const char* text) { show_message(text, disp.message_line); };
   emergency_save_slot = [] { emergency_save_all(); };
-  idle_slot = auto_save_idle;
+  // While a key is waited for: the lines of a big file that went are freed a slice at a time,
+  // and the modified files are copied when it is time.
+  idle_slot = [](bool keys_came) {
+    const bool more = free_deferred_lines(65536);
+    const int wait = auto_save_idle(keys_came);
+    return more ? 0 : wait;
+  };
 
   window_hooks.load_waiting_file = [] {
     if (state.arg_index < state.argc || state.pending_files) return edit_next_file(nullptr);

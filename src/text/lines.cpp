@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 #include "core/window_walk.h"
 #include "platform/files.h"
@@ -101,6 +102,31 @@ bool ending_process = false;
 
 void lines_end_with_process() { ending_process = true; }
 
+namespace {
+// Chains of lines (each from its first node to the end of its list) waiting to be freed.
+std::vector<TextLine*> deferred;
+}  // namespace
+
+bool free_deferred_lines(int32_t lines) {
+  mem::batch_free_begin();
+  while (!deferred.empty() && lines > 0) {
+    TextLine*& head = deferred.back();
+    while (head && lines-- > 0) {
+      TextLine* next = head->next;
+      if (head == state.lb.buff_node) {
+        // The buffer must never refer to a freed line (nor keep set-aside edits for one).
+        state.lb.copied = 0;
+        state.lb.buff_node = nullptr;
+      }
+      free_line(head);
+      head = next;
+    }
+    if (!head) deferred.pop_back();
+  }
+  mem::batch_free_end();
+  return !deferred.empty();
+}
+
 void free_file_lines(FileRecord* f) {
   journal_forget(f);
 #ifdef WYR_SYSTEM_HEAP
@@ -111,6 +137,10 @@ void free_file_lines(FileRecord* f) {
   if (!one_by_one) {
     state.lb.copied = 0;
     state.lb.buff_node = nullptr;
+    deferred.clear();  // they go with the arenas
+  } else if (f->length >= kDeferredLines) {
+    if (f->line_list) deferred.push_back(f->line_list);
+    if (f->history_top) deferred.push_back(f->history_top);
   } else {
     if (state.lb.buff_node) {
       // The buffer must never refer to a freed line (nor keep set-aside edits for one).

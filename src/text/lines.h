@@ -26,6 +26,12 @@ void unlink_line(FileRecord* f, TextLine* l);
 int create_file_lines(FileRecord* f);
 // Free every line of the file, its history and its sentinels, in one batch.
 void free_file_lines(FileRecord* f);
+// The lines of a big file (kDeferredLines or more) are not freed at once: they wait for a
+// moment when the editor waits for a key (or for the end), so that quitting a big file is
+// instant.
+constexpr int32_t kDeferredLines = 50000;
+// Free up to about `lines` of the lines waiting to be freed; whether any are still waiting.
+bool free_deferred_lines(int32_t lines);
 // The process is about to end: from now on free_file_lines only forgets the lines, which go
 // with the allocator's arenas in one piece. Builds on the system heap (for leak checkers) still
 // free every line.

@@ -95,6 +95,25 @@ TEST_F(Lines, CopyAndWriteBack) {
   EXPECT_EQ(w->ll->text, nullptr);
 }
 
+TEST_F(Lines, ABigFileIsFreedLaterInSlicesAndASmallOneAtOnce) {
+  const std::vector<std::string> small = {"a", "b"};
+  const std::vector<std::string> big(static_cast<size_t>(kDeferredLines), "line");
+  FileRecord* f = make_file(small);
+  free_file_lines(f);
+  EXPECT_FALSE(free_deferred_lines(1));  // nothing waits
+  f = make_file(big);
+  WindowRecord* w = make_window(f, 7);
+  copy_line(w->ll, w, false);  // the buffer holds one of its lines
+  const TextLine* held = w->ll;
+  free_file_lines(f);
+  EXPECT_EQ(f->line_list, nullptr);
+  EXPECT_EQ(state.lb.buff_node, held);  // not freed yet
+  EXPECT_TRUE(free_deferred_lines(1000));
+  EXPECT_FALSE(free_deferred_lines(INT32_MAX));
+  EXPECT_EQ(state.lb.buff_node, nullptr);  // never left pointing at a freed line
+  EXPECT_EQ(state.lb.copied, 0);
+}
+
 TEST_F(Lines, TrimmingTrailingBlanks) {
   struct Case {
     int16_t crlf, inflate, trailing;
