@@ -29,6 +29,7 @@
 #include "syntax/syntax.h"
 #include "text/emergency.h"
 #include "text/file_records.h"
+#include "text/line_chunks.h"
 #include "text/lines.h"
 #include "text/save.h"
 #include "platform/patterns.h"
@@ -209,6 +210,7 @@ int initialize() {
 void terminate() {
   release_all_files();
   free_deferred_lines(INT32_MAX);  // (nothing waits when the process ends: the arenas go)
+  line_chunks::end();
   // Everything else that lives in the allocator's arenas goes before them.
   reset_macros();
   free_languages();  // their key contexts first: the key map's memory goes next

@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/warning.h"
 #include "text/journal.h"
+#include "text/line_chunks.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
@@ -40,10 +41,20 @@ TextLine* new_line_copy(const char* bytes, int len, uint32_t flags, int* err) {
   return l;
 }
 
+namespace {
+// A node or a text back where it came from: a chunk of loaded lines, or the allocator.
+void give_back(void* p) {
+  if (line_chunks::owns(p))
+    line_chunks::release(p);
+  else
+    mem::free(p);
+}
+}  // namespace
+
 void free_line(TextLine* l) {
   if (!l) return;
-  mem::free(l->text);
-  mem::free(l);
+  give_back(l->text);
+  give_back(l);
 }
 
 void link_line_after(FileRecord* f, TextLine* p, TextLine* n) {
@@ -211,7 +222,7 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
       b.buff_node = nullptr;
       return -1;
     }
-    mem::free(l->text);
+    give_back(l->text);
     l->text = text;
   }
   if (new_len > 0) std::memcpy(l->text, b.line_buff, static_cast<size_t>(new_len));
@@ -237,7 +248,7 @@ int set_line_text(FileRecord* f, TextLine* l, const char* text, int len) {
     return -1;
   }
   if (len > 0) std::memcpy(copy, text, static_cast<size_t>(len));
-  mem::free(l->text);
+  give_back(l->text);
   l->text = copy;
   f->text_bytes += len - std::max<int>(l->len, 0);
   l->len = static_cast<int16_t>(len);

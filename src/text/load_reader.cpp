@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "core/warning.h"
 #include "text/journal.h"
+#include "text/line_chunks.h"
 #include "text/lines.h"
 #include "text/load.h"
 
@@ -31,8 +32,7 @@ class LineSink {
 
   // Adds one line; false when memory ran out.
   bool add(const char* bytes, size_t n) {
-    int err = 0;
-    TextLine* l = new_line_copy(bytes, static_cast<int>(n), 0, &err);
+    TextLine* l = line_chunks::new_line(bytes, static_cast<int>(n));
     if (!l) return false;
     link_line_after(f_, prev_, l);
     prev_ = l;
