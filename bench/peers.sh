@@ -22,14 +22,14 @@ command -v vim > /dev/null && have_vim=1
 vim_cmd=(vim -u NONE -i NONE -n -N)  # no settings, no history file, no swap file
 
 # About 100 MB of prose in lines of 20 to 90 bytes. " the " comes about once a line; "ing" is in
-# most lines, but a capitalised word ending in "ing" in about one line in a hundred.
+# most lines, inside words, but a word ending in "ing" is in about one line in a hundred.
 file=$tmp/big.txt
 awk 'BEGIN {
   srand(7)
   s = ""
   for (i = 0; i < 6; i++)
-    s = s "the quick brown fox was jumping over a lazy dog, and The Dog said nothing of something " \
-          "in the morning light 0123456789 "
+    s = s "the quick brown fox was in the kingdom of a lazy dog, and The Dog said no word to " \
+          "the ringmaster 0123456789 "
   total = 0
   while (total < 100000000) {
     n = 19 + int(rand() * 71)
@@ -163,7 +163,8 @@ for ((round = 1; round <= rounds; round++)); do
   in_pane m C-S-F5 'text:[A-Z][a-z]+ing>' F1 F3 F6 Enter F3 F3 -- "$wyr" "$file"
   note regex_wyr "$(seconds m)"
   # (Not to /dev/null: grep then stops at the first match.)
-  "$build/bench/measure" m sh -c 'LC_ALL=C grep -cE "[A-Z][a-z]+ing\b" "$1" > count.txt || true' sh "$file"
+  # (The editor ignores case by default; so does grep -i here.)
+  "$build/bench/measure" m sh -c 'LC_ALL=C grep -ciE "[A-Z][a-z]+ing\b" "$1" > count.txt || true' sh "$file"
   note regex_grep "$(seconds m)"
   # Bursts.
   burst m -- "${downs[@]}" -- F3 -- "$wyr" "$million"

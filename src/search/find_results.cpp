@@ -71,16 +71,28 @@ int append_line(FileRecord* f, const char* text, int len) {
   return 0;
 }
 
+// The name the last result's file was given, relative to the current directory: a search names
+// each file once rather than once for every line it finds (a new search works it out afresh).
+struct NamedFile {
+  const FileRecord* f = nullptr;
+  std::string file_name;
+  std::string name;
+} named;
+
 }  // namespace
 
-void set_results_pattern(const char* pattern) { results_name = pattern; }
+void set_results_pattern(const char* pattern) {
+  results_name = pattern;
+  named = {};
+}
 
 int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col) {
   FileRecord* r = open_results();
   if (!r && !(r = make_results())) return -1;
   char head[64];
   std::snprintf(head, sizeof head, ":%*ld:%2d: ", digits(f->length), static_cast<long>(line_no), col + 1);
-  std::string entry = relative_name(f, false) + head;
+  if (named.f != f || named.file_name != f->file_name) named = {f, f->file_name, relative_name(f, false)};
+  std::string entry = named.name + head;
   int len = 0;
   const char* text = line_text(l, &len);
   entry.append(text ? text : "", static_cast<size_t>(len));
@@ -96,6 +108,7 @@ void forget_results() {
 }
 
 int start_results_entry(WindowRecord* w) {
+  named = {};
   FileRecord* r = open_results();
   if (!r) return 0;
   if (w->file_info == r) {

@@ -878,27 +878,34 @@ bool inside_character(const RegexProgram& prog, const RegexLine& line, int col) 
          utf8::char_start(reinterpret_cast<const char*>(line.text), line.len, col) != col;
 }
 
-// Whether the line holds the literal every match contains.
-bool holds_required(const RegexProgram& prog, const RegexLine& line) {
+// Where the literal every match contains begins for the last time in the line: a match can
+// start no later. The line's length when there is no such literal, -1 when the line lacks it.
+int last_required(const RegexProgram& prog, const RegexLine& line) {
   const std::string& lit = prog.required;
-  if (lit.empty()) return true;
+  if (lit.empty()) return line.len;
   const auto n = static_cast<size_t>(line.len);
-  if (!prog.required_nocase) return memmem(line.text, n, lit.data(), lit.size()) != nullptr;
-  if (lit.size() > n) return false;
-  const auto first = static_cast<uint8_t>(lit[0]);
-  for (size_t i = 0; i + lit.size() <= n; ++i) {
-    if (to_lower(line.text[i]) != first) continue;
-    size_t q = 1;
-    while (q < lit.size() && to_lower(line.text[i + q]) == static_cast<uint8_t>(lit[q])) ++q;
-    if (q == lit.size()) return true;
+  if (lit.size() > n) return -1;
+  for (size_t i = n - lit.size() + 1; i-- > 0;) {
+    size_t q = 0;
+    if (prog.required_nocase) {
+      while (q < lit.size() && to_lower(line.text[i + q]) == static_cast<uint8_t>(lit[q])) ++q;
+    } else {
+      if (line.text[i] != static_cast<uint8_t>(lit[0])) continue;
+      while (q < lit.size() && line.text[i + q] == static_cast<uint8_t>(lit[q])) ++q;
+    }
+    if (q == lit.size()) return static_cast<int>(i);
   }
-  return false;
+  return -1;
 }
 
 // Try the start columns from `from` to `to` (either way round; both included), skipping those
 // that cannot begin a match.
 int search(const RegexProgram& prog, const RegexLine& line, int from, int to, RegexMatch* m) {
-  if (prog.entry < 0 || !holds_required(prog, line)) return REGEX_NO_MATCH;
+  if (prog.entry < 0) return REGEX_NO_MATCH;
+  const int latest = last_required(prog, line);
+  if (latest < 0 || std::min(from, to) > latest) return REGEX_NO_MATCH;
+  if (from <= to) to = std::min(to, latest);
+  else from = std::min(from, latest);
   Matcher mt(prog, line);
   long spent = 0;
   const int step = from <= to ? 1 : -1;
