@@ -853,8 +853,12 @@ class Matcher {
     }
     int most = 0;
     while (p + most < len_ && accepts(body, t_[p + most])) ++most;
+    // When a one-byte test follows the stretch, only the places where it holds are worth trying.
+    const RegexNode& follow = prog_.nodes[static_cast<size_t>(loop.next)];
+    const bool test_follows = consumes_one(follow.kind) && follow.kind != K_UCHAR;
     for (int i = 0; i <= most; ++i) {
       const int q = loop.flag ? p + i : p + most - i;
+      if (test_follows && (q >= len_ || !accepts(follow, t_[q]))) continue;
       if (sub(loop.next, q)) return true;
       if (gave_up) return false;
     }

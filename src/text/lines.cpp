@@ -119,6 +119,12 @@ std::vector<TextLine*> deferred;
 }  // namespace
 
 bool free_deferred_lines(int32_t lines) {
+#ifndef WYR_SYSTEM_HEAP
+  if (ending_process) {
+    deferred.clear();  // they go with the arenas
+    return false;
+  }
+#endif
   mem::batch_free_begin();
   while (!deferred.empty() && lines > 0) {
     TextLine*& head = deferred.back();
