@@ -142,6 +142,9 @@ class Compiler {
     prog_.groups = next_group_ - 1;
     find_first_bytes();
     find_required_literal();
+    prog_.memo = std::none_of(prog_.nodes.begin(), prog_.nodes.begin() + prog_.count, [](const RegexNode& nd) {
+      return nd.kind == K_BACKREF || nd.kind == K_AHEAD || nd.kind == K_NOT_AHEAD || (nd.kind == K_LOOP && !nd.arg);
+    });
   }
 
  private:
@@ -603,12 +606,49 @@ class Compiler {
   }
 };
 
+// Failures remembered after stretches, per (node, column): an entry counts when it holds the
+// generation of the search under way, so nothing is cleared between lines.
+std::vector<uint32_t> failed_table;
+size_t failed_width = 0;  // columns per node
+uint32_t memo_generation = 0;
+
+uint32_t& failed_at(int k, int q) {
+  return failed_table[static_cast<size_t>(k) * failed_width + static_cast<size_t>(q)];
+}
+
+// A new search of a line of len bytes: what was remembered before no longer counts.
+void new_memo_generation(int len) {
+  const auto width = static_cast<size_t>(std::max(len, 1040)) + 1;
+  if (width > failed_width) {
+    failed_width = width;
+    failed_table.assign(static_cast<size_t>(REGEX_NODES) * failed_width, 0);
+    memo_generation = 0;
+  }
+  if (++memo_generation == 0) {
+    std::fill(failed_table.begin(), failed_table.end(), 0);
+    memo_generation = 1;
+  }
+}
+
+// What is known about each stretch in the search under way (when its generation is current):
+// the run of columns it takes from `from` ends at `end`, and what follows fails from every
+// column from failed_from to end.
+struct StretchMemo {
+  uint32_t generation;
+  int from, end, failed_from;
+};
+std::array<StretchMemo, REGEX_NODES> stretch_memos{};
+StretchMemo& stretch_memo(int k) { return stretch_memos[static_cast<size_t>(k)]; }
+
 // The matcher: one attempt at one column.
 class Matcher {
  public:
   Matcher(const RegexProgram& p, const RegexLine& l)
       : prog_(p), t_(l.text), len_(l.len), limit_(l.limit),
-        map_(l.ignore_case_refs ? ignore_case_map : match_case_map) {}
+        map_(l.ignore_case_refs ? ignore_case_map : match_case_map) {
+    std::fill(std::begin(start), std::end(start), -1);
+    std::fill(std::begin(end), std::end(end), -1);
+  }
 
   bool gave_up = false;
   int start[REGEX_GROUPS];
@@ -619,8 +659,9 @@ class Matcher {
   bool attempt(int col, long* spent) {
     gave_up = false;
     steps_ = REGEX_STEP_BUDGET;
-    std::fill(std::begin(start), std::end(start), -1);
-    std::fill(std::begin(end), std::end(end), -1);
+    // (Groups the expression does not have stay as the constructor left them: unset.)
+    std::fill(start, start + kept(), -1);
+    std::fill(end, end + kept(), -1);
     start[0] = col;
     depth_ = 0;
     const bool found = run(prog_.entry, col);
@@ -646,13 +687,15 @@ class Matcher {
     int start[REGEX_GROUPS];
     int end[REGEX_GROUPS];
   };
+  // Only the groups the expression has are kept; group 0's ends are set outside the branches.
+  int kept() const { return std::min(prog_.groups + 1, REGEX_GROUPS); }
   void save(Saved& s) const {
-    std::copy(std::begin(start), std::end(start), s.start);
-    std::copy(std::begin(end), std::end(end), s.end);
+    std::copy(start + 1, start + kept(), s.start + 1);
+    std::copy(end + 1, end + kept(), s.end + 1);
   }
   void restore(const Saved& s) {
-    std::copy(std::begin(s.start), std::end(s.start), start);
-    std::copy(std::begin(s.end), std::end(s.end), end);
+    std::copy(s.start + 1, s.start + kept(), start + 1);
+    std::copy(s.end + 1, s.end + kept(), end + 1);
   }
 
   bool word_at(int p) const {
@@ -662,9 +705,11 @@ class Matcher {
   // The bytes the consuming test nd takes at p (there is a character there), 0 when it fails.
   // In UTF-8 text a character beyond ASCII is taken whole.
   int take(const RegexNode& nd, int p) const {
-    if (!prog_.utf8 || t_[p] < 0x80) {
-      return accepts(nd, t_[p]) ? 1 : 0;  // (never a K_UCHAR)
-    }
+    if (!prog_.utf8 || t_[p] < 0x80) return accepts(nd, t_[p]) ? 1 : 0;  // (never a K_UCHAR)
+    return take_wide(nd, p);
+  }
+  // A character beyond ASCII in UTF-8 text.
+  int take_wide(const RegexNode& nd, int p) const {
     const utf8::Decoded d = utf8::decode(reinterpret_cast<const char*>(t_), len_, p);
     const char32_t cp = d.cp;
     switch (nd.kind) {
@@ -689,6 +734,7 @@ class Matcher {
 
   // Run a branch's link recursively, undoing the groups it set when it fails.
   bool sub(int k, int p) {
+    if (prog_.groups == 0) return run(k, p);  // no group a failed branch could have set
     Saved s;
     save(s);
     if (run(k, p)) return true;
@@ -783,7 +829,7 @@ class Matcher {
           loop_pos_[nd.alt] = -1;
           break;
         case K_LOOP:
-          if (nd.arg) return stretch(nd, p);
+          if (nd.arg) return stretch(k, p);
           if (loop_pos_[k] == p) break;  // an empty iteration: only leaving helps
           {
             const int16_t before = loop_pos_[k];
@@ -829,41 +875,55 @@ class Matcher {
     }
   }
 
-  // A loop whose body is one consuming test: count how far the test holds, then try the rest
-  // from the longest stretch down (or from the shortest up, when lazy).
-  bool stretch(const RegexNode& loop, int p) {
-    const RegexNode& body = prog_.nodes[static_cast<size_t>(loop.alt)];
-    if (prog_.utf8) {
-      // Characters of several bytes: forward by each one's length, back by character starts.
-      int end = p;
-      if (loop.flag) {
-        for (;;) {
-          if (sub(loop.next, end)) return true;
-          if (gave_up || end >= len_) return false;
-          const int n = take(body, end);
-          if (n == 0) return false;
-          end += n;
-        }
-      }
-      for (int n; end < len_ && (n = take(body, end)) > 0;) end += n;
-      for (int q = end;; q = utf8::char_start(reinterpret_cast<const char*>(t_), len_, q - 1)) {
-        if (sub(loop.next, q)) return true;
-        if (gave_up || q <= p) return false;
-      }
-    }
-    int most = 0;
-    while (p + most < len_ && accepts(body, t_[p + most])) ++most;
-    // When a one-byte test follows the stretch, only the places where it holds are worth trying.
-    const RegexNode& follow = prog_.nodes[static_cast<size_t>(loop.next)];
-    const bool test_follows = consumes_one(follow.kind) && follow.kind != K_UCHAR;
-    for (int i = 0; i <= most; ++i) {
-      const int q = loop.flag ? p + i : p + most - i;
-      if (test_follows && (q >= len_ || !accepts(follow, t_[q]))) continue;
-      if (sub(loop.next, q)) return true;
-      if (gave_up) return false;
-    }
+  // What follows stretch k, from column q; failures are remembered where that is sound.
+  bool after_stretch(int k, int q) {
+    if (!prog_.memo) return sub(prog_.nodes[static_cast<size_t>(k)].next, q);
+    uint32_t& seen = failed_at(k, q);
+    if (seen == memo_generation) return false;
+    if (sub(prog_.nodes[static_cast<size_t>(k)].next, q)) return true;
+    if (!gave_up) seen = memo_generation;
     return false;
   }
+
+  // A loop whose body is one consuming test: count how far the test holds, then try the rest
+  // from the longest stretch down (or from the shortest up, when lazy).
+  bool stretch(int k, int p) {
+    const RegexNode& loop = prog_.nodes[static_cast<size_t>(k)];
+    const RegexNode& body = prog_.nodes[static_cast<size_t>(loop.alt)];
+    const RegexNode& follow = prog_.nodes[static_cast<size_t>(loop.next)];
+    // When a test of one character follows the stretch, only the places where it holds are
+    // worth trying.
+    const bool test_follows = consumes_one(follow.kind);
+    auto worth_trying = [&](int q) { return !test_follows || (q < len_ && take(follow, q) > 0); };
+    // Where the run of characters the body takes from p ends: the same for every column of one
+    // run, so a search that tries each of them counts it once.
+    StretchMemo* memo = prog_.memo ? &stretch_memo(k) : nullptr;
+    int end;
+    if (memo && memo->generation == memo_generation && memo->from <= p && p <= memo->end) {
+      end = memo->end;
+    } else {
+      end = p;
+      for (int n; end < len_ && (n = take(body, end)) > 0;) end += n;
+      if (memo) *memo = {memo_generation, p, end, end + 1};
+    }
+    if (loop.flag) {
+      for (int q = p;; q += take(body, q)) {
+        if (worth_trying(q) && after_stretch(k, q)) return true;
+        if (gave_up || q >= end) return false;
+      }
+    }
+    // From the longest stretch down; the places below `end` already known to fail are skipped.
+    int q = memo ? std::min(end, memo->failed_from - 1) : end;
+    for (; q >= p; q = q == 0 || t_[q - 1] < 0x80 || !prog_.utf8
+                             ? q - 1
+                             : utf8::char_start(reinterpret_cast<const char*>(t_), len_, q - 1)) {
+      if (worth_trying(q) && after_stretch(k, q)) return true;
+      if (gave_up) return false;
+    }
+    if (memo) memo->failed_from = std::min(memo->failed_from, p);
+    return false;
+  }
+
 };
 
 void fill(const Matcher& mt, int col, RegexMatch* m) {
@@ -913,6 +973,7 @@ int search(const RegexProgram& prog, const RegexLine& line, int from, int to, Re
   Matcher mt(prog, line);
   long spent = 0;
   const int step = from <= to ? 1 : -1;
+  if (prog.memo) new_memo_generation(line.len);
   for (int col = from;; col += step) {
     const bool can_begin = prog.any_first || (col < line.len && prog.first[line.text[col]]);
     if (can_begin && !inside_character(prog, line, col)) {
@@ -945,6 +1006,7 @@ const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ig
 
 int regex_match_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m) {
   if (prog.entry < 0) return REGEX_NO_MATCH;
+  if (prog.memo) new_memo_generation(line.len);
   Matcher mt(prog, line);
   long spent = 0;
   if (mt.attempt(col, &spent)) {

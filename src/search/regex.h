@@ -57,6 +57,10 @@ struct RegexProgram {
   std::array<bool, 256> first{};
   std::string required;
   bool required_nocase = false;
+  // No backreference, look-ahead or loop beyond a stretch of one test: what follows a stretch
+  // at a column matches or fails whatever came before, so a failure there is remembered for
+  // the rest of the line's search.
+  bool memo = false;
 };
 
 // Compile text into prog, matching case or ignoring it. Null on success, else the message. In a
