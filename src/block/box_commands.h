@@ -53,24 +53,4 @@ using BorderCells = std::array<std::string, 8>;
 // the border help says. False for 7 or more than 8 characters.
 bool border_from_style(const std::string* chars, size_t count, const BorderCells& graphic, BorderCells* out);
 
-// The text of the help box for the border style prompt, one row to an entry (for the help
-// screens to show).
-inline constexpr std::string_view border_style_help[] = {
-    "Border style: the characters typed decide",
-    "",
-    " none  the current graphic character set",
-    " 1     one character for the whole border",
-    " 2     corners and sides, top and bottom",
-    " 3     corners, sides, top and bottom",
-    " 4     left side, right side, top, bottom",
-    "       (each side with its corners)",
-    " 5     the four corners, then the edges",
-    " 6     the four corners, sides, top and bottom",
-    " 8     top-left, top-right, bottom-left,",
-    "       bottom-right, left, right, top, bottom",
-    "",
-    " Corners go top-left, top-right,",
-    " bottom-left, bottom-right.",
-};
-
 }  // namespace wyr

@@ -34,26 +34,6 @@ std::tm calendar_from_dos_time(unsigned time_word, unsigned date_word);
 // Where "now" comes from: the system clock unless a test sets another (null: the system clock).
 extern std::time_t (*stamp_clock)();
 
-// The text of the help box for the stamp format prompt, one row to an entry (for the help
-// screens to show).
-inline constexpr std::string_view stamp_format_help[] = {
-    "Stamp format: % then a flag and a letter",
-    "",
-    " %d  day of month      %D  day name",
-    " %m  month number      %M  month name",
-    " %y  year (2 digits)   %Y  year",
-    " %H  hour 0-23         %h  hour 1-12",
-    " %n  minutes           %s  seconds",
-    " %p  am or pm          %Z  time zone",
-    " %e  new line          %t  tab",
-    " %%  a percent sign",
-    "",
-    " Flags: 0  two digits, short names",
-    "        2  two columns, short names",
-    "        +  names left-aligned (width 9)",
-    "        -  names right-aligned (width 9)",
-};
-
 int date_time_stamp(WindowRecord* w, cmd::CommandId);  // DateTimeStamp
 int stamp_format(WindowRecord* w, cmd::CommandId);     // StampFormat
 
