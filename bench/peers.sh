@@ -199,13 +199,13 @@ row "regex [A-Z][a-z]+ing> into results" regex_wyr regex_grep grep "<= 2"
 row "2,000 Down keys in one burst, 1 M lines" down_wyr down_vim vim "<= 1"
 row "2,000 typed characters in one burst" type_wyr type_vim vim "<= 1"
 mem_wyr=$(median "${runs[mem_wyr]}")
-printf '%-44s %9.1f' "peak memory of the first task, MiB" "$(awk -v k="$mem_wyr" 'BEGIN { print k / 1024 }')"
+times_file() { awk -v k="$1" -v f="$bytes" 'BEGIN { printf "%.2f", k * 1024 / f }'; }
 if [ $have_vim = 1 ]; then
   mem_vim=$(median "${runs[mem_vim]}")
-  printf ' %9.1f %-6s %7.2f %7s\n' "$(awk -v k="$mem_vim" 'BEGIN { print k / 1024 }')" vim "$(ratio "$mem_wyr" "$mem_vim")" "<= 1.6"
+  printf '%-44s %9s %9s %-6s %7s %7s\n' "peak memory of the first task, x the file" "$(times_file "$mem_wyr")" \
+    "$(times_file "$mem_vim")" vim "" "<= 1.6"
 else
-  printf '\n'
+  printf '%-44s %9s %9s %-6s %7s %7s\n' "peak memory of the first task, x the file" "$(times_file "$mem_wyr")" "-" "" "" "<= 1.6"
 fi
-awk -v k="$mem_wyr" -v f="$bytes" -v t="$text_bytes" -v n="$lines" 'BEGIN {
-  printf "wyr peak memory: %.2f x the file, %.1f bytes per line over the text (goals: <= 1.6 x, <= 35)\n",
-    k * 1024 / f, (k * 1024 - t) / n }'
+awk -v k="$mem_wyr" -v t="$text_bytes" -v n="$lines" 'BEGIN {
+  printf "wyr peak memory: %.1f MiB, %.1f bytes per line over the text (goal: <= 35)\n", k / 1024, (k * 1024 - t) / n }'

@@ -140,6 +140,15 @@ class Compiler {
     prog_.entry = f.start;
     prog_.anchored = prog_.nodes[f.start].kind == K_LINE_BEGIN;
     prog_.groups = next_group_ - 1;
+    // Each test of one byte as a table of the bytes it takes, for the matcher's inner loops.
+    for (int k = 0; k < prog_.count; ++k) {
+      RegexNode& nd = at(k);
+      if (!consumes_one(nd.kind) || nd.kind == K_UCHAR) continue;
+      std::array<bool, 256> takes{};
+      for (int c = 0; c < 256; ++c) takes[static_cast<size_t>(c)] = byte_accepted(prog_, nd, static_cast<uint8_t>(c));
+      nd.bytes = static_cast<int16_t>(prog_.accepted.size());
+      prog_.accepted.push_back(takes);
+    }
     find_first_bytes();
     find_required_literal();
     prog_.memo = std::none_of(prog_.nodes.begin(), prog_.nodes.begin() + prog_.count, [](const RegexNode& nd) {
@@ -655,6 +664,28 @@ class Matcher {
   int end[REGEX_GROUPS];
   int match_end = 0;
 
+  // Whether an attempt at col is bound to fail, found without running the matcher: the tests
+  // before the first stretch fail, or they lead into the stretch's run at a place from which
+  // everything after the stretch is known to fail (for expressions whose failures are kept).
+  bool bound_to_fail(int col) const {
+    int k = prog_.entry, p = col;
+    for (int guard = 0; k >= 0 && guard < prog_.count; ++guard) {
+      const RegexNode& nd = prog_.nodes[static_cast<size_t>(k)];
+      if (consumes_one(nd.kind)) {
+        const int n = p < len_ ? take(nd, p) : 0;
+        if (n == 0) return true;
+        p += n;
+      } else if (nd.kind == K_LOOP && nd.arg) {
+        const StretchMemo& m = stretch_memos[static_cast<size_t>(k)];
+        return m.generation == memo_generation && m.from <= p && p <= m.end && m.failed_from <= p;
+      } else if (nd.kind != K_OPEN && nd.kind != K_CLOSE && nd.kind != K_LINK && nd.kind != K_LOOP_ENTER) {
+        return false;
+      }
+      k = nd.next;
+    }
+    return false;
+  }
+
   // One attempt at col, with its own budget of steps; the steps it took are added to *spent.
   bool attempt(int col, long* spent) {
     gave_up = false;
@@ -730,7 +761,9 @@ class Matcher {
   }
   bool space_at(int p) const { return is_space(t_[p]); }
 
-  bool accepts(const RegexNode& nd, uint8_t c) const { return byte_accepted(prog_, nd, c); }
+  bool accepts(const RegexNode& nd, uint8_t c) const {
+    return nd.bytes >= 0 && prog_.accepted[static_cast<size_t>(nd.bytes)][c];
+  }
 
   // Run a branch's link recursively, undoing the groups it set when it fails.
   bool sub(int k, int p) {
@@ -976,7 +1009,7 @@ int search(const RegexProgram& prog, const RegexLine& line, int from, int to, Re
   if (prog.memo) new_memo_generation(line.len);
   for (int col = from;; col += step) {
     const bool can_begin = prog.any_first || (col < line.len && prog.first[line.text[col]]);
-    if (can_begin && !inside_character(prog, line, col)) {
+    if (can_begin && !inside_character(prog, line, col) && !(prog.memo && mt.bound_to_fail(col))) {
       if (mt.attempt(col, &spent)) {
         fill(mt, col, m);
         return REGEX_FOUND;

@@ -29,6 +29,7 @@ struct RegexNode {
   int16_t alt = -1;  // branches: the link taken first (loops: the body)
   int16_t set = -1;  // sets: index into RegexProgram::sets
   int16_t join = -1; // alternatives and options: the node where their ways meet again
+  int16_t bytes = -1; // tests of one byte: index into RegexProgram::accepted
   char32_t cp = 0;   // a character beyond ASCII (UTF-8 expressions)
 };
 
@@ -48,6 +49,7 @@ struct RegexProgram {
   int groups = 0;         // groups counted, 10 and above included
   std::vector<std::array<uint32_t, 8>> sets;
   std::vector<RegexWideSet> wide_sets;  // beside sets, for UTF-8 expressions
+  std::vector<std::array<bool, 256>> accepted;  // per test of one byte: the bytes it takes
   bool utf8 = false;      // the text is UTF-8: a character may be several bytes
   std::string text;       // the expression as typed
   // Quick rejections, worked out when compiling. Every match begins with a byte of `first`
