@@ -382,6 +382,58 @@ void ScreenEncoder::move_to(std::string& out, int row, int col, const std::vecto
   pos_col_ = col;
 }
 
+// A cell no frame holds: rows the terminal moved new blank lines into are written in full.
+constexpr Cell kUnknownCell{0x110001, 0};
+
+bool ScreenEncoder::row_is(const std::vector<Cell>& grid, int r, int shown_row) const {
+  const auto n = static_cast<size_t>(cols_);
+  return std::memcmp(&grid[static_cast<size_t>(r) * n], &shown_[static_cast<size_t>(shown_row) * n], sizeof(Cell) * n) == 0;
+}
+
+bool ScreenEncoder::scroll_band(std::string& out, const std::vector<Cell>& grid, int vis_rows) {
+  if (vis_rows < 4 || cols_ > term_cols_) return false;  // a region moves whole rows of the terminal
+  int best_len = 0, best_shift = 0, best_top = 0;
+  for (int shift : {1, -1, 2, -2, 3, -3}) {
+    // Rows r of the new frame that hold old row r + shift, and had changed: the longest run.
+    int run = 0, moved = 0;
+    for (int r = 0; r <= vis_rows; ++r) {
+      const int from = r + shift;
+      const bool same = r < vis_rows && from >= 0 && from < vis_rows && row_is(grid, r, from);
+      if (same) {
+        ++run;
+        if (!row_is(grid, r, r)) ++moved;
+        continue;
+      }
+      if (run > best_len && moved * 2 > run) {
+        best_len = run;
+        best_shift = shift;
+        best_top = r - run;
+      }
+      run = moved = 0;
+    }
+  }
+  if (best_len < 3) return false;
+  // New rows top..top+len-1 are old rows top+shift..: the region spans both.
+  const int k = best_shift > 0 ? best_shift : -best_shift;
+  const int region_top = best_shift > 0 ? best_top : best_top + best_shift;
+  const int region_bottom = region_top + best_len + k - 1;
+  out += "\x1b[" + std::to_string(region_top + 1) + ';' + std::to_string(region_bottom + 1) + 'r';
+  out += csi_count(k, best_shift > 0 ? 'S' : 'T');
+  out += "\x1b[r";
+  pos_row_ = pos_col_ = -1;  // setting a region moves the cursor home
+  // What the terminal now shows: the band moved, blank lines of unknown colours where it left.
+  const auto n = static_cast<size_t>(cols_);
+  auto row_at = [&](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * n); };
+  if (best_shift > 0) {
+    std::copy(row_at(region_top + k), row_at(region_bottom + 1), row_at(region_top));
+    std::fill(row_at(region_bottom + 1 - k), row_at(region_bottom + 1), kUnknownCell);
+  } else {
+    std::copy_backward(row_at(region_top), row_at(region_bottom + 1 - k), row_at(region_bottom + 1));
+    std::fill(row_at(region_top), row_at(region_top + k), kUnknownCell);
+  }
+  return true;
+}
+
 void ScreenEncoder::encode(std::string& out, const std::vector<Cell>& grid, int rows, int cols, int cursor_col,
                            int cursor_row, int shape, int term_rows, int term_cols) {
   if (grid.size() < static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(cols, 0))) return;
@@ -401,12 +453,22 @@ void ScreenEncoder::encode(std::string& out, const std::vector<Cell>& grid, int 
     body += "\x1b[0m\x1b[2J";
     pen_ = -1;
     pos_row_ = pos_col_ = -1;
+  } else {
+    // Most rows did not change: compared as memory first. When several did, they may have
+    // scrolled.
+    changed_.assign(static_cast<size_t>(vis_rows), 0);
+    int count = 0;
+    for (int r = 0; r < vis_rows; ++r) {
+      changed_[static_cast<size_t>(r)] = !row_is(grid, r, r);
+      count += changed_[static_cast<size_t>(r)];
+    }
+    if (count >= 3 && scroll_band(body, grid, vis_rows)) {
+      for (int r = 0; r < vis_rows; ++r) changed_[static_cast<size_t>(r)] = !row_is(grid, r, r);
+    }
   }
   for (int r = 0; r < vis_rows; ++r) {
     const size_t row_start = static_cast<size_t>(r) * static_cast<size_t>(cols);
-    // Most rows did not change: compared as memory first.
-    if (!full && std::memcmp(&shown_[row_start], &grid[row_start], sizeof(Cell) * static_cast<size_t>(cols)) == 0)
-      continue;
+    if (!full && !changed_[static_cast<size_t>(r)]) continue;
     for (int c = 0; c < vis_cols; ++c) {
       // Stretches of eight unchanged cells are passed over at once.
       while (!full && c + 8 <= vis_cols &&

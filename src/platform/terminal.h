@@ -63,10 +63,16 @@ class ScreenEncoder {
   Look look(const Cell& c) const;
   void set_pen(std::string& out, int pen);
   void move_to(std::string& out, int row, int col, const std::vector<Cell>* bridge);
+  // When a band of rows of the new frame is the old frame moved up or down a few rows (a
+  // window scrolled), have the terminal move it (a scrolling region), so that only the rows that
+  // came into view are written.
+  bool scroll_band(std::string& out, const std::vector<Cell>& grid, int vis_rows);
+  bool row_is(const std::vector<Cell>& grid, int r, int shown_row) const;
 
   bool colour_;
   bool full_ = true;
   std::vector<Cell> shown_;
+  std::vector<char> changed_;  // per row of the frame being encoded: it differs from shown_
   int rows_ = 0, cols_ = 0, term_rows_ = 0, term_cols_ = 0;
   int pen_ = -1;                   // the attributes in force on the terminal; -1 unknown
   int pos_row_ = -1, pos_col_ = -1;  // where the terminal's cursor is; -1 unknown

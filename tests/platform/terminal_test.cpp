@@ -35,7 +35,8 @@ class MiniTerminal {
     Pen pen;
   };
 
-  MiniTerminal(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows * cols)) {}
+  MiniTerminal(int rows, int cols)
+      : rows_(rows), cols_(cols), bottom_(rows - 1), cells_(static_cast<size_t>(rows * cols)) {}
 
   void feed(std::string_view s) {
     size_t i = 0;
@@ -63,6 +64,7 @@ class MiniTerminal {
   bool cursor_visible = true;
   int shape = 0;
   int sync_depth = 0;
+  int region_changes = 0;
   std::vector<std::string> errors;
 
  private:
@@ -129,6 +131,17 @@ class MiniTerminal {
           if (n.empty()) n.push_back(0);
           for (int v : n) sgr(v);
           break;
+        case 'r':  // the scrolling region; the cursor goes home
+          top_ = arg(0, 1) - 1;
+          bottom_ = arg(1, rows_) - 1;
+          if (top_ < 0 || bottom_ >= rows_ || top_ >= bottom_) errors.push_back("bad scrolling region");
+          row_ = col_ = 0;
+          ++region_changes;
+          break;
+        case 'S':
+        case 'T':
+          scroll(f == 'S' ? arg(0, 1) : -arg(0, 1));
+          break;
         default: errors.push_back(std::string("unexpected final ") + f);
       }
     }
@@ -145,7 +158,20 @@ class MiniTerminal {
     else errors.push_back("SGR " + std::to_string(v));
   }
 
+  // The region's lines move up by n (down for n < 0); blank lines in the pen's colours come in.
+  void scroll(int n) {
+    const int k = n < 0 ? -n : n;
+    for (int i = 0; i <= bottom_ - top_; ++i) {
+      const int r = n > 0 ? top_ + i : bottom_ - i;
+      const int from = n > 0 ? r + k : r - k;
+      for (int c = 0; c < cols_; ++c)
+        cells_[static_cast<size_t>(r * cols_ + c)] =
+            from >= top_ && from <= bottom_ ? cells_[static_cast<size_t>(from * cols_ + c)] : VtCell{" ", pen_};
+    }
+  }
+
   int rows_, cols_;
+  int top_ = 0, bottom_ = 0;
   int row_ = 0, col_ = 0;
   Pen pen_;
   std::vector<VtCell> cells_;
@@ -261,6 +287,54 @@ TEST(TerminalOutput, OnlyChangesAreSent) {
   send(enc, term, f);
   EXPECT_FALSE(term.cursor_visible);
   EXPECT_TRUE(term.errors.empty()) << term.errors.front();
+}
+
+// A window that scrolls a few lines: the terminal moves the rows (a scrolling region) and only
+// the rows that came into view, and the header that changed, are written. Side-by-side windows,
+// where whole rows did not move, are drawn cell by cell as before.
+TEST(TerminalOutput, AScrolledWindowMovesItsRowsOnTheTerminal) {
+  auto text_line = [](int n) { return "line " + std::to_string(n) + " of a long text with words in it"; };
+  auto draw = [&](Frame& f, int first, bool split) {
+    for (int c = 0; c < f.cols; ++c) f.at(0, c) = Cell{c < 9 ? static_cast<char32_t>('0' + first % 10) : U'=', 0x1E};
+    for (int r = 1; r < f.rows - 2; ++r) {
+      const std::string t = text_line(first + r);
+      for (int c = 0; c < f.cols; ++c) {
+        const bool right = split && c >= f.cols / 2;
+        const std::string u = right ? text_line(100 + r) : t;  // the right window stays put
+        const size_t i = static_cast<size_t>(right ? c - f.cols / 2 : c);
+        f.at(r, c) = Cell{i < u.size() ? static_cast<char32_t>(u[i]) : U' ', static_cast<uint8_t>(r == 3 ? 0x4F : 0x17)};
+      }
+    }
+    for (int c = 0; c < f.cols; ++c) f.at(f.rows - 1, c) = Cell{U'-', 0x70};
+  };
+  struct Case {
+    const char* what;
+    int from, to;  // the first line shown, before and after
+    bool split;
+    bool region;
+  };
+  const Case cases[] = {
+      {"down one line", 10, 11, false, true},   {"up one line", 10, 9, false, true},
+      {"down three lines", 10, 13, false, true}, {"up two lines", 10, 8, false, true},
+      {"a page: drawn", 10, 30, false, false},   {"side by side: drawn", 10, 11, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Frame f(25, 80);
+    draw(f, k.from, k.split);
+    ScreenEncoder enc;
+    MiniTerminal term(25, 80);
+    send(enc, term, f);
+    draw(f, k.to, k.split);
+    const std::string out = send(enc, term, f);
+    EXPECT_TRUE(term.errors.empty()) << term.errors.front();
+    expect_shows(term, f, true);
+    EXPECT_EQ(term.region_changes > 0, k.region) << out;
+    if (k.region) {
+      const size_t moved = static_cast<size_t>(k.to > k.from ? k.to - k.from : k.from - k.to);
+      EXPECT_LT(out.size(), 120 + moved * 200) << out;  // the header and the rows that came in
+    }
+  }
 }
 
 TEST(TerminalOutput, RandomChangesAlwaysEndWithTheGrid) {
