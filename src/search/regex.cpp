@@ -982,15 +982,33 @@ int last_required(const RegexProgram& prog, const RegexLine& line) {
   if (lit.empty()) return line.len;
   const auto n = static_cast<size_t>(line.len);
   if (lit.size() > n) return -1;
-  for (size_t i = n - lit.size() + 1; i-- > 0;) {
-    size_t q = 0;
+  const auto first = static_cast<uint8_t>(lit[0]);
+  if (prog.required_nocase && first >= 0x80) {
+    // A letter of a code page may have more than one other case: byte by byte.
+    for (size_t i = n - lit.size() + 1; i-- > 0;) {
+      size_t q = 0;
+      while (q < lit.size() && to_lower(line.text[i + q]) == static_cast<uint8_t>(lit[q])) ++q;
+      if (q == lit.size()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  const uint8_t other = prog.required_nocase ? to_upper(first) : first;  // its other case
+  // Candidates are found by their first byte, from the end, with the library's byte search.
+  size_t end = n - lit.size() + 1;  // candidates lie below
+  while (end > 0) {
+    const void* a = memrchr(line.text, first, end);
+    const void* b = other != first ? memrchr(line.text, other, end) : nullptr;
+    const void* hit = a > b ? a : b;
+    if (!hit) return -1;
+    const auto i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - line.text);
+    size_t q = 1;
     if (prog.required_nocase) {
       while (q < lit.size() && to_lower(line.text[i + q]) == static_cast<uint8_t>(lit[q])) ++q;
     } else {
-      if (line.text[i] != static_cast<uint8_t>(lit[0])) continue;
       while (q < lit.size() && line.text[i + q] == static_cast<uint8_t>(lit[q])) ++q;
     }
     if (q == lit.size()) return static_cast<int>(i);
+    end = i;
   }
   return -1;
 }
