@@ -277,6 +277,12 @@ class Compiler {
     }
     prog_.required = best;
     prog_.required_nocase = best_nocase;
+    if (best_nocase && !best.empty()) {
+      const auto first = static_cast<uint8_t>(best[0]);
+      for (int c = 0; c < 256; ++c)
+        if (to_lower(static_cast<uint8_t>(c)) == first && c != first && c != to_upper(first))
+          prog_.required_two_cases = false;
+    }
   }
 
   int add(uint8_t kind, uint8_t arg = 0) {
@@ -983,8 +989,8 @@ int last_required(const RegexProgram& prog, const RegexLine& line) {
   const auto n = static_cast<size_t>(line.len);
   if (lit.size() > n) return -1;
   const auto first = static_cast<uint8_t>(lit[0]);
-  if (prog.required_nocase && first >= 0x80) {
-    // A letter of a code page may have more than one other case: byte by byte.
+  if (prog.required_nocase && !prog.required_two_cases) {
+    // A letter that more than one other byte stands for in lower case: byte by byte.
     for (size_t i = n - lit.size() + 1; i-- > 0;) {
       size_t q = 0;
       while (q < lit.size() && to_lower(line.text[i + q]) == static_cast<uint8_t>(lit[q])) ++q;

@@ -59,6 +59,7 @@ struct RegexProgram {
   std::array<bool, 256> first{};
   std::string required;
   bool required_nocase = false;
+  bool required_two_cases = true;  // in lower case its first byte stands for itself and one other
   // No backreference, look-ahead or loop beyond a stretch of one test: what follows a stretch
   // at a column matches or fails whatever came before, so a failure there is remembered for
   // the rest of the line's search.
