@@ -186,7 +186,8 @@ class Compiler {
       if (consumes_one(nd.kind)) {
         for (int c = 0; c < 256; ++c) {
           if (c >= 0x80 && utf8_) prog_.first[static_cast<size_t>(c)] = true;  // taken whole
-          else if (byte_accepted(prog_, nd, static_cast<uint8_t>(c))) prog_.first[static_cast<size_t>(c)] = true;
+          else if (nd.bytes >= 0 && prog_.accepted[static_cast<size_t>(nd.bytes)][static_cast<size_t>(c)])
+            prog_.first[static_cast<size_t>(c)] = true;
         }
         continue;
       }
@@ -621,30 +622,6 @@ class Compiler {
   }
 };
 
-// Failures remembered after stretches, per (node, column): an entry counts when it holds the
-// generation of the search under way, so nothing is cleared between lines.
-std::vector<uint32_t> failed_table;
-size_t failed_width = 0;  // columns per node
-uint32_t memo_generation = 0;
-
-uint32_t& failed_at(int k, int q) {
-  return failed_table[static_cast<size_t>(k) * failed_width + static_cast<size_t>(q)];
-}
-
-// A new search of a line of len bytes: what was remembered before no longer counts.
-void new_memo_generation(int len) {
-  const auto width = static_cast<size_t>(std::max(len, 1040)) + 1;
-  if (width > failed_width) {
-    failed_width = width;
-    failed_table.assign(static_cast<size_t>(REGEX_NODES) * failed_width, 0);
-    memo_generation = 0;
-  }
-  if (++memo_generation == 0) {
-    std::fill(failed_table.begin(), failed_table.end(), 0);
-    memo_generation = 1;
-  }
-}
-
 // What is known about each stretch in the search under way (when its generation is current):
 // the run of columns it takes from `from` ends at `end`, and what follows fails from every
 // column from failed_from to end.
@@ -653,7 +630,16 @@ struct StretchMemo {
   int from, end, failed_from;
 };
 std::array<StretchMemo, REGEX_NODES> stretch_memos{};
+uint32_t memo_generation = 0;
 StretchMemo& stretch_memo(int k) { return stretch_memos[static_cast<size_t>(k)]; }
+
+// A new search of a line: what was known before no longer counts.
+void new_memo_generation() {
+  if (++memo_generation == 0) {
+    stretch_memos.fill({});
+    memo_generation = 1;
+  }
+}
 
 // The matcher: one attempt at one column.
 class Matcher {
@@ -914,16 +900,6 @@ class Matcher {
     }
   }
 
-  // What follows stretch k, from column q; failures are remembered where that is sound.
-  bool after_stretch(int k, int q) {
-    if (!prog_.memo) return sub(prog_.nodes[static_cast<size_t>(k)].next, q);
-    uint32_t& seen = failed_at(k, q);
-    if (seen == memo_generation) return false;
-    if (sub(prog_.nodes[static_cast<size_t>(k)].next, q)) return true;
-    if (!gave_up) seen = memo_generation;
-    return false;
-  }
-
   // A loop whose body is one consuming test: count how far the test holds, then try the rest
   // from the longest stretch down (or from the shortest up, when lazy).
   bool stretch(int k, int p) {
@@ -935,29 +911,38 @@ class Matcher {
     const bool test_follows = consumes_one(follow.kind);
     auto worth_trying = [&](int q) { return !test_follows || (q < len_ && take(follow, q) > 0); };
     // Where the run of characters the body takes from p ends: the same for every column of one
-    // run, so a search that tries each of them counts it once.
+    // run, so a search that tries each of them counts it once. What follows the stretch is
+    // known to fail from failed_from on (for expressions where that holds whatever came before).
     StretchMemo* memo = prog_.memo ? &stretch_memo(k) : nullptr;
+    const bool known = memo && memo->generation == memo_generation;
     int end;
-    if (memo && memo->generation == memo_generation && memo->from <= p && p <= memo->end) {
+    if (known && memo->from <= p && p <= memo->end) {
       end = memo->end;
     } else {
       end = p;
       for (int n; end < len_ && (n = take(body, end)) > 0;) end += n;
-      if (memo) *memo = {memo_generation, p, end, end + 1};
-    }
-    if (loop.flag) {
-      for (int q = p;; q += take(body, q)) {
-        if (worth_trying(q) && after_stretch(k, q)) return true;
-        if (gave_up || q >= end) return false;
+      if (memo) {
+        const bool same_run = known && end == memo->end;  // p lies before the known part of it
+        *memo = {memo_generation, p, end, same_run ? memo->failed_from : end + 1};
       }
     }
-    // From the longest stretch down; the places below `end` already known to fail are skipped.
-    int q = memo ? std::min(end, memo->failed_from - 1) : end;
-    for (; q >= p; q = q == 0 || t_[q - 1] < 0x80 || !prog_.utf8
-                             ? q - 1
-                             : utf8::char_start(reinterpret_cast<const char*>(t_), len_, q - 1)) {
-      if (worth_trying(q) && after_stretch(k, q)) return true;
-      if (gave_up) return false;
+    const int known_from = memo ? memo->failed_from : end + 1;
+    if (loop.flag) {
+      // From the shortest stretch up, as far as the places known to fail.
+      for (int q = p; q < known_from; q += take(body, q)) {
+        if (worth_trying(q) && sub(loop.next, q)) return true;
+        if (gave_up) return false;
+        if (q >= end) break;
+      }
+    } else {
+      // From the longest stretch down, below the places known to fail.
+      for (int q = std::min(end, known_from - 1); q >= p;
+           q = q == 0 || t_[q - 1] < 0x80 || !prog_.utf8
+                   ? q - 1
+                   : utf8::char_start(reinterpret_cast<const char*>(t_), len_, q - 1)) {
+        if (worth_trying(q) && sub(loop.next, q)) return true;
+        if (gave_up) return false;
+      }
     }
     if (memo) memo->failed_from = std::min(memo->failed_from, p);
     return false;
@@ -1030,7 +1015,7 @@ int search(const RegexProgram& prog, const RegexLine& line, int from, int to, Re
   Matcher mt(prog, line);
   long spent = 0;
   const int step = from <= to ? 1 : -1;
-  if (prog.memo) new_memo_generation(line.len);
+  if (prog.memo) new_memo_generation();
   for (int col = from;; col += step) {
     const bool can_begin = prog.any_first || (col < line.len && prog.first[line.text[col]]);
     if (can_begin && !inside_character(prog, line, col) && !(prog.memo && mt.bound_to_fail(col))) {
@@ -1063,7 +1048,7 @@ const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ig
 
 int regex_match_at(const RegexProgram& prog, const RegexLine& line, int col, RegexMatch* m) {
   if (prog.entry < 0) return REGEX_NO_MATCH;
-  if (prog.memo) new_memo_generation(line.len);
+  if (prog.memo) new_memo_generation();
   Matcher mt(prog, line);
   long spent = 0;
   if (mt.attempt(col, &spent)) {

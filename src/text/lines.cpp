@@ -100,45 +100,47 @@ int create_file_lines(FileRecord* f) {
 }
 
 namespace {
-void free_chain(TextLine* l) {
-  while (l) {
-    TextLine* next = l->next;
-    free_line(l);
-    l = next;
-  }
+bool ending_process = false;
+// Chains of lines (each from its first node to the end of its list) waiting to be freed.
+std::vector<TextLine*> deferred;
+
+// The lines may simply be forgotten: the process ends and they go with the allocator's arenas.
+// Builds on the system heap free every line, for leak checkers.
+bool forget_lines() {
+#ifdef WYR_SYSTEM_HEAP
+  return false;
+#else
+  return ending_process;
+#endif
 }
 
-bool ending_process = false;
+// Free up to `lines` lines from head on (head moves past them, lines counts down). The buffer
+// never refers to a freed line (nor keeps set-aside edits for one).
+void free_some(TextLine*& head, int32_t& lines) {
+  while (head && lines > 0) {
+    TextLine* next = head->next;
+    if (head == state.lb.buff_node) {
+      state.lb.copied = 0;
+      state.lb.buff_node = nullptr;
+    }
+    free_line(head);
+    head = next;
+    --lines;
+  }
+}
 }  // namespace
 
 void lines_end_with_process() { ending_process = true; }
 
-namespace {
-// Chains of lines (each from its first node to the end of its list) waiting to be freed.
-std::vector<TextLine*> deferred;
-}  // namespace
-
 bool free_deferred_lines(int32_t lines) {
-#ifndef WYR_SYSTEM_HEAP
-  if (ending_process) {
-    deferred.clear();  // they go with the arenas
+  if (forget_lines()) {
+    deferred.clear();
     return false;
   }
-#endif
   mem::batch_free_begin();
   while (!deferred.empty() && lines > 0) {
-    TextLine*& head = deferred.back();
-    while (head && lines-- > 0) {
-      TextLine* next = head->next;
-      if (head == state.lb.buff_node) {
-        // The buffer must never refer to a freed line (nor keep set-aside edits for one).
-        state.lb.copied = 0;
-        state.lb.buff_node = nullptr;
-      }
-      free_line(head);
-      head = next;
-    }
-    if (!head) deferred.pop_back();
+    free_some(deferred.back(), lines);
+    if (!deferred.back()) deferred.pop_back();
   }
   mem::batch_free_end();
   return !deferred.empty();
@@ -146,32 +148,19 @@ bool free_deferred_lines(int32_t lines) {
 
 void free_file_lines(FileRecord* f) {
   journal_forget(f);
-#ifdef WYR_SYSTEM_HEAP
-  const bool one_by_one = true;
-#else
-  const bool one_by_one = !ending_process;
-#endif
-  if (!one_by_one) {
+  if (forget_lines()) {
     state.lb.copied = 0;
     state.lb.buff_node = nullptr;
-    deferred.clear();  // they go with the arenas
+    deferred.clear();
   } else if (f->length >= kDeferredLines) {
     if (f->line_list) deferred.push_back(f->line_list);
     if (f->history_top) deferred.push_back(f->history_top);
   } else {
-    if (state.lb.buff_node) {
-      // The buffer must never refer to a freed line (nor keep set-aside edits for one).
-      for (TextLine* l = f->line_list; l; l = l->next)
-        if (l == state.lb.buff_node) {
-          state.lb.copied = 0;
-          state.lb.buff_node = nullptr;
-          break;
-        }
-    }
+    int32_t all = INT32_MAX;
     mem::batch_free_begin();
-    free_chain(f->line_list);
+    free_some(f->line_list, all);
     // The history runs from its newest entry down to its sentinel.
-    if (f->history_top) free_chain(f->history_top);
+    free_some(f->history_top, all);
     mem::batch_free_end();
   }
   f->line_list = f->line_list_end = nullptr;
