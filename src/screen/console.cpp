@@ -21,6 +21,7 @@ int cur_col = 0, cur_row = 0;
 int shape_ = 0;
 bool opened = false;
 std::chrono::steady_clock::time_point last_flush;
+bool frame_waits = false;  // frame_can_wait said so: the next command read leaves the frame out
 // The grid took a new size that the screen's layout has not followed yet.
 bool size_changed = false;
 // A read was answered with Esc for a change of size: the next command read lays out again.
@@ -363,9 +364,10 @@ void console_flush_throttled() {
 }
 
 bool frame_can_wait() {
-  if (!console_device() || !opened || size_changed) return false;
-  if (std::chrono::steady_clock::now() - last_flush >= std::chrono::milliseconds(50)) return false;
-  return console_device()->input_pending();
+  frame_waits = console_device() && opened && !size_changed &&
+                std::chrono::steady_clock::now() - last_flush < std::chrono::milliseconds(50) &&
+                console_device()->input_pending();
+  return frame_waits;
 }
 
 int key_ready() {
@@ -382,7 +384,8 @@ uint32_t read_key() {
   const bool command_read = state.keys_only != 0;
   state.keys_only = 0;
   // A command key that has come already: the frame waits for the keys after it.
-  bool behind = command_read && frame_can_wait();
+  bool behind = command_read && frame_waits;
+  frame_waits = false;
   for (;;) {
     if (!console_device() || !opened) {
       state.stop = 1;

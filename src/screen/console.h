@@ -65,6 +65,8 @@ void console_flush_throttled();
 int key_ready();
 // Keys have come already and the screen was brought to the device less than 50 ms ago: the
 // next frame can wait for them (a burst of keys gets one frame, not one per key). Reads no key.
+// When it says so, the next read of a command key (state.keys_only) does not bring the grid to
+// the device either.
 bool frame_can_wait();
 // Waits for a key and returns it encoded. When no key will ever come, sets state.stop and
 // returns 0. A change of the screen size is taken up here (see on_resize).
