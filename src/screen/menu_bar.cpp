@@ -500,7 +500,6 @@ Body* current = nullptr;      // the menu that Item lines fill
 Body* popout = nullptr;       // the pop-out that PopItem lines fill
 bool placement_shown = false; // "Menu item not in a menu" was shown
 bool replaced_last = false;   // the last UserMenu line changed an item that existed
-bool user_given = false;      // a menu was made the user menu by this reading
 }  // namespace config_menus
 
 // Menus built from a language's lines are read when they open: their errors are not reported.
@@ -699,17 +698,14 @@ void menu_config_line(const std::vector<ConfigToken>& t) {
   current = b;
   popout = nullptr;
   placement_shown = false;
-  if (at + 1 < t.size() && compare_keywords(t[at + 1].text, "User") == 0) {
-    store.user = index;
-    user_given = true;
-  }
+  if (at + 1 < t.size() && compare_keywords(t[at + 1].text, "User") == 0) store.user = index;
 }
 
 void menus_finished() {
   using namespace config_menus;
   ensure_menus();
   current = popout = nullptr;
-  placement_shown = replaced_last = user_given = false;
+  placement_shown = replaced_last = false;
   if (store.user < 0 || store.user >= static_cast<int>(store.bar.size())) {
     int index = 0;
     if (menu_named("User", &index)) store.user = index;
