@@ -214,19 +214,23 @@ MenuEntry entry(const char* text, int32_t binding, MenuRecord* popout = nullptr)
   return MenuEntry{text, binding, popout, 0, {}};
 }
 
+// Leave the body its two border rows only.
+void clear_rows(Body* b) {
+  b->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
+  b->bind();
+}
+
 // A body with its two border rows.
 std::unique_ptr<Body> empty_body() {
   auto b = std::make_unique<Body>();
-  b->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
-  b->bind();
+  clear_rows(b.get());
   return b;
 }
 
 Body* new_popout() {
   store.popouts.emplace_back();
   Body* p = &store.popouts.back();
-  p->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
-  p->bind();
+  clear_rows(p);
   return p;
 }
 
@@ -663,8 +667,7 @@ void menu_config_line(const std::vector<ConfigToken>& t) {
     int index = 0;
     Body* b = menu_named(t[2].text, &index);
     if (!b) return config::error("Too many menus");
-    b->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
-    b->bind();
+    clear_rows(b);
     if (index == store.user) store.user = -1;
     if (current == b) popout = nullptr;
     return;
