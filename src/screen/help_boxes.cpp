@@ -91,6 +91,11 @@ std::vector<std::string> regex_help_box() {
 }
 
 
+void centre(std::string& row, std::string_view text, size_t room) {
+  const size_t n = std::min(text.size(), room);
+  row.replace((row.size() - n) / 2, n, text.substr(0, n));
+}
+
 namespace {
 
 constexpr char kSHorz = '\xC4', kDTeeLeft = '\xC7', kDTeeRight = '\xB6', kSTeeUp = '\xC1';
@@ -187,12 +192,6 @@ std::vector<std::string> execute_box() {
                     {"%W", "copy the current string"},
                     {"%%", "a percent sign"}},
                    8, 32, {"The filename will be quoted if needed;", "'=' will prevent that."});
-}
-
-// Put the text, cut to `room` characters, in the middle of the row.
-void centre(std::string& row, std::string_view text, size_t room) {
-  const size_t n = std::min(text.size(), room);
-  row.replace((row.size() - n) / 2, n, text.substr(0, n));
 }
 
 // The 16 x 16 grid of every character, row labels at the left and column digits on top.
