@@ -80,13 +80,9 @@ int critical_error_screen(const CriticalError& e) {
   rows[0] = line_row('\xC9', DH, '\xBB');
   rows[2] = rows[13] = line_row('\xC7', SH, '\xB6');
   rows[kHeight - 1] = line_row('\xC8', DH, '\xBC');
-  const auto centre = [&](int r, std::string_view text) {
-    const size_t n = std::min(text.size(), static_cast<size_t>(kWidth - 2));
-    rows[static_cast<size_t>(r)].replace(static_cast<size_t>((kWidth - static_cast<int>(n)) / 2), n, text.substr(0, n));
-  };
-  centre(1, "WYR Critical Error Handler");
-  centre(14, "Please enter action:  (C)ancel or (R)etry");
-  centre(15, "Make room or mend the device first, then Retry.");
+  centre(rows[1], "WYR Critical Error Handler", kWidth - 2);
+  centre(rows[14], "Please enter action:  (C)ancel or (R)etry", kWidth - 2);
+  centre(rows[15], "Make room or mend the device first, then Retry.", kWidth - 2);
 
   const MountInfo m = mount_of(e.name);
   char code[48];

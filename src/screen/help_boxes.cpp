@@ -91,6 +91,11 @@ std::vector<std::string> regex_help_box() {
 }
 
 
+void centre(std::string& row, std::string_view text, size_t room) {
+  const size_t n = std::min(text.size(), room);
+  row.replace((row.size() - n) / 2, n, text.substr(0, n));
+}
+
 namespace {
 
 constexpr char kSHorz = '\xC4', kDTeeLeft = '\xC7', kDTeeRight = '\xB6', kSTeeUp = '\xC1';
@@ -189,11 +194,6 @@ std::vector<std::string> execute_box() {
                    8, 32, {"The filename will be quoted if needed;", "'=' will prevent that."});
 }
 
-std::vector<std::string> wildcard_box() {
-  std::vector<std::string> rows = pattern_help_box();
-  return rows;
-}
-
 // The 16 x 16 grid of every character, row labels at the left and column digits on top.
 std::vector<std::string> character_set_box() {
   constexpr int kWidth = 40;
@@ -204,8 +204,7 @@ std::vector<std::string> character_set_box() {
   rows.push_back(top);
   std::string title(kWidth, ' ');
   title.front() = title.back() = kDVert;
-  const std::string_view name = "Character Set";
-  title.replace(static_cast<size_t>((kWidth - static_cast<int>(name.size())) / 2), name.size(), name);
+  centre(title, "Character Set", kWidth);
   rows.push_back(title);
   std::string divider(1, kDTeeLeft);
   divider.append(kWidth - 2, kSHorz);
@@ -245,12 +244,8 @@ std::vector<std::string> character_set_box() {
 // A framed box of the given lines, each centred.
 std::vector<std::string> centred_box(int width, std::initializer_list<std::string_view> lines) {
   std::vector<std::string> rows = frame_rows(width, static_cast<int>(lines.size()) + 2);
-  int i = 1;
-  for (std::string_view l : lines) {
-    const size_t n = std::min(l.size(), static_cast<size_t>(width - 2));
-    rows[static_cast<size_t>(i)].replace(static_cast<size_t>(1 + (width - 2 - static_cast<int>(n)) / 2), n, l.substr(0, n));
-    ++i;
-  }
+  size_t i = 1;
+  for (std::string_view l : lines) centre(rows[i++], l, static_cast<size_t>(width - 2));
   return rows;
 }
 
@@ -370,8 +365,7 @@ std::vector<std::string> editing_screen() {
   const int height = static_cast<int>(lines) + 4;
   std::vector<int> separators = {height - 3};
   std::vector<std::string> rows = frame_rows(kWidth, height, separators);
-  const std::string_view title = " HELP ";
-  rows[0].replace(static_cast<size_t>((kWidth - static_cast<int>(title.size())) / 2), title.size(), title);
+  centre(rows[0], " HELP ", kWidth);
   for (size_t i = 0; i < lines; ++i) {
     std::string& r = rows[i + 1];
     if (i < std::size(kLeft)) r.replace(2, kColumn, entry_row(kLeft[i], kColumn));
@@ -379,9 +373,7 @@ std::vector<std::string> editing_screen() {
   }
   const std::string note = "# = Shift   @ = Alt   ^ = Ctrl     " + short_label(find_key_for_command(PullDown)) +
                            " menu     " + short_label(find_key_for_command(AbortCommand)) + " abort command";
-  std::string& n = rows[static_cast<size_t>(height - 2)];
-  const size_t len = std::min(note.size(), static_cast<size_t>(kWidth - 4));
-  n.replace(static_cast<size_t>((kWidth - static_cast<int>(len)) / 2), len, note.substr(0, len));
+  centre(rows[static_cast<size_t>(height - 2)], note, kWidth - 4);
   return rows;
 }
 
@@ -412,16 +404,13 @@ std::vector<std::string> viewing_screen() {
   const int height = static_cast<int>(std::size(kLines)) + 4;
   std::vector<int> separators = {height - 3};
   std::vector<std::string> rows = frame_rows(kWidth, height, separators);
-  const std::string_view title = " VIEWER HELP ";
-  rows[0].replace(static_cast<size_t>((kWidth - static_cast<int>(title.size())) / 2), title.size(), title);
+  centre(rows[0], " VIEWER HELP ", kWidth);
   for (size_t i = 0; i < std::size(kLines); ++i) {
     const std::string_view l = kLines[i].substr(0, kWidth - 4);
     rows[i + 1].replace(2, l.size(), l);
   }
   const std::string note = "Press " + short_label(find_key_for_command(Help)) + " or H for the other help screen.";
-  std::string& n = rows[static_cast<size_t>(height - 2)];
-  const size_t len = std::min(note.size(), static_cast<size_t>(kWidth - 4));
-  n.replace(static_cast<size_t>((kWidth - static_cast<int>(len)) / 2), len, note.substr(0, len));
+  centre(rows[static_cast<size_t>(height - 2)], note, kWidth - 4);
   return rows;
 }
 
@@ -452,7 +441,7 @@ std::vector<std::string> help_box_rows(HelpBox box) {
     case HelpBox::Viewing: return viewing_screen();
     case HelpBox::RegularExpressions: return regex_help_box();
     case HelpBox::Replacement: return replacement_box();
-    case HelpBox::Wildcards: return wildcard_box();
+    case HelpBox::Wildcards: return pattern_help_box();
     case HelpBox::StampFormats: return stamp_box();
     case HelpBox::BorderStyles: return border_box();
     case HelpBox::Execute: return execute_box();

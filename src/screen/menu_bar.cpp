@@ -214,19 +214,23 @@ MenuEntry entry(const char* text, int32_t binding, MenuRecord* popout = nullptr)
   return MenuEntry{text, binding, popout, 0, {}};
 }
 
+// Leave the body its two border rows only.
+void clear_rows(Body* b) {
+  b->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
+  b->bind();
+}
+
 // A body with its two border rows.
 std::unique_ptr<Body> empty_body() {
   auto b = std::make_unique<Body>();
-  b->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
-  b->bind();
+  clear_rows(b.get());
   return b;
 }
 
 Body* new_popout() {
   store.popouts.emplace_back();
   Body* p = &store.popouts.back();
-  p->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
-  p->bind();
+  clear_rows(p);
   return p;
 }
 
@@ -500,7 +504,6 @@ Body* current = nullptr;      // the menu that Item lines fill
 Body* popout = nullptr;       // the pop-out that PopItem lines fill
 bool placement_shown = false; // "Menu item not in a menu" was shown
 bool replaced_last = false;   // the last UserMenu line changed an item that existed
-bool user_given = false;      // a menu was made the user menu by this reading
 }  // namespace config_menus
 
 // Menus built from a language's lines are read when they open: their errors are not reported.
@@ -664,8 +667,7 @@ void menu_config_line(const std::vector<ConfigToken>& t) {
     int index = 0;
     Body* b = menu_named(t[2].text, &index);
     if (!b) return config::error("Too many menus");
-    b->items = {entry(nullptr, MENU_TOP), entry(nullptr, MENU_LINE)};
-    b->bind();
+    clear_rows(b);
     if (index == store.user) store.user = -1;
     if (current == b) popout = nullptr;
     return;
@@ -699,17 +701,14 @@ void menu_config_line(const std::vector<ConfigToken>& t) {
   current = b;
   popout = nullptr;
   placement_shown = false;
-  if (at + 1 < t.size() && compare_keywords(t[at + 1].text, "User") == 0) {
-    store.user = index;
-    user_given = true;
-  }
+  if (at + 1 < t.size() && compare_keywords(t[at + 1].text, "User") == 0) store.user = index;
 }
 
 void menus_finished() {
   using namespace config_menus;
   ensure_menus();
   current = popout = nullptr;
-  placement_shown = replaced_last = user_given = false;
+  placement_shown = replaced_last = false;
   if (store.user < 0 || store.user >= static_cast<int>(store.bar.size())) {
     int index = 0;
     if (menu_named("User", &index)) store.user = index;

@@ -192,29 +192,27 @@ void Picker::search(char c) {
 void Picker::search_directory_list() {
   if (dirs_ >= n_) return;
   auto name = [this](int i) -> const std::string& { return entries_[static_cast<size_t>(i)].name; };
-  const bool on_file = cur_ >= dirs_;
-  if (prefix_.size() == 1 && on_file && begins_folded(name(cur_), prefix_)) {
-    for (int k = 1; k <= n_ - dirs_; ++k) {
-      const int i = dirs_ + (cur_ - dirs_ + k) % (n_ - dirs_);
+  // From the file at `from` round the files: the first that begins with the typed text.
+  const auto go_to_match = [&](int from) {
+    const int files = n_ - dirs_;
+    for (int k = 0; k < files; ++k) {
+      const int i = dirs_ + (from - dirs_ + k) % files;
       if (begins_folded(name(i), prefix_)) {
         cur_ = i;
-        break;
+        return;
       }
     }
+  };
+  const bool on_file = cur_ >= dirs_;
+  if (prefix_.size() == 1 && on_file && begins_folded(name(cur_), prefix_)) {
+    go_to_match(cur_ + 1);
   } else if (mode.dir_sort == 0) {
     if (on_file && compare_prefix(name(cur_), prefix_) == 0) return;
     int i = dirs_;
     while (i < n_ && compare_prefix(name(i), prefix_) < 0) ++i;
     cur_ = std::min(i, n_ - 1);
   } else {
-    const int from = on_file ? cur_ : dirs_;
-    for (int k = 0; k < n_ - dirs_; ++k) {
-      const int i = dirs_ + (from - dirs_ + k) % (n_ - dirs_);
-      if (begins_folded(name(i), prefix_)) {
-        cur_ = i;
-        break;
-      }
-    }
+    go_to_match(on_file ? cur_ : dirs_);
   }
   keep_visible();
 }

@@ -98,11 +98,12 @@ DiffSide side_of(WindowRecord* w, bool from_cursor) {
   return s;
 }
 
-// The highlight of both differing lines goes; their windows are drawn again.
-void clear_highlight() {
+// The highlight of both differing lines goes; their windows are drawn again (but the one going
+// away, which is drawn over anyway).
+void clear_highlight(const WindowRecord* gone = nullptr) {
   for (int side = 0; side < 2; ++side) set_diff_highlight(side, nullptr, 0, 0);
   for (WindowRecord* o : {diff.first, diff.second})
-    if (o && o->visible) request_redraw(o, true);
+    if (o && o != gone && o->visible) request_redraw(o, true);
 }
 
 void move_to(WindowRecord* w, int side, const DiffSide& s) {
@@ -195,11 +196,9 @@ void install_diff() {
   }
   window_hooks.end_diff = [](const WindowRecord* w) {
     if (!diff.defined || (w && w != diff.first && w != diff.second)) return;
-    // Diff mode ends: its highlight goes (the window going away is drawn over anyway).
+    // Diff mode ends: its highlight goes.
     diff.defined = false;
-    for (int side = 0; side < 2; ++side) set_diff_highlight(side, nullptr, 0, 0);
-    for (WindowRecord* o : {diff.first, diff.second})
-      if (o != w && o->visible) request_redraw(o, true);
+    clear_highlight(w);
   };
   window_hooks.choosing_diff_windows = [] { return diff.choosing; };
 }

@@ -16,6 +16,7 @@
 #include "screen/history.h"
 #include "screen/prompt.h"
 #include "text/load.h"
+#include "tools/stamp.h"
 
 namespace wyr {
 
@@ -118,15 +119,10 @@ std::string attribute_letters(int attrib) {
 }
 
 std::string list_time(int64_t mtime_ns) {
-  static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t t = static_cast<std::time_t>(mtime_ns / 1000000000);
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return {};
-  char text[48];
-  std::snprintf(text, sizeof text, "%2d %s %d   %2d:%02d:%02d", tm.tm_mday, months[tm.tm_mon % 12], tm.tm_year + 1900,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
+  return format_stamp("%2d %0M %Y   %2H:%0n:%0s", &tm);
 }
 
 int pick_file(const char* path, std::string* picked) {

@@ -16,6 +16,7 @@
 #include "syntax/syntax.h"
 #include "text/lines.h"
 #include "text/tabs.h"
+#include "tools/stamp.h"
 #include "tools/status.h"
 
 namespace wyr {
@@ -34,13 +35,11 @@ std::string format(const char* pattern, Args... args) {
 
 const char* block_kind(int kind) { return kind >= 0 && kind <= 3 ? kBlockKinds[kind] : ""; }
 
-// Year, month, day, hour, minute and second as "%Y-%0m-%0d %0H:%0n:%0s" writes them.
+// Year, month, day, hour, minute and second.
 std::string stamp(time_t t) {
   struct tm tm {};
   if (!localtime_r(&t, &tm)) return {};
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
-  return buffer;
+  return format_stamp("%Y-%0m-%0d %0H:%0n:%0s", &tm);
 }
 
 // The block sentence and, for a block in this file, its size note.

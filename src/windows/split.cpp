@@ -17,15 +17,23 @@
 
 namespace wyr {
 
+namespace {
+
+// Where the window would be divided: the middle for the half split, else the cursor.
+int row_at(const WindowRecord* w, bool half) { return half ? (w->first_row + w->bottom + 1) / 2 : w->cline; }
+int column_at(const WindowRecord* w, bool half) { return half ? (w->left + w->right + 1) / 2 : w->ccol; }
+
+}  // namespace
+
 const char* row_split_refusal(const WindowRecord* w, bool half) {
-  const int b = half ? (w->first_row + w->bottom + 1) / 2 : w->cline;
+  const int b = row_at(w, half);
   if (b <= w->first_row) return half ? "window too small" : "move cursor down first";
   if (b >= w->bottom) return half ? "window too small" : "move cursor up first";
   return nullptr;
 }
 
 const char* column_split_refusal(const WindowRecord* w, bool half) {
-  const int b = half ? (w->left + w->right + 1) / 2 : w->ccol;
+  const int b = column_at(w, half);
   if (b < w->left + MIN_SIDE_COLS) return half ? "window too small" : "move cursor right first";
   if (b > w->right - MIN_SIDE_COLS) return half ? "window too small" : "move cursor left first";
   return nullptr;
@@ -36,7 +44,7 @@ int split_row(const WindowRecord* w, bool half) {
     show_warning(WARN_WARNING, w->bottom, refusal);
     return -1;
   }
-  return half ? (w->first_row + w->bottom + 1) / 2 : w->cline;
+  return row_at(w, half);
 }
 
 int split_column(const WindowRecord* w, bool half) {
@@ -44,7 +52,7 @@ int split_column(const WindowRecord* w, bool half) {
     show_warning(WARN_WARNING, w->bottom, refusal);
     return -1;
   }
-  return half ? (w->left + w->right + 1) / 2 : w->ccol;
+  return column_at(w, half);
 }
 
 namespace {
