@@ -316,11 +316,8 @@ int clipboard_paste(WindowRecord* w, cmd::CommandId) {
       return insert_lines(w, clipboard.lines);
     case BLOCK_BOX:
       return insert_box(w, clipboard.lines);
-    case BLOCK_STREAM: {
-      std::string text;
-      for (size_t i = 0; i < clipboard.lines.size(); ++i) text += (i ? "\n" : "") + clipboard.lines[i];
-      return insert_text(w, text);
-    }
+    case BLOCK_STREAM:
+      return insert_text(w, plain_text(clipboard));
     default:
       editing::complain("The clipboard is empty");
       return -1;
