@@ -26,8 +26,6 @@ namespace block_lines {
 
 namespace {
 
-using block_text::SHOWN_MAX;
-
 // Trailing blanks go where the setting asks for it (as writing a line back does).
 void trim(std::string& s) {
   if (!mode.trailing) return;
@@ -104,9 +102,7 @@ void settle(FileRecord* f) {
 }
 
 std::string box_slice(const FileRecord* f, const TextLine* l, int bc, int ec, bool* has_text) {
-  char shown[SHOWN_MAX];
-  const int n = block_text::shown(f, l, shown);
-  std::string t(shown, static_cast<size_t>(n));
+  std::string t = block_text::shown_text(f, l);
   *has_text = !t.empty();
   const int width = ec - bc + 1;
   std::string slice;
@@ -130,7 +126,6 @@ std::string box_slice(const FileRecord* f, const TextLine* l, int bc, int ec, bo
 namespace {
 
 using namespace block_lines;
-using block_text::SHOWN_MAX;
 
 void too_long() { show_warning(WARN_ERROR, disp.message_line, "Error: line would be too long"); }
 
@@ -139,12 +134,6 @@ struct Spot {
   int32_t line;
   int col;
 };
-
-std::string shown_line(const FileRecord* f, const TextLine* l) {
-  char t[SHOWN_MAX];
-  const int n = block_text::shown(f, l, t);
-  return std::string(t, static_cast<size_t>(n));
-}
 
 void set_marks(FileRecord* f, int kind, int32_t br, int bc, int32_t er, int ec) {
   f->block_type = static_cast<int16_t>(kind);
@@ -394,7 +383,7 @@ int box_block(Op& op, int kind) {
     }
     TextLine* d = line_at(op.dst, at.line, nullptr);
     for (int32_t i = 0; i < height && !is_sentinel(d); ++i, d = d->next) {
-      int len = static_cast<int>(shown_line(op.dst, d).size());
+      int len = static_cast<int>(block_text::shown_text(op.dst, d).size());
       if (removes && op.same && op.dst == s && at.line + i >= br && at.line + i <= er)
         len -= std::max(0, std::min(len, ec + 1) - bc);
       const int grown = overlay ? std::max(len, at.col + width) : std::max(len, at.col) + width;

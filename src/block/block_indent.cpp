@@ -20,12 +20,6 @@ namespace wyr {
 namespace {
 
 using block_transform::kind_of;
-using block_text::SHOWN_MAX;
-
-std::string shown_line(const FileRecord* f, const TextLine* l) {
-  char t[SHOWN_MAX];
-  return std::string(t, static_cast<size_t>(block_text::shown(f, l, t)));
-}
 
 // The first non-blank column of the shown line at or after `edge`, -1 when there is none.
 int text_from(const FileRecord* f, const std::string& s, int edge) {
@@ -54,7 +48,7 @@ long indentation_level = 0;
 int undent_step(WindowRecord* w, FileRecord* f, TextLine* first, int edge, int c) {
   if (mode.indent) {
     for (const TextLine* p = f->block_begin->prev; !is_sentinel(p); p = p->prev) {
-      const int at = text_from(f, shown_line(f, p), edge);
+      const int at = text_from(f, block_text::shown_text(f, p), edge);
       if (at >= 0 && at < c) return c - at;
     }
     return c - edge;
@@ -93,7 +87,7 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
   int32_t n = f->block_br;
   int c = -1;
   for (; n <= f->block_er && !is_sentinel(first); ++n, first = first->next)
-    if ((c = text_from(f, shown_line(f, first), edge)) >= 0) break;
+    if ((c = text_from(f, block_text::shown_text(f, first), edge)) >= 0) break;
   if (c < 0) return -1;
   if (undent && c == edge) return -1;  // no blank at the edge
 
@@ -160,7 +154,7 @@ int block_justify(WindowRecord* w, cmd::CommandId command) {
   for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
     int shift = 0;
     if (kind == BLOCK_LINE) {
-      std::string s = shown_line(f, l);
+      std::string s = block_text::shown_text(f, l);
       if (static_cast<int>(s.size()) >= MAX_LINE ||
           !wrap_text::align(s, how, mode.left_margin, mode.right_margin, utf8, &shift)) {
         editing::complain("line would be too long");

@@ -249,8 +249,7 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
   std::vector<TextLine*> b = lines_of(dst, t1, t2);
   std::vector<Replacement> work;
   auto slice = [](FileRecord* f, TextLine* l, int col, int width) {
-    char t[block_text::SHOWN_MAX];
-    std::string s(t, static_cast<size_t>(block_text::shown(f, l, t)));
+    std::string s = block_text::shown_text(f, l);
     s = s.size() > static_cast<size_t>(col) ? s.substr(static_cast<size_t>(col), static_cast<size_t>(width)) : "";
     s.append(static_cast<size_t>(width) - s.size(), ' ');
     return s;

@@ -23,6 +23,11 @@ int shown(const FileRecord* f, const TextLine* l, char* out) {
   return len;
 }
 
+std::string shown_text(const FileRecord* f, const TextLine* l) {
+  char t[SHOWN_MAX];
+  return std::string(t, static_cast<size_t>(shown(f, l, t)));
+}
+
 int store(FileRecord* f, TextLine* l, const char* text, int len) {
   char packed[SHOWN_MAX];
   if (f->inflate_tabs == 1 && len > 0) {
@@ -40,10 +45,7 @@ int store(FileRecord* f, TextLine* l, const char* text, int len) {
 }
 
 std::string editable(const FileRecord* f, const TextLine* l) {
-  if (!tabs_kept(f)) {
-    char t[SHOWN_MAX];
-    return std::string(t, static_cast<size_t>(shown(f, l, t)));
-  }
+  if (!tabs_kept(f)) return shown_text(f, l);
   if (is_sentinel(l)) return {};
   int len = 0;
   const char* text = line_text(l, &len);

@@ -14,6 +14,8 @@ constexpr int SHOWN_MAX = 8 * MAX_LINE;
 
 // The line's text in display columns, written to out (SHOWN_MAX bytes); returns its length.
 int shown(const FileRecord* f, const TextLine* l, char* out);
+// The same as a string.
+std::string shown_text(const FileRecord* f, const TextLine* l);
 // Give line l of f the text given in display columns (tabs compressed again where the file keeps
 // them so); the line becomes DIRTY. 0, or -1 with "Out of memory" shown.
 int store(FileRecord* f, TextLine* l, const char* text, int len);

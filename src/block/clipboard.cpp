@@ -159,20 +159,7 @@ struct Clipboard {
 Clipboard clipboard;
 
 // A line of f as UTF-8.
-std::string to_utf8(const FileRecord* f, const std::string& s) {
-  if (f->utf8) return s;
-  std::string out;
-  out.reserve(s.size());
-  char bytes[4];
-  for (const char c : s) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b < 0x80)
-      out += c;
-    else
-      out.append(bytes, static_cast<size_t>(utf8::encode(cp437_to_unicode(b), bytes)));
-  }
-  return out;
-}
+std::string to_utf8(const FileRecord* f, const std::string& s) { return f->utf8 ? s : cp437_text_to_utf8(s); }
 
 Clipboard take_block(FileRecord* s) {
   Clipboard c;
@@ -329,11 +316,8 @@ int clipboard_paste(WindowRecord* w, cmd::CommandId) {
       return insert_lines(w, clipboard.lines);
     case BLOCK_BOX:
       return insert_box(w, clipboard.lines);
-    case BLOCK_STREAM: {
-      std::string text;
-      for (size_t i = 0; i < clipboard.lines.size(); ++i) text += (i ? "\n" : "") + clipboard.lines[i];
-      return insert_text(w, text);
-    }
+    case BLOCK_STREAM:
+      return insert_text(w, plain_text(clipboard));
     default:
       editing::complain("The clipboard is empty");
       return -1;

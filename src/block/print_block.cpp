@@ -26,11 +26,6 @@ namespace {
 // Long enough for a spooler to take a large file; the user can cancel sooner with Ctrl-Break.
 constexpr int kPrintTimeoutMs = 60000;
 
-std::string shown_text(const FileRecord* f, const TextLine* l) {
-  char t[block_text::SHOWN_MAX];
-  return std::string(t, static_cast<size_t>(block_text::shown(f, l, t)));
-}
-
 // Columns from..to (to -1: the end) of a shown line, cut at characters.
 std::string columns(const FileRecord* f, std::string t, int from, int to) {
   const size_t a = static_cast<size_t>(block_text::column_at(f, t, DisplayColumn(from), false).value());
@@ -61,9 +56,9 @@ std::string print_text(const FileRecord* f, bool block) {
     if (kind == BLOCK_BOX || one_line_stream)
       t = block_lines::box_slice(f, l, f->block_bc, f->block_ec, &has_text);
     else if (kind == BLOCK_STREAM)
-      t = columns(f, shown_text(f, l), n == first ? f->block_bc : 0, n == last ? f->block_ec : -1);
+      t = columns(f, block_text::shown_text(f, l), n == first ? f->block_bc : 0, n == last ? f->block_ec : -1);
     else
-      t = shown_text(f, l);
+      t = block_text::shown_text(f, l);
     // The printer takes text in the system's encoding, as the terminal does.
     out += to_utf8 ? cp437_text_to_utf8(t) : t;
     out += "\r\n";

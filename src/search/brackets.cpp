@@ -1,6 +1,7 @@
 // ParenBalance: from a bracket, quote or comment delimiter to the one that matches it, counting
 // nesting across lines.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state.h"
@@ -65,7 +66,7 @@ bool step(Place* p, bool backward) {
 bool starts_with(const Place& p, const std::string& s) {
   int len = 0;
   const char* text = line_text(p.line, &len);
-  return p.col >= 0 && p.col + static_cast<int>(s.size()) <= len && std::string(text + p.col, s.size()) == s;
+  return p.col >= 0 && p.col + static_cast<int>(s.size()) <= len && std::string_view(text + p.col, s.size()) == s;
 }
 
 // The matching character: target at depth 1; nest (when not the target itself) opens a level.
