@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "platform/files.h"
 #include "screen/console.h"
+#include "screen/frame.h"
 #include "screen/help.h"
 #include "screen/prompt.h"
 

@@ -26,6 +26,11 @@ std::string line_row(const uint8_t* set, int left, int middle, int right, int wi
 
 }  // namespace
 
+void centre(std::string& row, std::string_view text, size_t room) {
+  const size_t n = std::min(text.size(), room);
+  row.replace((row.size() - n) / 2, n, text.substr(0, n));
+}
+
 std::vector<std::string> frame_rows(int width, int height, std::span<const int> separators) {
   std::vector<std::string> rows;
   if (width < 2 || height < 2) return rows;

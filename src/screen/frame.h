@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wyr {
@@ -15,6 +16,9 @@ namespace wyr {
 // bottom row; the rows listed in `separators` (1..height-2) are drawn as tee-ended horizontal
 // lines. Code-page-437 bytes, one string per row. Empty when the box is smaller than 2 x 2.
 std::vector<std::string> frame_rows(int width, int height, std::span<const int> separators = {});
+
+// Put the text, cut to `room` characters, in the middle of the row (a row of a box).
+void centre(std::string& row, std::string_view text, size_t room);
 
 // Draw the box at (col, row) in the Dialog colour, with the blank padding beside it when
 // FrameSpace is on, and its shadow.

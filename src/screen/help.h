@@ -37,9 +37,6 @@ HelpBox help_box_named(std::string_view name);
 // The rows of a box, code-page-437 bytes, all of one width (empty for None and Text).
 std::vector<std::string> help_box_rows(HelpBox box);
 
-// Put the text, cut to `room` characters, in the middle of the row (a row of a box).
-void centre(std::string& row, std::string_view text, size_t room);
-
 // The regular-expression summary box (also written by the command line's -g? request).
 std::vector<std::string> regex_help_box();
 

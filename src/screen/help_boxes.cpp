@@ -91,10 +91,6 @@ std::vector<std::string> regex_help_box() {
 }
 
 
-void centre(std::string& row, std::string_view text, size_t room) {
-  const size_t n = std::min(text.size(), room);
-  row.replace((row.size() - n) / 2, n, text.substr(0, n));
-}
 
 namespace {
 

@@ -22,12 +22,8 @@ constexpr int kHotkeyCount = 52;
 bool selectable(const MenuEntry& e) { return e.binding >= 0; }
 
 // A label or separator text centred over the row's inner cells.
-void centre(std::string& row, std::string_view text) {
-  const int inner = static_cast<int>(row.size()) - 2;
-  if (inner <= 0 || text.empty()) return;
-  const int n = std::min(static_cast<int>(text.size()), inner);
-  const int at = 1 + (inner - n) / 2;
-  row.replace(static_cast<size_t>(at), static_cast<size_t>(n), text.substr(0, static_cast<size_t>(n)));
+void centre_inside(std::string& row, std::string_view text) {
+  if (row.size() > 2) centre(row, text, row.size() - 2);
 }
 
 // The hotkey letter of a row: its place among the selectable rows; 0 after the 52nd.
@@ -105,7 +101,7 @@ void build_menu(MenuRecord* m, std::string (*label)(int32_t binding)) {
     if (i == 0 || i == m->count - 1) {
       // Border rows.
     } else if (!selectable(e)) {
-      centre(row, text.empty() || text[0] != ' ' ? text : text.substr(1));
+      centre_inside(row, text.empty() || text[0] != ' ' ? text : text.substr(1));
     } else {
       const char key = hotkey_of(m, i);
       std::string inside = std::string(" ") + (key ? std::string{key, ')'} : std::string("  ")) + " ";
