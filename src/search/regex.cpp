@@ -7,43 +7,14 @@
 
 #include "core/chars.h"
 #include "core/utf8.h"
+#include "search/regex_dfa.h"
+#include "search/regex_nodes.h"
 
 namespace wyr {
 
 namespace {
 
-enum Kind : uint8_t {
-  // Tests that consume one character.
-  K_CHAR,         // arg exactly
-  K_CHAR_NOCASE,  // arg, the character taken in lower case
-  K_ANY,
-  K_SET,          // in the set (flag: not in it)
-  K_BLANK,        // a blank or a tab
-  K_CLASS,        // has one of the class bits in arg (flag: has none)
-  K_UCHAR,        // the character cp beyond ASCII (arg 1: either case)
-  // Assertions.
-  K_LINE_BEGIN,
-  K_LINE_END,
-  K_WORD_BEGIN,
-  K_WORD_END,
-  K_STRING_BEGIN,
-  K_STRING_END,
-  K_OPEN,         // records the start of group arg
-  K_CLOSE,        // records the end of group arg
-  K_BACKREF,      // the text group arg matched, again
-  // Branches.
-  K_LINK,         // goes on to next
-  K_ALT,          // alt first, then next
-  K_LOOP,         // alt (the body) then next (the exit); flag lazy swaps them
-  K_LOOP_ENTER,   // a loop entered afresh (alt the loop node): no iteration of it runs yet
-  K_CHOICE,       // alt (the optional piece) then next; flag lazy swaps them
-  K_AHEAD,        // alt must match here; then next
-  K_NOT_AHEAD,    // alt must not match here; then next
-  K_ACCEPT,       // the whole expression matched
-  K_AHEAD_END,    // the inner expression of a look-ahead matched
-};
-
-bool consumes_one(uint8_t kind) { return kind <= K_UCHAR; }
+using namespace regex_nodes;
 
 // Whether a character beyond ASCII has the class bits (letters of every script; digits, blanks
 // and hex digits stay ASCII).
@@ -1012,6 +983,8 @@ int search(const RegexProgram& prog, const RegexLine& line, int from, int to, Re
   if (latest < 0 || std::min(from, to) > latest) return REGEX_NO_MATCH;
   if (from <= to) to = std::min(to, latest);
   else from = std::min(from, latest);
+  // Most lines hold no match: the automaton passes over them without trying a column.
+  if (prog.dfa && !regex_dfa_may_match(*prog.dfa, prog, line, std::min(from, to))) return REGEX_NO_MATCH;
   Matcher mt(prog, line);
   long spent = 0;
   const int step = from <= to ? 1 : -1;
@@ -1043,6 +1016,7 @@ const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ig
     return e.message;
   }
   prog = std::move(fresh);
+  prog.dfa = regex_dfa_for(prog);
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct RegexWideSet {
   bool negated_classes = false;
 };
 
+struct RegexDfa;
+
 struct RegexProgram {
   std::array<RegexNode, REGEX_NODES> nodes{};
   int count = 0;
@@ -64,6 +67,9 @@ struct RegexProgram {
   // at a column matches or fails whatever came before, so a failure there is remembered for
   // the rest of the line's search.
   bool memo = false;
+  // The automaton that passes over lines holding no match without trying their columns; null
+  // for expressions it cannot follow (backreferences, look-aheads). Built as lines need it.
+  std::shared_ptr<RegexDfa> dfa;
 };
 
 // Compile text into prog, matching case or ignoring it. Null on success, else the message. In a

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "search/regex.h"
+#include "search/regex_dfa.h"
 #include "core/chars.h"
 
 namespace wyr {
@@ -428,6 +429,93 @@ TEST_F(Regex, QuickRejectionsKeepEveryMatch) {
   EXPECT_EQ(find("caf\xc3\xa9s", "les caf\xc3\xa9s", false, true), "4+6");
   EXPECT_EQ(find("\xc3\xa9t\xc3\xa9", "un \xc3\x89t\xc3\xa9", true, true), "3+5");
   EXPECT_EQ(find("[\xc3\xa9]t", "\xc3\xa9t", false, true), "0+3");
+}
+
+TEST_F(Regex, TheScreeningAutomatonKeepsEveryMatch) {
+  // Lines are screened by an automaton before the matcher tries their columns. Assertions look
+  // at the bytes on both sides, a character beyond ASCII is several bytes, and a search may
+  // begin late in the line or end early: none of that may lose a match or invent one.
+  check({
+      {"ing>", "Singing", 4, 3},
+      {"<Sing", "Singing", 0, 4},
+      {"a$", "aa", 1, 1},
+      {"\\:c+>", "ab cd", 0, 2},
+      {"<<cd", "ab cd", 3, 2},
+      {"ab>>", "ab cd", 0, 2},
+      {"(ab|a)*c", "ababac", 0, 6},
+      {"x*", "abc", 0, 0},
+      {"(a|b)*a(a|b)(a|b)", "bbabb", 0, 5},
+      {"(a|b)*a(a|b)(a|b)", "bbab", -1, 0},
+  });
+  struct U {
+    const char* pattern;
+    const char* text;
+    const char* want;
+  };
+  for (const U& u : std::vector<U>{
+           {".x", "\xc3\xa9x", "0+3"},
+           {"[^a]x", "\xc3\xa9x", "0+3"},
+           {"a>", "a\xc3\xa9", "none"},          // é is a letter: no word ends after a
+           {"a>", "a\xe2\x80\x94", "0+1"},      // a dash is not
+           {"<\\:c", " \xc3\xa9", "1+2"},
+           {"\xc3\xa9+t", "\xc3\xa9\xc3\xa9\xc3\xa9t", "0+7"},
+           {"\xd0\xb6.>", "\xd0\xb6\xd1\x83\xd0\xba", "none"},
+           {"\xd0\xb6.>", "\xd0\xb6\xd1\x83 \xd0\xba", "0+4"},
+       })
+    EXPECT_EQ(find(u.pattern, u.text, false, true), u.want) << u.pattern << " on " << u.text;
+  struct Range {
+    const char* pattern;
+    const char* text;
+    int from, limit;
+    int start, len;  // start -1: no match
+  };
+  for (const Range& r : std::vector<Range>{
+           {"x|^a", "aa", 1, 2, -1, 0},
+           {"<b", "ab b", 1, 4, 3, 1},
+           {"b>", "abb bb", 0, 2, -1, 0},
+           {"b>", "abb bb", 0, 3, 2, 1},
+           {"ab$", "abab", 0, 2, -1, 0},
+           {"ab$", "abab", 0, 4, 2, 2},
+           {">>", "ab cd", 1, 5, 2, 0},
+       }) {
+    RegexProgram prog;
+    ASSERT_EQ(regex_compile(prog, r.pattern, static_cast<int>(std::strlen(r.pattern)), false), nullptr);
+    RegexLine l = line_of(r.text);
+    l.limit = r.limit;
+    RegexMatch m;
+    const int found = regex_find_forward(prog, l, r.from, l.len, &m);
+    if (r.start < 0) {
+      EXPECT_EQ(found, REGEX_NO_MATCH) << r.pattern << " on " << r.text << " from " << r.from;
+    } else {
+      ASSERT_EQ(found, REGEX_FOUND) << r.pattern << " on " << r.text << " from " << r.from;
+      EXPECT_EQ(m.start, r.start) << r.pattern;
+      EXPECT_EQ(m.len, r.len) << r.pattern;
+    }
+  }
+}
+
+TEST_F(Regex, AnAutomatonThatOutgrowsItsTablesLeavesTheMatcherToIt) {
+  // Which of the last 16 bytes were an a: more states than the automaton keeps.
+  std::string pattern = "a";
+  for (int i = 0; i < 15; ++i) pattern += "[ab]";
+  pattern += "c";
+  RegexProgram prog;
+  ASSERT_EQ(regex_compile(prog, pattern.data(), static_cast<int>(pattern.size()), false), nullptr);
+  ASSERT_TRUE(prog.dfa);
+  std::string noise;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    noise += (seed >> 16) & 1 ? 'a' : 'b';
+  }
+  RegexMatch m;
+  EXPECT_EQ(regex_find_forward(prog, line_of(noise), 0, static_cast<int>(noise.size()), &m), REGEX_NO_MATCH);
+  EXPECT_FALSE(regex_dfa_screens(*prog.dfa));
+  const std::string hit = noise + "a" + std::string(15, 'b') + "c";
+  ASSERT_EQ(regex_find_forward(prog, line_of(hit), 0, static_cast<int>(hit.size()), &m), REGEX_FOUND);
+  EXPECT_EQ(m.start, static_cast<int>(noise.size()));
+  EXPECT_EQ(m.len, 17);
+  EXPECT_EQ(regex_find_forward(prog, line_of(noise), 0, static_cast<int>(noise.size()), &m), REGEX_NO_MATCH);
 }
 
 TEST_F(Regex, AnchoredExpressionOnlyTriesColumnZero) {

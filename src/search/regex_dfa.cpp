@@ -1,0 +1,255 @@
+// The screening automaton. A state is a set of the expression's nodes reached after the bytes
+// read so far, not yet followed through the nodes that consume nothing, together with what the
+// last byte was (for the assertions). Following them through needs the byte after as well, so
+// it happens on each transition, once the byte is known. A match may begin at any position:
+// the expression's entry joins every state as it is followed.
+#include "search/regex_dfa.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/chars.h"
+#include "search/regex_nodes.h"
+
+namespace wyr {
+
+using namespace regex_nodes;
+
+namespace {
+
+// What the assertions may learn of the byte beside a position. A byte of a character beyond
+// ASCII may or may not belong to a word character (the whole character decides), so it has
+// both word bits.
+constexpr uint8_t X_NONE = 1;  // no byte: the line's beginning or end
+constexpr uint8_t X_WORD = 2;
+constexpr uint8_t X_NOT_WORD = 4;
+constexpr uint8_t X_SPACE = 8;
+constexpr size_t kContexts = 16;
+
+// Transition values beside the row offsets of states (which are never negative).
+constexpr int32_t T_UNKNOWN = -1;
+constexpr int32_t T_MATCH = -2;  // a match ends at the byte: the line has one
+constexpr int32_t T_TOO_BIG = -3;
+
+// Most states, and most transitions the tables may hold (4 MiB), before the automaton stops
+// screening. Ordinary expressions need a few dozen states.
+constexpr size_t kMostStates = 10000;
+constexpr size_t kMostTransitions = size_t{1} << 20;
+
+}  // namespace
+
+struct RegexDfa {
+  int count = 0;  // the expression's nodes; node count + k stands for "inside a character test k took"
+  bool utf8 = false;
+  std::array<uint8_t, 256> context{};  // of each byte
+  std::array<uint8_t, 256> cls{};      // each byte's class: the bytes of one class lead alike
+  int classes = 0;
+  std::vector<bool> wide;  // per node: a test that may take a character beyond ASCII
+  struct State {
+    std::vector<int16_t> kernel;
+    uint8_t before;
+    std::array<int8_t, kContexts> match_ends;  // a match ends here, by the byte after: -1 unknown
+  };
+  std::vector<State> states;
+  std::vector<int32_t> next;  // a row of classes per state: row offsets of the states led to
+  std::unordered_map<std::string, int32_t> index;  // kernel and byte before -> row offset
+  std::array<int32_t, kContexts> start{};          // by the byte before: the row a search begins in
+  bool too_big = false;
+  std::vector<int16_t> todo, tests, kernel;  // scratch
+  std::vector<uint8_t> seen;
+};
+
+namespace {
+
+bool holds(uint8_t kind, uint8_t before, uint8_t after) {
+  switch (kind) {
+    case K_LINE_BEGIN: return before & X_NONE;
+    case K_LINE_END: return after & X_NONE;
+    case K_WORD_BEGIN: return (after & X_WORD) && (before & (X_NONE | X_NOT_WORD));
+    case K_WORD_END: return (before & X_WORD) && (after & (X_NONE | X_NOT_WORD));
+    case K_STRING_BEGIN: return !(after & (X_NONE | X_SPACE)) && (before & (X_NONE | X_SPACE));
+    case K_STRING_END: return !(before & (X_NONE | X_SPACE)) && (after & (X_NONE | X_SPACE));
+    default: return true;  // group marks, links, loop entries
+  }
+}
+
+// Follow kernel and the entry through every node that consumes nothing, between a byte with
+// context `before` and one with `after`: the tests reached go to d.tests. True when the end of
+// the expression is reached, a match ending here.
+bool follow(RegexDfa& d, const RegexProgram& prog, const std::vector<int16_t>& kernel, uint8_t before,
+            uint8_t after) {
+  d.tests.clear();
+  d.todo.assign(kernel.begin(), kernel.end());
+  d.todo.push_back(static_cast<int16_t>(prog.entry));
+  std::fill(d.seen.begin(), d.seen.end(), 0);
+  bool match = false;
+  while (!d.todo.empty()) {
+    const int k = d.todo.back();
+    d.todo.pop_back();
+    if (k < 0 || d.seen[static_cast<size_t>(k)]) continue;
+    d.seen[static_cast<size_t>(k)] = 1;
+    if (k >= d.count) {  // inside a character: it may go on, or end here
+      d.tests.push_back(static_cast<int16_t>(k));
+      d.todo.push_back(prog.nodes[static_cast<size_t>(k - d.count)].next);
+      continue;
+    }
+    const RegexNode& nd = prog.nodes[static_cast<size_t>(k)];
+    if (consumes_one(nd.kind)) {
+      d.tests.push_back(static_cast<int16_t>(k));
+      continue;
+    }
+    switch (nd.kind) {
+      case K_ACCEPT:
+        match = true;
+        break;
+      case K_ALT:
+      case K_CHOICE:
+      case K_LOOP:
+        d.todo.push_back(nd.alt);
+        d.todo.push_back(nd.next);
+        break;
+      default:
+        if (holds(nd.kind, before, after)) d.todo.push_back(nd.next);
+        break;
+    }
+  }
+  return match;
+}
+
+// The nodes the tests in d.tests lead to over byte c, into d.kernel.
+void step(RegexDfa& d, const RegexProgram& prog, uint8_t c) {
+  d.kernel.clear();
+  const bool high = d.utf8 && c >= 0x80;
+  for (const int16_t k : d.tests) {
+    if (k >= d.count) {
+      if (high && c < 0xC0) d.kernel.push_back(k);  // a continuation byte of the character
+      continue;
+    }
+    const RegexNode& nd = prog.nodes[static_cast<size_t>(k)];
+    if (!high) {
+      if (nd.bytes >= 0 && prog.accepted[static_cast<size_t>(nd.bytes)][c]) d.kernel.push_back(nd.next);
+    } else if (d.wide[static_cast<size_t>(k)]) {
+      d.kernel.push_back(static_cast<int16_t>(k + d.count));
+    }
+  }
+  std::sort(d.kernel.begin(), d.kernel.end());
+  d.kernel.erase(std::unique(d.kernel.begin(), d.kernel.end()), d.kernel.end());
+}
+
+// The row of the state (d.kernel, before), added when new; T_TOO_BIG when the tables are full.
+int32_t row_of(RegexDfa& d, uint8_t before) {
+  std::string key(reinterpret_cast<const char*>(d.kernel.data()), d.kernel.size() * sizeof(int16_t));
+  key += static_cast<char>(before);
+  const auto found = d.index.find(key);
+  if (found != d.index.end()) return found->second;
+  const size_t row = d.states.size() * static_cast<size_t>(d.classes);
+  if (d.states.size() >= kMostStates || row + static_cast<size_t>(d.classes) > kMostTransitions) {
+    d.too_big = true;
+    return T_TOO_BIG;
+  }
+  RegexDfa::State s{d.kernel, before, {}};
+  s.match_ends.fill(-1);
+  d.states.push_back(std::move(s));
+  d.next.resize(row + static_cast<size_t>(d.classes), T_UNKNOWN);
+  d.index.emplace(std::move(key), static_cast<int32_t>(row));
+  return static_cast<int32_t>(row);
+}
+
+// Work out the transition from the state at row over byte c and keep it.
+int32_t transition(RegexDfa& d, const RegexProgram& prog, int32_t row, uint8_t c) {
+  const size_t s = static_cast<size_t>(row) / static_cast<size_t>(d.classes);
+  const uint8_t after = d.context[c];
+  int32_t to = T_MATCH;
+  if (!follow(d, prog, d.states[s].kernel, d.states[s].before, after)) {
+    step(d, prog, c);
+    to = row_of(d, after);
+    if (to == T_TOO_BIG) return to;
+  }
+  d.next[static_cast<size_t>(row) + d.cls[c]] = to;
+  return to;
+}
+
+bool match_ends(RegexDfa& d, const RegexProgram& prog, int32_t row, uint8_t after) {
+  const size_t s = static_cast<size_t>(row) / static_cast<size_t>(d.classes);
+  if (d.states[s].match_ends[after] < 0) {
+    const bool m = follow(d, prog, d.states[s].kernel, d.states[s].before, after);
+    d.states[s].match_ends[after] = m ? 1 : 0;
+  }
+  return d.states[s].match_ends[after] == 1;
+}
+
+}  // namespace
+
+std::shared_ptr<RegexDfa> regex_dfa_for(const RegexProgram& prog) {
+  if (prog.entry < 0) return nullptr;
+  for (int k = 0; k < prog.count; ++k) {
+    const uint8_t kind = prog.nodes[static_cast<size_t>(k)].kind;
+    if (kind == K_BACKREF || kind == K_AHEAD || kind == K_NOT_AHEAD) return nullptr;
+  }
+  auto d = std::make_shared<RegexDfa>();
+  d->count = prog.count;
+  d->utf8 = prog.utf8;
+  d->wide.assign(static_cast<size_t>(prog.count), false);
+  for (int k = 0; k < prog.count; ++k) {
+    const uint8_t kind = prog.nodes[static_cast<size_t>(k)].kind;
+    d->wide[static_cast<size_t>(k)] = prog.utf8 && (kind == K_ANY || kind == K_SET || kind == K_CLASS || kind == K_UCHAR);
+  }
+  // Bytes fall into classes by everything the automaton asks of them: their context, whether
+  // each test takes them, and in UTF-8 text whether they begin or continue a longer character.
+  std::unordered_map<std::string, uint8_t> by_signature;
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<uint8_t>(c);
+    const bool high = prog.utf8 && b >= 0x80;
+    const uint8_t word = high ? X_WORD | X_NOT_WORD : is_word_char(b) ? X_WORD : X_NOT_WORD;
+    d->context[b] = static_cast<uint8_t>(word | (is_space(b) ? X_SPACE : 0));
+    std::string sig;
+    sig += static_cast<char>(d->context[b]);
+    sig += static_cast<char>(high ? (b < 0xC0 ? 1 : 2) : 0);
+    for (int k = 0; k < prog.count; ++k) {
+      const RegexNode& nd = prog.nodes[static_cast<size_t>(k)];
+      if (!consumes_one(nd.kind)) continue;
+      const bool takes = high ? d->wide[static_cast<size_t>(k)]
+                              : nd.bytes >= 0 && prog.accepted[static_cast<size_t>(nd.bytes)][b];
+      sig += takes ? '1' : '0';
+    }
+    const auto [it, added] = by_signature.emplace(sig, static_cast<uint8_t>(by_signature.size()));
+    d->cls[b] = it->second;
+  }
+  d->classes = static_cast<int>(by_signature.size());
+  d->seen.assign(static_cast<size_t>(2 * prog.count), 0);
+  d->start.fill(T_UNKNOWN);
+  return d;
+}
+
+bool regex_dfa_screens(const RegexDfa& dfa) { return !dfa.too_big; }
+
+bool regex_dfa_may_match(RegexDfa& d, const RegexProgram& prog, const RegexLine& line, int from) {
+  const int end = line.limit;
+  if (d.too_big || from < 0 || from > end || end > line.len) return true;
+  const uint8_t* t = line.text;
+  const uint8_t before = from == 0 ? X_NONE : d.context[t[from - 1]];
+  int32_t row = d.start[before];
+  if (row < 0) {
+    d.kernel.clear();
+    row = row_of(d, before);
+    if (row < 0) return true;
+    d.start[before] = row;
+  }
+  const int32_t* next = d.next.data();
+  const uint8_t* cls = d.cls.data();
+  for (int p = from; p < end; ++p) {
+    int32_t to = next[row + cls[t[p]]];
+    if (to < 0) {
+      if (to == T_UNKNOWN) to = transition(d, prog, row, t[p]);
+      if (to < 0) return true;  // a match ends here, or the tables are full
+      next = d.next.data();
+    }
+    row = to;
+  }
+  return match_ends(d, prog, row, end < line.len ? d.context[t[end]] : X_NONE);
+}
+
+}  // namespace wyr
