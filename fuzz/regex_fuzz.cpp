@@ -1,7 +1,8 @@
 // A regular expression and a line: compile, then match forward, backward and at each column,
 // and build a replacement. Every match found must lie inside the line and the asked range, and
-// the groups inside the match; on short lines the forward search (with its quick rejections)
-// must find the same match as trying every column in turn.
+// the groups inside the match; on short lines the forward search (with its quick rejections
+// and screening automaton) must find the same match as trying every column in turn, from the
+// line's start, from a later column and with a shorter limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,17 +53,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wyr::regex_build_replacement(pattern.c_str(), l.text, m, out, sizeof out);
   }
   if (len <= 200) {
-    // The first column where the matcher alone finds a match (never inside a UTF-8 character).
-    int want = -1;
-    wyr::RegexMatch w{};
-    for (int col = 0; col <= len && want < 0; ++col) {
-      if ((flags & 2) && col < len && wyr::utf8::char_start(line.data(), len, col) != col) continue;
-      const int r = wyr::regex_match_at(prog, l, col, &w);
-      if (r == wyr::REGEX_GAVE_UP) return 0;
-      if (r == wyr::REGEX_FOUND) want = col;
+    // The first match the matcher alone finds trying the columns from `from` in turn (never
+    // inside a UTF-8 character): the forward search, with its quick rejections and its
+    // screening automaton, must find the same one. False when the matcher gave up.
+    auto same_as_each_column = [&](const wyr::RegexLine& sl, int from, int found, const wyr::RegexMatch& got) {
+      wyr::RegexMatch w{};
+      int want = -1;
+      for (int col = from; col <= len && want < 0; ++col) {
+        if ((flags & 2) && col < len && wyr::utf8::char_start(line.data(), len, col) != col) continue;
+        const int r = wyr::regex_match_at(prog, sl, col, &w);
+        if (r == wyr::REGEX_GAVE_UP) return false;
+        if (r == wyr::REGEX_FOUND) want = col;
+      }
+      if ((want >= 0) != (found == wyr::REGEX_FOUND)) __builtin_trap();
+      if (want >= 0 && (got.start != w.start || got.len != w.len)) __builtin_trap();
+      return true;
+    };
+    if (!same_as_each_column(l, 0, forward, m)) return 0;
+    // The screening automaton's own cases (a later first column, an earlier limit), on lines
+    // short enough to try every column twice more.
+    if (prog.dfa && len <= 64) {
+      wyr::RegexMatch later;
+      const int from = len / 3;
+      const int found_later = wyr::regex_find_forward(prog, l, from, len, &later);
+      if (found_later != wyr::REGEX_GAVE_UP && !same_as_each_column(l, from, found_later, later)) return 0;
+      const wyr::RegexLine cut{l.text, len, len / 2, l.ignore_case_refs};
+      wyr::RegexMatch within;
+      const int found_within = wyr::regex_find_forward(prog, cut, 0, len, &within);
+      if (found_within != wyr::REGEX_GAVE_UP && !same_as_each_column(cut, 0, found_within, within)) return 0;
     }
-    if ((want >= 0) != (forward == wyr::REGEX_FOUND)) __builtin_trap();
-    if (want >= 0 && (m.start != w.start || m.len != w.len)) __builtin_trap();
   }
   if (wyr::regex_find_backward(prog, l, len, 0, &m) == wyr::REGEX_FOUND) check(m, len);
   for (int col = 0; col <= len && col < 8; ++col)
