@@ -1,23 +1,33 @@
 #include "platform/locale.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstring>
+#include <cctype>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace wyr {
 
+// The locale is judged by its name, as the C library would choose it for character types: the
+// first of LC_ALL, LC_CTYPE and LANG that is set and not empty. Its character set is the part
+// after the dot, before any modifier ("en_US.UTF-8@euro"). A name is enough: the terminal
+// speaks UTF-8 whether or not that locale is installed here, and nothing has to be loaded.
 bool locale_is_utf8() {
-  const char* now = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = now ? now : "C";
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "")) {
-    const char* set = nl_langinfo(CODESET);
-    utf8 = set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+  std::string_view name;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+      name = value;
+      break;
+    }
   }
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8;
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view set = name.substr(dot + 1);
+  set = set.substr(0, set.find('@'));
+  std::string plain;  // in lower case, without '-' and '_'
+  for (const char c : set)
+    if (c != '-' && c != '_') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return plain == "utf8";
 }
 
 }  // namespace wyr

@@ -3,8 +3,8 @@
 
 namespace wyr {
 
-// Whether the locale of the environment (LC_ALL, LC_CTYPE, LANG) encodes text as UTF-8. The
-// program's own locale is left as it was.
+// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) encodes text as UTF-8. The
+// program's own locale is not touched.
 bool locale_is_utf8();
 
 }  // namespace wyr
