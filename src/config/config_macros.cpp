@@ -91,6 +91,24 @@ int escape_command(char c) {
   }
 }
 
+// A character written \u{hex} at text[i] (the backslash): its code point, the length of the
+// escape in *n. -1 when there is none there (or it names no character).
+long unicode_escape(const std::string& text, size_t i, size_t* n) {
+  if (text.compare(i, 3, "\\u{") != 0) return -1;
+  long cp = 0;
+  size_t j = i + 3;
+  for (; j < text.size() && j < i + 9; ++j) {
+    const char d = text[j];
+    const int value = d >= '0' && d <= '9' ? d - '0' : (d | 0x20) >= 'a' && (d | 0x20) <= 'f' ? (d | 0x20) - 'a' + 10 : -1;
+    if (value < 0) break;
+    cp = cp * 16 + value;
+  }
+  if (j == i + 3 || j >= text.size() || text[j] != '}') return -1;
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  *n = j + 1 - i;
+  return cp;
+}
+
 void append_string(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -98,6 +116,13 @@ void append_string(const std::string& text) {
       if (text[i + 1] == '\\') {
         append('\\');
         ++i;
+        continue;
+      }
+      size_t n = 0;
+      const long cp = unicode_escape(text, i, &n);
+      if (cp >= 0) {  // a character beyond code page 437, as typed into a UTF-8 file
+        append(cp < 0x80 ? static_cast<Stroke>(cp) : text_stroke(static_cast<char32_t>(cp)));
+        i += n - 1;
         continue;
       }
       const int id = escape_command(text[i + 1]);

@@ -109,10 +109,16 @@ void write_body(std::string& out, const MacroRecord& m, Stroke self) {
       out += "\nPlayBack\n\n";
       return;
     }
-    if (is_character(s)) {
+    if (is_character(s) || is_text_stroke(s)) {
       if (!open) {
         out += line == Line::Word ? " \"" : "\n  \"";
         open = true;
+      }
+      if (is_text_stroke(s)) {  // a character beyond code page 437: \u{hex}
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "\\u{%X}", static_cast<unsigned>(text_of(s)));
+        out += hex;
+        continue;
       }
       const char c = static_cast<char>(s);
       out += c;

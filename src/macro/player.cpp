@@ -203,7 +203,7 @@ int run() {
     key_ready();  // takes a Ctrl+C from the waiting keys as a break, shows progress
     if (console_break()) return -1;
 
-    const Stroke s = macro_stroke(*c.macro, c.index);
+    const Stroke s = text_stroke_as_key(macro_stroke(*c.macro, c.index));
     int command = lookup_key(s);
     MacroRecord* found = key_map.current_macro;
     if (clear_match_highlight() && w->visible) draw_cursor_line(w);
@@ -328,7 +328,7 @@ Stroke macro_prompt_key() {
   if (player.playing && !macro::prompt_paused()) {
     Level& c = player.current;
     if (c.index < stroke_count(c.macro)) {
-      const Stroke s = macro_stroke(*c.macro, c.index++);
+      const Stroke s = text_stroke_as_key(macro_stroke(*c.macro, c.index++));
       MacroRecord* current = key_map.current_macro;
       const bool pause = lookup_key(s) == cmd::Pause;
       key_map.current_macro = current;

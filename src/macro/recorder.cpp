@@ -12,6 +12,7 @@
 #include "edit/markers.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
+#include "screen/console.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
 
@@ -99,6 +100,10 @@ int recording_room() { return mode.recording ? rec.room : 0; }
 void record_stroke(Stroke key, int command) {
   macro::end_prompt_pause();  // a command begins: a pause in the last one's prompts is over
   if (!mode.recording || key == 0 || is_no_key(key)) return;
+  if (key == KEY_TEXT) {  // a character beyond code page 437: the recording keeps which one
+    append(text_stroke(typed_text()));
+    return;
+  }
   if (command == 0 && !is_character(key)) return;  // a key without a command
   if (command == cmd::Help || never_recorded(command)) return;
   if (takes_back(command)) return;
@@ -111,6 +116,10 @@ void record_prompt_stroke(Stroke key) {
   if (!mode.recording || key == 0 || is_no_key(key)) return;
   if (is_character(key)) {
     append(key);
+    return;
+  }
+  if (key == KEY_TEXT) {
+    append(text_stroke(typed_text()));
     return;
   }
   // Keys go in as they are: Enter, Esc and the F keys of dialogs mean themselves in prompts.

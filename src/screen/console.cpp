@@ -428,7 +428,7 @@ uint32_t read_key() {
     // Encoding and the key map; nothing (a sequence's first key, a graphic set chosen, a key out
     // of range) means read again.
     Stroke stroke = translate_key(ev, command_read);
-    if (stroke) return static_cast<uint32_t>(stroke);
+    if (stroke) return static_cast<uint32_t>(text_stroke_as_key(stroke));  // (a key bound to a typed character)
   }
 }
 
@@ -440,6 +440,12 @@ void flush_keys() {
 }
 
 char32_t typed_text() { return last_text; }
+
+Stroke text_stroke_as_key(Stroke s) {
+  if (!is_text_stroke(s)) return s;
+  last_text = text_of(s);
+  return KEY_TEXT;
+}
 
 const std::string& pasted_text() { return last_paste; }
 

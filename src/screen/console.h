@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/keymap_stroke.h"
 #include "platform/console_device.h"
 
 namespace wyr {
@@ -108,6 +109,9 @@ void move_box(int* row, int* col, int height, int width);
 void flush_keys();
 // The character of the last KEY_TEXT read.
 char32_t typed_text();
+// A text stroke (a macro's typed character) as the key it was: KEY_TEXT, with its character
+// as the typed text. Any other stroke is returned as it is.
+Stroke text_stroke_as_key(Stroke s);
 // The text of the last KEY_PASTE read: UTF-8 as the terminal sent it, line breaks as '\n'.
 const std::string& pasted_text();
 // The last mouse report read (KEY_MOUSE).

@@ -106,6 +106,23 @@ TEST(SaveMacro, ReadsBackToTheSameMacrosAndTheSameBytes) {
   EXPECT_EQ(body(ed.file("m2.wym")), kSaved);
 }
 
+TEST(SaveMacro, CharactersBeyondTheCodePageGoInAsUnicodeEscapes) {
+  Editor ed({.files = {{"a.txt", "\n\n"}, {"n.wym", "c+a+f6 Macro \"\\u{436}\\u{110000}\\u{}\\u{41}\"\nc+a+f7 Macro \"\\u{4e2d}\"\n"}},
+             .args = {"a.txt"},
+             .locale = "C.UTF-8"});
+  ed.keys("a+f3 c+a+f5 \"aж中\\\\\" enter a+f3 s+f1 \"m.wym\" enter");
+  EXPECT_EQ(body(ed.file("m.wym")),
+            "\nc+a+f5 Macro\n  \"a\\u{436}\\u{4E2D}\\\\\\n\"\nRecordMacro\n\n"
+            "s+semicolon s+x Macro\n  GotoWindow \"1\"\nRecordMacro\n\n");
+  // Read back, they type the same characters; an escape naming no character stays as it is.
+  ed.keys("c+esc");
+  last_warning.clear();
+  ed.keys("s+f3 \"m.wym\" enter s+f3 \"n.wym\" enter");
+  EXPECT_EQ(last_warning, "") << ed.screen();
+  ed.keys("c+a+f6 c+a+f5 c+a+f7 f2");  // (a key with a macro of one stroke types it)
+  EXPECT_EQ(ed.file("a.txt"), "aж中\\\nж\\u{110000}\\u{}Aaж中\\\n中\n\n");
+}
+
 // Once its first key is bound to something else, a sequence's macro can no longer be typed, and
 // a file holding it would not read back (found by fuzzing): it is not written.
 TEST(SaveMacro, LeavesOutSequencesWhoseFirstKeyIsNoLongerALeader) {

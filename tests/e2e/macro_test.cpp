@@ -59,7 +59,25 @@ TEST(RecordMacro, RecordsAndPlaysTypingAndMovement) {
                                                           command_stroke(cmd::BegOfLine)}));
   ed.keys("c+a+f5");
   EXPECT_EQ(saved(ed), "abdone\nabdtwo\nthree\n");
-  EXPECT_EQ(state.window->rline, 3);
+  EXPECT_EQ(state.window->rline, 3) << ::testing::PrintToString(strokes_of(K("s+f5"))) << ed.screen();
+}
+
+TEST(RecordMacro, CharactersBeyondTheCodePageAreRecordedAndPlayedBack) {
+  // In a UTF-8 file a character without a code-page-437 form comes as one key of its own; the
+  // recording keeps which character it was, in the text and in a prompt's answer.
+  Editor ed({.files = {{"a.txt", "one\ntwo\nмир\n"}}, .args = {"a.txt"}, .locale = "C.UTF-8"});
+  ed.keys("a+f3 c+a+f5 \"ж中€é\" down home a+f3");
+  const std::vector<Stroke> got = strokes_of(K("c+a+f5"));
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[0], text_stroke(U'ж'));
+  EXPECT_EQ(got[1], text_stroke(U'中'));
+  EXPECT_EQ(got[2], text_stroke(U'€'));
+  ed.keys("c+a+f5");
+  EXPECT_EQ(saved(ed), "ж中€éone\nж中€étwo\nмир\n");
+  // Recorded into a search's answer: the macro finds the word again.
+  ed.keys(std::string(kLine1) + "a+f3 c+a+f6 s+f5 \"ми\" enter a+f3" + kLine1 + "s+f5 \"one\" enter" + kLine1 +
+          "c+a+f6");
+  EXPECT_EQ(state.window->rline, 3) << ed.screen();
 }
 
 TEST(RecordMacro, TheMacroKeepsTheModesItWasRecordedIn) {
