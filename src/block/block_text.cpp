@@ -23,10 +23,7 @@ int shown(const FileRecord* f, const TextLine* l, char* out) {
   return len;
 }
 
-std::string shown_text(const FileRecord* f, const TextLine* l) {
-  char t[SHOWN_MAX];
-  return std::string(t, static_cast<size_t>(shown(f, l, t)));
-}
+std::string shown_text(const FileRecord* f, const TextLine* l) { return shown_line(f, l); }
 
 int store(FileRecord* f, TextLine* l, const char* text, int len) {
   char packed[SHOWN_MAX];

@@ -112,7 +112,7 @@ int join_with_previous(WindowRecord* w) {
 // nearest line above that is indented less than c; -1 when there is none.
 int unindent_column(const WindowRecord* w, int c) {
   const FileRecord* f = w->file_info;
-  const bool tabs = counts_tabs(f);
+  const bool tabs = tabs_counted(f);
   for (const TextLine* p = w->ll->prev; !is_sentinel(p); p = p->prev) {
     if (is_blank_line(p->text, p->len, tabs)) continue;
     const int indent = first_non_blank(p->text, p->len, tabs, f->ptab_size);
@@ -187,7 +187,7 @@ int back_space(WindowRecord* w, cmd::CommandId command) {
     }
   } else {
     start_col = w->rcol - 1;
-    const bool tabs = counts_tabs(f);
+    const bool tabs = tabs_counted(f);
     if (mode.indent && (is_blank_line(state.lb.line_buff, len, tabs) ||
                         w->rcol == first_non_blank(state.lb.line_buff, len, tabs, f->ptab_size))) {
       const int indent = unindent_column(w, w->rcol);
@@ -261,7 +261,7 @@ int del_beg_of_line(WindowRecord* w, cmd::CommandId command) {
   }
 
   // From the indentation to the cursor; from column 0 when the cursor is in the indentation.
-  const bool tabs = counts_tabs(f);
+  const bool tabs = tabs_counted(f);
   const int indent = first_non_blank(b.line_buff, len, tabs, f->ptab_size);
   const int start_col = is_blank_line(b.line_buff, len, tabs) || w->rcol <= indent ? 0 : indent;
   // Beyond the end the line is cut at the start of the span.

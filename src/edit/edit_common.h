@@ -14,8 +14,6 @@ namespace wyr::editing {
 
 // Real tabs while inserting: the buffer keeps its tab characters and columns must be mapped.
 bool real_tabs(const FileRecord* f);
-// Tabs are counted as reaching the next stop when measuring the file's lines.
-inline bool counts_tabs(const FileRecord* f) { return f->inflate_tabs != 0; }
 // How the line buffer's bytes take columns while it is edited: its tabs count only where the
 // file keeps real tabs (elsewhere the buffer holds spaces), and UTF-8 characters take their width.
 Measure buffer_measure(const FileRecord* f);

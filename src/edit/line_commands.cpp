@@ -24,7 +24,7 @@ int indentation_column(const FileRecord* f, const TextLine* above) {
     if (!is_sentinel(above)) line_text(above, &len);
     return is_sentinel(above) || len == 0 ? mode.parg_margin : mode.left_margin;
   }
-  const bool tabs = counts_tabs(f);
+  const bool tabs = tabs_counted(f);
   for (const TextLine* p = above; !is_sentinel(p); p = p->prev) {
     int len = 0;
     const char* text = line_text(p, &len);

@@ -23,25 +23,11 @@ using wrap_text::blank;
 
 namespace {
 
-// The line's text with its tabs expanded where the file counts them.
-std::string shown(const FileRecord* f, const TextLine* l) {
-  if (is_sentinel(l)) return {};
-  int len = 0;
-  const char* text = line_text(l, &len);
-  if (len <= 0) return {};
-  if (counts_tabs(f) && std::memchr(text, '\t', static_cast<size_t>(len))) {
-    std::string out(static_cast<size_t>(8 * MAX_LINE), ' ');
-    out.resize(static_cast<size_t>(expand_tabs(text, len, f->ptab_size, out.data(), 8 * MAX_LINE)));
-    return out;
-  }
-  return std::string(text, static_cast<size_t>(len));
-}
-
 bool has_no_text(const FileRecord* f, const TextLine* l) {
   if (is_sentinel(l)) return true;
   int len = 0;
   const char* text = line_text(l, &len);
-  return is_blank_line(text, len, counts_tabs(f));
+  return is_blank_line(text, len, tabs_counted(f));
 }
 
 // Give line l (not in the line buffer) the text, compressed into tabs where the file keeps them
@@ -69,8 +55,8 @@ int pull_next_line(WindowRecord* w, TextLine* split, int32_t line) {
   TextLine* a = split->next;
   if (is_sentinel(a) || is_sentinel(a->next) || has_no_text(f, a->next)) return 0;
   TextLine* b = a->next;
-  std::string sa = shown(f, a);
-  std::string sb = shown(f, b);
+  std::string sa = shown_line(f, a);
+  std::string sb = shown_line(f, b);
   while (!sa.empty() && blank(sa.back())) sa.pop_back();
   const int wa = wrap_text::width(sa, utf8);
   sb.erase(0, sb.find_first_not_of(" \t"));
@@ -108,7 +94,7 @@ int wrap_check(WindowRecord* w, int c) {
   FileRecord* f = w->file_info;
   if (is_sentinel(w->ll)) return 0;
   const bool utf8 = f->utf8 != 0;
-  const std::string s = shown(f, w->ll);
+  const std::string s = shown_line(f, w->ll);
   const int n = static_cast<int>(s.size());
   const int right = mode.right_margin;
   const int d = w->rcol;
@@ -206,7 +192,7 @@ int format_paragraph(WindowRecord* w, cmd::CommandId command) {
       --first;
     }
   std::vector<std::string> lines;
-  for (const TextLine* l = start; !has_no_text(f, l); l = l->next) lines.push_back(shown(f, l));
+  for (const TextLine* l = start; !has_no_text(f, l); l = l->next) lines.push_back(shown_line(f, l));
 
   wrap_text::FillSettings how{};
   if (mode.word_wrap == 2) {
@@ -248,7 +234,7 @@ int format_paragraph(WindowRecord* w, cmd::CommandId command) {
 int justify_line(WindowRecord* w, cmd::CommandId command) {
   FileRecord* f = w->file_info;
   if (is_sentinel(w->ll)) return 0;
-  std::string s = shown(f, w->ll);
+  std::string s = shown_line(f, w->ll);
   const wrap_text::Align how = command == cmd::LeftJustify    ? wrap_text::Align::Left
                                : command == cmd::RightJustify ? wrap_text::Align::Right
                                                               : wrap_text::Align::Center;

@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "core/utf8.h"
+#include "text/lines.h"
 
 namespace wyr {
 
@@ -16,6 +17,19 @@ bool tabs_expanded(const FileRecord* f) {
 bool tabs_counted(const FileRecord* f) { return f->inflate_tabs != 0; }
 
 bool tabs_kept(const FileRecord* f) { return f->inflate_tabs == 2; }
+
+std::string shown_line(const FileRecord* f, const TextLine* l) {
+  if (is_sentinel(l)) return {};
+  int len = 0;
+  const char* text = line_text(l, &len);
+  if (len <= 0) return {};
+  if (tabs_counted(f) && std::memchr(text, '\t', static_cast<size_t>(len))) {
+    std::string out(static_cast<size_t>(8 * MAX_LINE), ' ');
+    out.resize(static_cast<size_t>(expand_tabs(text, len, f->ptab_size, out.data(), 8 * MAX_LINE)));
+    return out;
+  }
+  return std::string(text, static_cast<size_t>(len));
+}
 
 int expand_tabs(const char* text, int len, int tab, char* out, int max) {
   if (tab < 1) tab = 1;

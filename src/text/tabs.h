@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/units.h"
 
 namespace wyr {
 
 struct FileRecord;
+struct TextLine;
 
 // Whether lines of the file are edited with their tabs turned into spaces: tabs inflated, or
 // real tabs while overwriting.
@@ -18,6 +20,8 @@ bool tabs_expanded(const FileRecord* f);
 bool tabs_counted(const FileRecord* f);
 // Whether the file's stored lines keep real tab characters (tabs real, in either mode).
 bool tabs_kept(const FileRecord* f);
+// A stored line's text in display columns: its tabs expanded where the file counts them.
+std::string shown_line(const FileRecord* f, const TextLine* l);
 
 // Expand every tab of text into spaces up to the next multiple of tab. Writes at most max
 // bytes to out and returns the length written.
