@@ -52,7 +52,7 @@ struct Store {
   std::vector<Built> language_menus;
   std::list<Body> popouts;
   std::list<std::string> texts;
-  int user = 8;      // the user menu's index, or -1
+  int user = -1;     // the user menu's index, or -1
   int last = 0;      // the bar menu opened last
   bool made = false;
 };
@@ -75,6 +75,9 @@ struct Default {
   int16_t command;
 };
 using namespace cmd;
+// The bar menu that ends with the user's own entries and the language menu.
+constexpr const char* kUserTitle = "User";
+
 constexpr Default kDefaults[] = {
     {"File", TITLE},
     {"Directory", DirList}, {"Load", EditFile}, {"Load Next", EditNextFile}, {"File Find", DefineGrep},
@@ -196,7 +199,7 @@ constexpr Default kDefaults[] = {
     {nullptr, SEPARATOR},
     {"Title", TitleWindow}, {"Redraw Screen", RedrawScreen},
 
-    {"User", TITLE},
+    {kUserTitle, TITLE},
 
     {"Help", TITLE},
     {"Context Help", ContextHelp}, {"Help Screen", Help},
@@ -270,6 +273,7 @@ void make_defaults() {
       case TITLE:
         store.bar.push_back({d.text, empty_body(), 0});
         menu = store.bar.back().menu.get();
+        if (std::strcmp(d.text, kUserTitle) == 0) store.user = static_cast<int>(store.bar.size()) - 1;
         break;
       case POPOUT:
         pop = new_popout();
@@ -286,8 +290,7 @@ void make_defaults() {
         break;
     }
   }
-  store.user = 8;
-  Body* user = store.bar[8].menu.get();
+  Body* user = store.bar[static_cast<size_t>(store.user)].menu.get();
   add_row(user, entry("\0 <Empty>", MENU_LINE));
   add_user_ending(user);
   store.made = true;
@@ -595,7 +598,7 @@ void user_menu_line(const std::vector<ConfigToken>& t) {
   using namespace config_menus;
   if (store.user < 0 || store.user >= static_cast<int>(store.bar.size())) {
     int index = 0;
-    if (!menu_named("User", &index)) return config::error("Too many menus");
+    if (!menu_named(kUserTitle, &index)) return config::error("Too many menus");
     store.user = index;
   }
   Body* b = store.bar[static_cast<size_t>(store.user)].menu.get();
@@ -711,7 +714,7 @@ void menus_finished() {
   placement_shown = replaced_last = false;
   if (store.user < 0 || store.user >= static_cast<int>(store.bar.size())) {
     int index = 0;
-    if (menu_named("User", &index)) store.user = index;
+    if (menu_named(kUserTitle, &index)) store.user = index;
   }
   if (store.user >= 0) {
     Body* user = store.bar[static_cast<size_t>(store.user)].menu.get();
