@@ -13,6 +13,7 @@
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
+#include "text/tabs.h"
 #include "windows/windows.h"
 
 namespace wyr {
@@ -89,12 +90,18 @@ void set_results_pattern(const char* pattern) {
 int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col) {
   FileRecord* r = open_results();
   if (!r && !(r = make_results())) return -1;
-  char head[64];
-  std::snprintf(head, sizeof head, ":%*ld:%2d: ", digits(f->length), static_cast<long>(line_no), col + 1);
-  if (named.f != f || named.file_name != f->file_name) named = {f, f->file_name, relative_name(f, false)};
-  std::string entry = named.name + head;
   int len = 0;
   const char* text = line_text(l, &len);
+  // The column as the user counts it: in UTF-8 text, characters.
+  int shown_col = col;
+  if (f->utf8 && text) {
+    const Measure m{1, true};
+    shown_col = characters_before(text, len, index_to_column(text, len, ByteOffset(col), m), m);
+  }
+  char head[64];
+  std::snprintf(head, sizeof head, ":%*ld:%2d: ", digits(f->length), static_cast<long>(line_no), shown_col + 1);
+  if (named.f != f || named.file_name != f->file_name) named = {f, f->file_name, relative_name(f, false)};
+  std::string entry = named.name + head;
   entry.append(text ? text : "", static_cast<size_t>(len));
   if (entry.size() > MAX_LINE - 1) entry.resize(MAX_LINE - 1);
   return append_line(r, entry.data(), static_cast<int>(entry.size()));

@@ -131,5 +131,14 @@ TEST(SearchDialog, ResultsCollectTheMatchingLines) {
                                                    "a.txt: 1: 1: cat one", "a.txt:11: 1: cat two cat"}));
 }
 
+TEST(SearchDialog, ResultColumnsCountCharactersInUtf8Text) {
+  Editor ed({.files = {{"a.txt", "\xc3\x89tudiant Marching\n\xe4\xb8\xad\xe6\x96\x87 cat\n"}},
+             .args = {"a.txt"},
+             .locale = "C.UTF-8"});
+  ed.keys("s+c+f5 \"[mc]\" f1 f3 f6 enter");
+  EXPECT_EQ(lines_of(state.window->file_info),
+            (std::vector<std::string>{"a.txt:1:10: \xc3\x89tudiant Marching", "a.txt:2: 4: \xe4\xb8\xad\xe6\x96\x87 cat"}));
+}
+
 }  // namespace
 }  // namespace wyr
