@@ -8,6 +8,7 @@
 #include "config/keymap.h"
 #include "config/macro_record.h"
 #include "core/command_names.h"
+#include "platform/cp437.h"
 #include "text/load.h"
 
 namespace wyr::config {
@@ -120,8 +121,9 @@ void append_string(const std::string& text) {
       }
       size_t n = 0;
       const long cp = unicode_escape(text, i, &n);
-      if (cp >= 0) {  // a character beyond code page 437, as typed into a UTF-8 file
-        append(cp < 0x80 ? static_cast<Stroke>(cp) : text_stroke(static_cast<char32_t>(cp)));
+      if (cp >= 0) {  // the stroke the keyboard gives for the character
+        const int byte = cp < 0x80 ? static_cast<int>(cp) : unicode_to_cp437(static_cast<char32_t>(cp));
+        append(byte >= 0 ? static_cast<Stroke>(byte) : text_stroke(static_cast<char32_t>(cp)));
         i += n - 1;
         continue;
       }

@@ -107,7 +107,11 @@ TEST(SaveMacro, ReadsBackToTheSameMacrosAndTheSameBytes) {
 }
 
 TEST(SaveMacro, CharactersBeyondTheCodePageGoInAsUnicodeEscapes) {
-  Editor ed({.files = {{"a.txt", "\n\n"}, {"n.wym", "c+a+f6 Macro \"\\u{436}\\u{110000}\\u{}\\u{41}\"\nc+a+f7 Macro \"\\u{4e2d}\"\n"}},
+  const char* const escapes =
+      "c+a+f6 Macro \"\\u{436}\\u{110000}\\u{}\\u{41}\"\n"
+      "c+a+f7 Macro \"\\u{4e2d}\"\n"
+      "c+a+f8 Macro \"x\\u{e9}\"\n";
+  Editor ed({.files = {{"a.txt", "\n\n"}, {"n.wym", escapes}},
              .args = {"a.txt"},
              .locale = "C.UTF-8"});
   ed.keys("a+f3 c+a+f5 \"aж中\\\\\" enter a+f3 s+f1 \"m.wym\" enter");
@@ -119,8 +123,11 @@ TEST(SaveMacro, CharactersBeyondTheCodePageGoInAsUnicodeEscapes) {
   last_warning.clear();
   ed.keys("s+f3 \"m.wym\" enter s+f3 \"n.wym\" enter");
   EXPECT_EQ(last_warning, "") << ed.screen();
-  ed.keys("c+a+f6 c+a+f5 c+a+f7 f2");  // (a key with a macro of one stroke types it)
-  EXPECT_EQ(ed.file("a.txt"), "aж中\\\nж\\u{110000}\\u{}Aaж中\\\n中\n\n");
+  ed.keys("c+a+f6 c+a+f5 c+a+f7 c+a+f8 f2");  // (c+a+f7: a key with a macro of one stroke types it)
+  EXPECT_EQ(ed.file("a.txt"), "aж中\\\nж\\u{110000}\\u{}Aaж中\\\n中xé\n\n");
+  // A character code page 437 has is the character's own key, as from the keyboard.
+  ASSERT_EQ(lookup_key(K("c+a+f8")), cmd::Macro);
+  EXPECT_EQ(macro_stroke(*key_map.current_macro, 1), 0x82);
 }
 
 // Once its first key is bound to something else, a sequence's macro can no longer be typed, and
