@@ -480,7 +480,8 @@ TEST_F(Regex, TheScreeningAutomatonKeepsEveryMatch) {
        }) {
     RegexProgram prog;
     ASSERT_EQ(regex_compile(prog, r.pattern, static_cast<int>(std::strlen(r.pattern)), false), nullptr);
-    RegexLine l = line_of(r.text);
+    const std::string text = r.text;
+    RegexLine l = line_of(text);
     l.limit = r.limit;
     RegexMatch m;
     const int found = regex_find_forward(prog, l, r.from, l.len, &m);
