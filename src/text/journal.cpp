@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,52 @@ struct Entry {
   Piece other;
 };
 
+// The texts of a step's entries, one after another, in blocks that never move: a step that
+// changes every line of a big file would otherwise copy all it had kept each time its store
+// doubled. Blocks grow with the step, so that a step of one line stays small.
+class TextStore {
+ public:
+  TextStore() = default;
+  TextStore(TextStore&&) noexcept = default;
+  TextStore& operator=(TextStore&&) noexcept = default;
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
+
+  Piece keep(const char* text, int len) {
+    Piece p{static_cast<uint32_t>(size_), static_cast<uint32_t>(len > 0 ? len : 0)};
+    if (len <= 0) return p;
+    const auto n = static_cast<size_t>(len);
+    if (blocks_.empty() || blocks_.back().used + n > blocks_.back().room) {
+      const size_t room = std::max(n, blocks_.empty() ? kFirst : std::min(2 * blocks_.back().room, kLargest));
+      blocks_.push_back(Block{size_, 0, room, std::unique_ptr<char[]>(new char[room])});
+    }
+    Block& b = blocks_.back();
+    std::memcpy(b.data.get() + b.used, text, n);
+    b.used += n;
+    size_ += n;
+    return p;
+  }
+  std::string_view view(Piece p) const {
+    if (p.len == 0) return {};
+    // The block where the piece begins (a piece never spans two).
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), size_t{p.at},
+                                        [](size_t at, const Block& b) { return at < b.start; });
+    const Block& b = *(after - 1);
+    return std::string_view(b.data.get() + (p.at - b.start), p.len);
+  }
+
+ private:
+  static constexpr size_t kFirst = 256;
+  static constexpr size_t kLargest = size_t{1} << 20;
+  struct Block {
+    size_t start;  // the offset of its first byte in the store
+    size_t used, room;
+    std::unique_ptr<char[]> data;
+  };
+  std::vector<Block> blocks_;
+  size_t size_ = 0;
+};
+
 struct Step {
   uint64_t serial = 0;
   uint32_t command_serial = 0;  // the last command that added to it
@@ -42,16 +90,12 @@ struct Step {
   int commands = 1;             // commands grouped into it
   int32_t line_before = 0, line_after = 0;
   int16_t col_before = 0, col_after = 0;
-  std::vector<Entry> entries;
-  std::string store;  // the texts of the entries, one after another
+  std::deque<Entry> entries;  // (a deque: growing it never copies what it holds)
+  TextStore store;
   size_t bytes = 0;
 
-  Piece keep(const char* text, int len) {
-    Piece p{static_cast<uint32_t>(store.size()), static_cast<uint32_t>(len > 0 ? len : 0)};
-    if (len > 0) store.append(text, static_cast<size_t>(len));
-    return p;
-  }
-  std::string_view view(Piece p) const { return std::string_view(store).substr(p.at, p.len); }
+  Piece keep(const char* text, int len) { return store.keep(text, len); }
+  std::string_view view(Piece p) const { return store.view(p); }
 };
 
 }  // namespace
@@ -357,15 +401,9 @@ int journal_undo(WindowRecord* w, StepPlace* place) {
   j->bytes -= s.bytes;
   j->buffer_step = 0;
   applying = true;
-  std::string old;  // one buffer for every line's old text
   for (auto e = s.entries.rbegin(); e != s.entries.rend(); ++e) {
     switch (e->kind) {
-      case Kind::Set: {
-        // The old text is copied out first: keeping the new one may move the store.
-        old.assign(s.view(e->text));
-        set_number(w, j, e->line, old, &s, &e->other);
-        break;
-      }
+      case Kind::Set: set_number(w, j, e->line, s.view(e->text), &s, &e->other); break;  // (kept texts stay put)
       case Kind::Insert: remove_number(w, j, e->line, &s, &e->text); break;
       case Kind::Remove: insert_number(w, j, e->line, s.view(e->text)); break;
     }
