@@ -2,7 +2,6 @@
 // characters chosen by a style answer, or of strings given for each corner and edge.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,8 @@ std::string last_style;
 
 // The border of the current graphic character set.
 BorderCells graphic_border(const FileRecord* f) {
-  const int set = std::abs(mode.graphic_set);
-  const uint8_t* g = graphic_sets[(set >= 1 && set <= GRAPHIC_SETS ? set : 2) - 1];
+  const int set = current_graphic_set();
+  const uint8_t* g = graphic_sets[set - 1];
   const auto c = [&](int position) { return box_edit::glyph(f, g[position]); };
   if (set == GRAPHIC_SETS) {
     // Shades and blocks: full blocks for the corners and the sides, half blocks above and below.

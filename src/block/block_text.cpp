@@ -11,17 +11,7 @@
 
 namespace wyr::block_text {
 
-int shown(const FileRecord* f, const TextLine* l, char* out) {
-  if (is_sentinel(l)) return 0;
-  int len = 0;
-  const char* text = line_text(l, &len);
-  if (len <= 0) return 0;
-  if (f->inflate_tabs != 0 && std::memchr(text, '\t', static_cast<size_t>(len)))
-    return expand_tabs(text, len, f->ptab_size, out, SHOWN_MAX);
-  if (len > SHOWN_MAX) len = SHOWN_MAX;
-  std::memcpy(out, text, static_cast<size_t>(len));
-  return len;
-}
+int shown(const FileRecord* f, const TextLine* l, char* out) { return shown_line(f, l, out, SHOWN_MAX); }
 
 std::string shown_text(const FileRecord* f, const TextLine* l) { return shown_line(f, l); }
 

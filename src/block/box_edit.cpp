@@ -42,12 +42,7 @@ Cell from_unicode(const FileRecord* f, char32_t cp) {
 
 }  // namespace
 
-Cell glyph(const FileRecord* f, unsigned char cp437) {
-  if (!f->utf8 || cp437 < 0x80) return Cell(1, static_cast<char>(cp437));
-  Cell c;
-  append_utf8(c, cp437_to_unicode(cp437));
-  return c;
-}
+Cell glyph(const FileRecord* f, unsigned char cp437) { return cp437_char_text(cp437, f->utf8 != 0); }
 
 Cell key_cell(const FileRecord* f, int key) {
   if (key == KEY_TEXT) return from_unicode(f, typed_text());

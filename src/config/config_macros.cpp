@@ -1,5 +1,7 @@
 // Macro definitions in configuration files, macro files and keystroke files: the body of a
 // macro element by element, where a definition ends, and the binding it gets then.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -96,18 +98,14 @@ int escape_command(char c) {
 // escape in *n. -1 when there is none there (or it names no character).
 long unicode_escape(const std::string& text, size_t i, size_t* n) {
   if (text.compare(i, 3, "\\u{") != 0) return -1;
-  long cp = 0;
-  size_t j = i + 3;
-  for (; j < text.size() && j < i + 9; ++j) {
-    const char d = text[j];
-    const int value = d >= '0' && d <= '9' ? d - '0' : (d | 0x20) >= 'a' && (d | 0x20) <= 'f' ? (d | 0x20) - 'a' + 10 : -1;
-    if (value < 0) break;
-    cp = cp * 16 + value;
-  }
-  if (j == i + 3 || j >= text.size() || text[j] != '}') return -1;
+  const char* digits = text.data() + i + 3;
+  const char* end = text.data() + text.size();
+  unsigned long cp = 0;
+  const auto [stop, error] = std::from_chars(digits, std::min(end, digits + 6), cp, 16);
+  if (error != std::errc{} || stop == digits || stop == end || *stop != '}') return -1;
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  *n = j + 1 - i;
-  return cp;
+  *n = static_cast<size_t>(stop + 1 - (text.data() + i));
+  return static_cast<long>(cp);
 }
 
 void append_string(const std::string& text) {

@@ -105,5 +105,8 @@ void reset_key_map();
 constexpr int GRAPHIC_SETS = 6;
 constexpr int GRAPHIC_CHARS = 11;
 extern const uint8_t graphic_sets[GRAPHIC_SETS][GRAPHIC_CHARS];
+// The set line drawing and borders use: the chosen one (mode.graphic_set, negative while its
+// keys do not type it), set 2 when none is.
+int current_graphic_set();
 
 }  // namespace wyr

@@ -18,6 +18,11 @@ const uint8_t graphic_sets[GRAPHIC_SETS][GRAPHIC_CHARS] = {
     {0xB0, 0xB1, 0xDC, 0xB2, 0xDE, 0xDB, 0xDD, 0xAE, 0xDF, 0xAF, 0xFE},  // shades and blocks
 };
 
+int current_graphic_set() {
+  const int set = mode.graphic_set < 0 ? -mode.graphic_set : mode.graphic_set;
+  return set >= 1 && set <= GRAPHIC_SETS ? set : 2;
+}
+
 namespace {
 
 constexpr int STATUS_CLEAR = 0;

@@ -1,6 +1,5 @@
 #include "edit/line_draw.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "config/keymap.h"
@@ -26,11 +25,6 @@ constexpr int block_position[16] = {0, 0, 0, 5, 0, 8, 5, 5, 0, 8, 5, 5, 8, 8, 5,
 constexpr int VERTICAL = JOIN_UP | JOIN_DOWN;
 constexpr int HORIZONTAL = JOIN_LEFT | JOIN_RIGHT;
 
-int current_set() {
-  const int set = std::abs(mode.graphic_set);
-  return set >= 1 && set <= GRAPHIC_SETS ? set : 2;
-}
-
 // The character at display column col of a line as a code-page-437 code (a UTF-8 file's box
 // characters map to their bytes); a blank beyond the end.
 uint8_t char_at(const FileRecord* f, const TextLine* l, int col) {
@@ -48,7 +42,7 @@ uint8_t char_at(const FileRecord* f, const TextLine* l, int col) {
   return c > 0 ? static_cast<uint8_t>(c) : ' ';
 }
 
-int mask_at(const FileRecord* f, const TextLine* l, int col) { return join_mask(current_set(), char_at(f, l, col)); }
+int mask_at(const FileRecord* f, const TextLine* l, int col) { return join_mask(current_graphic_set(), char_at(f, l, col)); }
 
 // A single direction is drawn as a straight line along it.
 int whole(int mask) {
@@ -62,12 +56,7 @@ int whole(int mask) {
 void put_mask(WindowRecord* w, TextLine* l, int col, int mask) {
   FileRecord* f = w->file_info;
   if (f->read_only || editing::write_back(w) != 0) return;
-  const uint8_t c = join_char(current_set(), whole(mask));
-  std::string cell(1, static_cast<char>(c));
-  if (f->utf8 && c >= 0x80) {
-    cell.clear();
-    append_utf8(cell, cp437_to_unicode(c));
-  }
+  std::string cell = cp437_char_text(join_char(current_graphic_set(), whole(mask)), f->utf8 != 0);
   int len = 0;
   const char* text = line_text(l, &len);
   std::string t(text ? text : "", static_cast<size_t>(len));
@@ -120,7 +109,7 @@ void draw_horizontal(WindowRecord* w, int direction) {
   TextLine* l = w->ll;
   const int col = w->rcol;
   const int travel = direction < 0 ? JOIN_LEFT : JOIN_RIGHT;
-  const bool blocks = current_set() == GRAPHIC_SETS;
+  const bool blocks = current_graphic_set() == GRAPHIC_SETS;
   const auto joins_down = [&](int c) { return (mask_at(f, l->prev, c) & JOIN_DOWN) != 0; };
   const auto joins_up = [&](int c) {
     const int below = mask_at(f, l->next, c);

@@ -58,6 +58,13 @@ int cp437_of_glyph(char32_t u) {
   return -1;
 }
 
+std::string cp437_char_text(uint8_t c, bool utf8) {
+  std::string out;
+  if (utf8 && c >= 0x80) append_utf8(out, kGlyphs[c]);
+  else out += static_cast<char>(c);
+  return out;
+}
+
 void append_utf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);

@@ -18,6 +18,9 @@ int unicode_to_cp437(char32_t u);
 int cp437_of_glyph(char32_t u);
 // Append the UTF-8 form of a Unicode character.
 void append_utf8(std::string& out, char32_t u);
+// A code-page-437 character as text holds it: the byte itself in 8-bit text (and below 0x80),
+// the UTF-8 form of its glyph in UTF-8 text.
+std::string cp437_char_text(uint8_t c, bool utf8);
 // A code-page-437 text as UTF-8, every byte shown as its glyph.
 std::string cp437_to_utf8(std::string_view text);
 // Like cp437_to_utf8, but the control bytes (below 0x20 and 0x7F) pass through unchanged: for

@@ -18,17 +18,21 @@ bool tabs_counted(const FileRecord* f) { return f->inflate_tabs != 0; }
 
 bool tabs_kept(const FileRecord* f) { return f->inflate_tabs == 2; }
 
-std::string shown_line(const FileRecord* f, const TextLine* l) {
-  if (is_sentinel(l)) return {};
+int shown_line(const FileRecord* f, const TextLine* l, char* out, int max) {
+  if (is_sentinel(l)) return 0;
   int len = 0;
   const char* text = line_text(l, &len);
-  if (len <= 0) return {};
-  if (tabs_counted(f) && std::memchr(text, '\t', static_cast<size_t>(len))) {
-    std::string out(static_cast<size_t>(8 * MAX_LINE), ' ');
-    out.resize(static_cast<size_t>(expand_tabs(text, len, f->ptab_size, out.data(), 8 * MAX_LINE)));
-    return out;
-  }
-  return std::string(text, static_cast<size_t>(len));
+  if (len <= 0) return 0;
+  if (tabs_counted(f) && std::memchr(text, '\t', static_cast<size_t>(len)))
+    return expand_tabs(text, len, f->ptab_size, out, max);
+  len = std::min(len, max);
+  std::memcpy(out, text, static_cast<size_t>(len));
+  return len;
+}
+
+std::string shown_line(const FileRecord* f, const TextLine* l) {
+  char t[8 * MAX_LINE];
+  return std::string(t, static_cast<size_t>(shown_line(f, l, t, 8 * MAX_LINE)));
 }
 
 int expand_tabs(const char* text, int len, int tab, char* out, int max) {

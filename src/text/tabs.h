@@ -20,7 +20,9 @@ bool tabs_expanded(const FileRecord* f);
 bool tabs_counted(const FileRecord* f);
 // Whether the file's stored lines keep real tab characters (tabs real, in either mode).
 bool tabs_kept(const FileRecord* f);
-// A stored line's text in display columns: its tabs expanded where the file counts them.
+// A stored line's text in display columns: its tabs expanded where the file counts them. Written
+// to out (at most max bytes; its length returned), or as a string.
+int shown_line(const FileRecord* f, const TextLine* l, char* out, int max);
 std::string shown_line(const FileRecord* f, const TextLine* l);
 
 // Expand every tab of text into spaces up to the next multiple of tab. Writes at most max
