@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "block/block_lines.h"
 #include "block/box_commands.h"
 #include "block/box_edit.h"
 #include "config/keymap.h"
@@ -36,14 +37,6 @@ BorderCells graphic_border(const FileRecord* f) {
     return {c(5), c(5), c(5), c(5), c(5), c(5), c(8), c(2)};
   }
   return {c(7), c(9), c(1), c(3), c(0), c(0), c(10), c(10)};
-}
-
-// The box's lines, first to last.
-std::vector<TextLine*> box_lines(FileRecord* f) {
-  std::vector<TextLine*> lines;
-  TextLine* l = f->block_begin;
-  for (int32_t i = 0; i <= f->block_er - f->block_br && !is_sentinel(l); ++i, l = l->next) lines.push_back(l);
-  return lines;
 }
 
 void not_big_enough() { show_warning(WARN_WARNING, disp.message_line, "box not big enough for border"); }
@@ -83,7 +76,7 @@ int border_block(WindowRecord* w, cmd::CommandId) {
     show_warning(WARN_WARNING, disp.message_line, "invalid style");
     return -1;
   }
-  const std::vector<TextLine*> lines = box_lines(f);
+  const std::vector<TextLine*> lines = block_lines::of_block(f);
   const int bc = f->block_bc, ec = f->block_ec;
   box_edit::changing(f);
   int result = 0;
@@ -202,7 +195,7 @@ int border_block_ex(WindowRecord* w, cmd::CommandId) {
     return 0;
   };
 
-  const std::vector<TextLine*> lines = box_lines(f);
+  const std::vector<TextLine*> lines = block_lines::of_block(f);
   box_edit::changing(f);
   int result = 0;
   for (size_t i = 0; i < lines.size() && result == 0; ++i) {

@@ -101,6 +101,13 @@ void settle(FileRecord* f) {
   block_text::redraw(f);
 }
 
+std::vector<TextLine*> of_block(const FileRecord* f) {
+  std::vector<TextLine*> lines;
+  TextLine* l = f->block_begin;
+  for (int32_t i = 0; i <= f->block_er - f->block_br && !is_sentinel(l); ++i, l = l->next) lines.push_back(l);
+  return lines;
+}
+
 std::string box_slice(const FileRecord* f, const TextLine* l, int bc, int ec, bool* has_text) {
   std::string t = block_text::shown_text(f, l);
   *has_text = !t.empty();

@@ -40,10 +40,9 @@ Remembered remembered;
 template <typename Write>
 int each_line(FileRecord* f, Write write) {
   box_edit::changing(f);
-  TextLine* l = f->block_begin;
+  const std::vector<TextLine*> lines = block_lines::of_block(f);
   int result = 0;
-  for (int32_t i = 0; i <= f->block_er - f->block_br && !is_sentinel(l); ++i, l = l->next)
-    if ((result = write(l, i)) != 0) break;
+  for (size_t i = 0; i < lines.size() && result == 0; ++i) result = write(lines[i], static_cast<int32_t>(i));
   box_edit::finish(f);
   return result;
 }
@@ -209,8 +208,7 @@ int sum_block(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = box_edit::begin(w, "can only sum box blocks", false);
   if (!f) return -1;
   int64_t total = 0;
-  TextLine* l = f->block_begin;
-  for (int32_t i = 0; i <= f->block_er - f->block_br && !is_sentinel(l); ++i, l = l->next) {
+  for (const TextLine* l : block_lines::of_block(f)) {
     bool has_text = false;
     total += slice_value(block_lines::box_slice(f, l, f->block_bc, f->block_ec, &has_text));
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/records.h"
 
@@ -19,6 +20,8 @@ TextLine* add_line_after(FileRecord* f, TextLine* p, std::string s);
 int extend_to(FileRecord* f, int32_t last);
 // Unlink and free lines first..last of f.
 void free_lines(FileRecord* f, int32_t first, int32_t last);
+// The lines of the marked block, first to last.
+std::vector<TextLine*> of_block(const FileRecord* f);
 // The columns bc..ec of the line as a box holds them: tabs expanded, cut at characters, padded
 // with blanks to the box's width. has_text: the line holds any text at all.
 std::string box_slice(const FileRecord* f, const TextLine* l, int bc, int ec, bool* has_text);
