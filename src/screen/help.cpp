@@ -36,6 +36,13 @@ std::vector<std::string> rows_of(HelpBox box) {
   return help_box_rows(box);
 }
 
+// The width of a box of these rows: its widest row.
+int widest(const std::vector<std::string>& rows) {
+  size_t width = 0;
+  for (const std::string& r : rows) width = std::max(width, r.size());
+  return static_cast<int>(width);
+}
+
 bool read_only_file() { return state.window && state.window->file_info && state.window->file_info->read_only; }
 
 }  // namespace
@@ -70,8 +77,7 @@ HelpBox box_for_command() {
 int show_box_rows(const std::vector<std::string>& rows, int row, int col, const std::function<int()>& wait,
                   void (*extra)(int row, int col)) {
   const int height = static_cast<int>(rows.size());
-  int width = 0;
-  for (const std::string& r : rows) width = std::max(width, static_cast<int>(r.size()));
+  const int width = widest(rows);
   const int16_t old_pad = disp.pad;
   disp.pad = disp.frame_space;
   std::vector<Cell> under;
@@ -103,8 +109,7 @@ int show_help_box(HelpBox box) {
   const std::vector<std::string> rows = rows_of(box);
   if (rows.empty()) return 0;
   const int height = static_cast<int>(rows.size());
-  int width = 0;
-  for (const std::string& r : rows) width = std::max(width, static_cast<int>(r.size()));
+  const int width = widest(rows);
   const auto wait = [box] {
     if (box != HelpBox::Viewing) {
       read_key();
