@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -339,6 +340,32 @@ int DirScan::next(FindEntry* out) {
     }
     if (accept && fill_entry(out, name, path.c_str(), st)) return 0;
   }
+}
+
+std::string state_dir() {
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  std::string dir;
+  if (xdg && xdg[0] == '/') {
+    dir = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    dir = home;
+    if (dir.back() != '/') dir += '/';
+    dir += ".local/state";
+  }
+  if (dir.back() != '/') dir += '/';
+  return dir + "wyr/";
+}
+
+bool make_dirs(const std::string& dir) {
+  for (size_t at = 1; at <= dir.size(); ++at) {
+    if (at < dir.size() && dir[at] != '/') continue;
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace wyr

@@ -61,6 +61,14 @@ extern bool (*critical_error_slot)(const char* name, int error, int operation);
 // retries (true), to -1 otherwise (false; errno is kept).
 bool retry_after_critical_error(const char* name, int error, int operation);
 
+// The directory for what the editor writes on its own (workspaces, answers, copies of unnamed
+// windows): $XDG_STATE_HOME/wyr/ when that is an absolute path, else ~/.local/state/wyr/. Ends
+// in "/"; empty when neither is known.
+std::string state_dir();
+// Make the directory and every missing parent, each for the user alone (0700). True when it is
+// there afterwards.
+bool make_dirs(const std::string& dir);
+
 // Free memory in bytes (MemAvailable), 0 when unknown.
 uint64_t memory_left();
 // The editor's resident size in bytes, 0 when unknown.

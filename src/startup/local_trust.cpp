@@ -39,15 +39,6 @@ bool read_whole(const std::string& name, std::string* out) {
   return !in.bad();
 }
 
-// Make the directory and its parents, for the user only.
-bool make_dirs(const std::string& dir) {
-  for (size_t at = 1; at < dir.size(); ++at) {
-    if (dir[at] != '/') continue;
-    const std::string part = dir.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
 
 std::string skipped_note;
 
@@ -59,19 +50,7 @@ void show_trust_note() {
   skipped_note.clear();
 }
 
-std::string trust_dir() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  std::string dir;
-  if (xdg && xdg[0] == '/') {
-    dir = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') return {};
-    dir = std::string(home) + (home[std::char_traits<char>::length(home) - 1] == '/' ? "" : "/") + ".local/state";
-  }
-  if (dir.back() != '/') dir += '/';
-  return dir + "wyr/";
-}
+std::string trust_dir() { return state_dir(); }
 
 int remembered_trust(const std::string& path, const std::string& content) {
   const std::string dir = trust_dir();
