@@ -1,5 +1,6 @@
 // Child processes on the terminal, and helper programs run with pipes.
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -47,7 +48,10 @@ void write_all(int fd, std::string_view text) {
       if (tty > STDERR_FILENO) close(tty);
     }
   }
-  if (!run.echo.empty() && isatty(STDOUT_FILENO)) write_all(STDOUT_FILENO, run.echo);
+  // The echoed command line holds names the user did not type (a file's, the word at the
+  // cursor): none of their bytes may act on the terminal.
+  if (!run.echo.empty() && isatty(STDOUT_FILENO))
+    put_terminal_safe(run.echo, true, [](const char* p, size_t n) { write_all(STDOUT_FILENO, std::string_view(p, n)); });
   if (run.output_fd >= 0) {
     dup2(run.output_fd, STDOUT_FILENO);
     dup2(run.output_fd, STDERR_FILENO);

@@ -102,19 +102,46 @@ volatile sig_atomic_t g_ending = 0;   // the signal that came while a command ra
 volatile sig_atomic_t g_going = 0;    // the copies are being made (or were): no second time
 constexpr unsigned kGraceSeconds = 2;
 
-bool can_wait(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT; }
+bool can_wait(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT || sig == SIGINT; }
+
+// The signals that end the program: while the copies of the changes are written they wait, so
+// that a second one (a hang-up followed by a termination) cannot cut a copy short.
+volatile sig_atomic_t g_interrupt_ends = 0;  // no terminal: SIGINT ends the program too
+
+sigset_t ending_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGALRM}) sigaddset(&set, sig);
+  if (g_interrupt_ends) sigaddset(&set, SIGINT);
+  return set;
+}
+
+void block_ending_signals() {
+  const sigset_t set = ending_set();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+// Write the copies, once, with every ending signal held back until they are done.
+void keep_changes_once() {
+  block_ending_signals();
+  if (g_going) return;
+  g_going = 1;
+  if (emergency_save_slot) emergency_save_slot();
+}
 
 // Give the terminal back, keep the changes and die of the signal the way it would have killed
 // the program (or as the handler that was there before ours would have it). Async-signal-safe.
 void end_with(int sig) {
+  block_ending_signals();
   restore_now();
-  if (!g_going) {
-    g_going = 1;
-    if (emergency_save_slot) emergency_save_slot();
-  }
+  keep_changes_once();
   sigaction(sig, &g_old[sig], nullptr);
   raise(sig);
-  // Blocked (inside its own handler): it arrives again on return. Elsewhere it has killed us.
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  // Still here: the signal was taken by the handler that was there before ours.
 }
 
 void on_alarm(int) {
@@ -127,7 +154,7 @@ void on_fatal(int sig) {
       g_ending = sig;
       struct sigaction sa {};
       sa.sa_handler = on_alarm;
-      sigemptyset(&sa.sa_mask);
+      sa.sa_mask = ending_set();
       sigaction(SIGALRM, &sa, nullptr);
       alarm(kGraceSeconds);
       wake();
@@ -140,13 +167,6 @@ void on_fatal(int sig) {
 // Called where the data are at rest: an ending signal that waited is taken now.
 void end_if_asked() {
   if (g_ending) end_with(g_ending);
-}
-
-// The terminal went away without a signal (its hang-up ignored): the changes are kept all the same.
-void keep_changes_once() {
-  if (g_going) return;
-  g_going = 1;
-  if (emergency_save_slot) emergency_save_slot();
 }
 
 void on_interrupt(int) { g_interrupt = 1; }
@@ -202,6 +222,7 @@ void install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
+  if (handler == on_fatal) sa.sa_mask = ending_set();
   sa.sa_flags = flags;
   struct sigaction old {};
   if (sigaction(sig, nullptr, &old) != 0) return;
@@ -210,8 +231,13 @@ void install(int sig, void (*handler)(int), int flags) {
   if (sigaction(sig, &sa, &g_old[sig]) == 0) g_installed[sig] = true;
 }
 
-void install_handlers() {
+void install_ending_handlers() {
   for (int sig : kFatalSignals) install(sig, on_fatal, 0);
+}
+
+void install_handlers() {
+  g_interrupt_ends = 0;
+  install_ending_handlers();
   install(SIGINT, on_interrupt, SA_RESTART);
   install(SIGWINCH, on_winch, SA_RESTART);
   install(SIGTSTP, on_stop, SA_RESTART);
@@ -272,6 +298,27 @@ inline bool same_cell(const Cell& a, const Cell& b) {
 }
 
 }  // namespace
+
+void watch_ending_signals() {
+  g_going = 0;
+  g_ending = 0;
+  g_interrupt_ends = 1;
+  install_ending_handlers();
+  install(SIGINT, on_fatal, 0);
+  install(SIGXFSZ, SIG_IGN, 0);
+}
+
+void stop_watching_ending_signals() {
+  remove_handlers();
+  g_interrupt_ends = 0;
+}
+
+std::string terminal_safe(std::string_view text, bool keep_newlines) {
+  std::string out;
+  out.reserve(text.size());
+  put_terminal_safe(text, keep_newlines, [&](const char* p, size_t n) { out.append(p, n); });
+  return out;
+}
 
 bool terminal_has_colour(const char* term, const char* no_color) {
   if (no_color && *no_color) return false;
@@ -738,9 +785,7 @@ void TerminalConsole::present(const std::vector<Cell>& grid, int rows, int cols,
 
 void TerminalConsole::set_title(std::string_view title) {
   if (!open_ || !screen_) return;
-  std::string seq = "\x1b]2;";
-  for (const char c : title) seq += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;  // no control bytes
-  seq += '\x07';
+  std::string seq = "\x1b]2;" + terminal_safe(title) + '\x07';
   write_out(seq);
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf8.h"
 #include "platform/console_device.h"
 #include "platform/key_decoder.h"
 
@@ -31,6 +32,63 @@ extern void (*emergency_save_slot)();
 // Runs while the terminal is waited on for a key; keys_came tells whether keys came since its
 // last call. Returns the milliseconds until it wants to run again, -1 not before the next key.
 extern int (*idle_slot)(bool keys_came);
+
+// Without a terminal (a batch run): SIGTERM, SIGHUP, SIGQUIT, SIGINT and the crash signals keep
+// the changes (emergency_save_slot) before the program dies, as they do with one.
+void watch_ending_signals();
+void stop_watching_ending_signals();
+
+// Text that reaches the terminal outside the cell grid (the window title, the echoed command
+// line, messages after the screen is given back) goes through here: every character that would
+// act instead of showing gets a visible stand-in. A C0 control or DEL is shown in caret form
+// ("^[", "^?"), a C1 control as "\x9b", a byte that is not UTF-8 as "?". A line feed stays when
+// keep_newlines says so. put(const char*, size_t) receives the pieces; nothing here allocates,
+// so a signal handler may use it.
+template <typename Put>
+void put_terminal_safe(std::string_view text, bool keep_newlines, Put put) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const int n = static_cast<int>(text.size());
+  int start = 0, i = 0;
+  auto flush = [&] {
+    if (i > start) put(text.data() + start, static_cast<size_t>(i - start));
+  };
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+    if (c >= 0x20 && c < 0x7F) {
+      ++i;
+      continue;
+    }
+    if (c == '\n' && keep_newlines) {
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      flush();
+      const char caret[2] = {'^', c == 0x7F ? '?' : static_cast<char>(c + 0x40)};
+      put(caret, 2);
+      start = ++i;
+      continue;
+    }
+    const utf8::Decoded d = utf8::decode(text.data(), n, i);
+    if (d.valid && d.cp >= 0xA0) {
+      i += d.len;
+      continue;
+    }
+    flush();
+    if (d.valid) {
+      const char c1[4] = {'\\', 'x', kHex[d.cp >> 4], kHex[d.cp & 15]};
+      put(c1, 4);
+    } else {
+      put("?", 1);
+    }
+    i += d.len;
+    start = i;
+  }
+  flush();
+}
+
+// The same, as a string.
+std::string terminal_safe(std::string_view text, bool keep_newlines = false);
 
 // Whether to use colours on a terminal of this type: not on the dumb and the VT monochrome types
 // (and names ending in -m or -mono), and not when NO_COLOR is set to anything.

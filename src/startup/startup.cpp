@@ -27,6 +27,7 @@
 #include "startup/wiring.h"
 #include "search/search.h"
 #include "syntax/syntax.h"
+#include "platform/terminal.h"
 #include "text/emergency.h"
 #include "text/file_records.h"
 #include "text/line_chunks.h"
@@ -257,7 +258,8 @@ StartResult start_editor(int argc, char** argv) {
 
 void end_editor() {
   terminate();
-  if (state.exit_message && *state.exit_message) std::fprintf(stderr, "%s.\n", state.exit_message);
+  if (state.exit_message && *state.exit_message)
+    std::fprintf(stderr, "%s.\n", terminal_safe(state.exit_message).c_str());
 }
 
 int run_editor(int argc, char** argv) {

@@ -44,9 +44,10 @@ class HeadlessConsole : public ConsoleDevice {
     *rows = 25;
     *cols = 80;
     *colour = false;
+    watch_ending_signals();
     return 0;
   }
-  void close() override {}
+  void close() override { stop_watching_ending_signals(); }
   void suspend() override {}
   void resume() override {}
   void show_screen(int) override {}

@@ -667,3 +667,29 @@ TEST_F(TerminalDevice, SignalHandlersAreOnlyThereWhileOpen) {
 
 }  // namespace
 }  // namespace wyr
+
+namespace wyr {
+namespace {
+
+TEST(TerminalSafe, EveryCharacterThatWouldActGetsAVisibleStandIn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool keep_newlines;
+    std::string shown;
+  } cases[] = {
+      {"plain text and UTF-8 letters", "caf\xc3\xa9 \xe4\xb8\xad", false, "caf\xc3\xa9 \xe4\xb8\xad"},
+      {"an escape sequence", "a\x1b]2;x\x07" "b", false, "a^[]2;x^Gb"},
+      {"DEL and a tab", "\x7f\t", false, "^?^I"},
+      {"a C1 control as a character", "a\xc2\x9b" "1m", false, "a\\x9b1m"},
+      {"a lone byte that is not UTF-8", "a\x9b\xff" "b", false, "a??b"},
+      {"a cut sequence at the end", "a\xe4\xb8", false, "a??"},
+      {"line feeds kept", "one\ntwo\n", true, "one\ntwo\n"},
+      {"line feeds shown", "one\ntwo", false, "one^Jtwo"},
+      {"carriage return", "x\ry", true, "x^My"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminal_safe(c.text, c.keep_newlines), c.shown) << c.what;
+}
+
+}  // namespace
+}  // namespace wyr
