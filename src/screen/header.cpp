@@ -8,6 +8,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
+#include "text/file_records.h"
 #include "text/lines.h"
 #include "text/load.h"
 #include "text/tabs.h"
@@ -83,10 +84,10 @@ void draw_header_flags(const WindowRecord* w) {
   if (!state.screen_display) return;
   const FileRecord* f = w->file_info;
   char first = ' ', second = ' ';
-  if (f->scratch)
-    second = '#';
-  else if (f->modified)
+  if (f->modified && (!f->scratch || is_pipe_window(f)))
     second = '*';
+  else if (f->scratch)
+    second = '#';
   if (f->read_only) (second == ' ' ? second : first) = '!';
   put_header(w, std::string{first, second}, w->left + 3);
 }

@@ -1,6 +1,7 @@
 #include "text/file_records.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/state.h"
 #include "text/emergency.h"
@@ -93,6 +94,10 @@ void release_all_files() {
   state.window_count = 0;
   state.lb.copied = 0;
   state.lb.buff_node = nullptr;
+}
+
+bool is_pipe_window(const FileRecord* f) {
+  return !f->file_name[0] && f->scratch == -1 && std::strcmp(f->file_name + 1, "pipe") == 0;
 }
 
 }  // namespace wyr

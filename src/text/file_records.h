@@ -9,6 +9,14 @@ namespace wyr {
 // runs out.
 FileRecord* alloc_file_record();
 // Link a file after the current file (or as the first one) in the file list.
+// The window of standard input ("pipe"). It is marked scratch, yet its text is the filter's
+// output (File writes it to standard output), so its changes matter as a file's do.
+bool is_pipe_window(const FileRecord* f);
+
+// Whether dropping the file would lose changes the user may want: a modified file that is not
+// marked scratch, or the modified pipe window.
+inline bool changes_would_be_lost(const FileRecord* f) { return f->modified && (!f->scratch || is_pipe_window(f)); }
+
 void link_file(FileRecord* f);
 // Unlink a file from the file list and free it with all its lines.
 void free_file_record(FileRecord* f);

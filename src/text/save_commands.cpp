@@ -19,6 +19,7 @@
 #include "core/window_walk.h"
 #include "core/warning.h"
 #include "text/emergency.h"
+#include "text/file_records.h"
 #include "text/journal.h"
 #include "text/lines.h"
 #include "text/save.h"
@@ -265,7 +266,7 @@ int quit(WindowRecord* w, cmd::CommandId) {
   // Quit takes the file's hidden windows with it: the file goes unless another window shows it.
   bool shown_elsewhere = false;
   for (const WindowRecord* o : windows_on(f)) shown_elsewhere |= o != w && o->visible;
-  if (f->modified && !shown_elsewhere && !f->scratch && !ask_yes("Abandon changes?", question_row(w))) return 0;
+  if (changes_would_be_lost(f) && !shown_elsewhere && !ask_yes("Abandon changes?", question_row(w))) return 0;
   close_it(w);
   return 0;
 }
@@ -277,7 +278,7 @@ int quit_all(WindowRecord* w, cmd::CommandId) {
   }
   bool changed = false;
   for (const WindowRecord* o : all_windows())
-    if (o->file_info->modified && !o->file_info->scratch) changed = true;
+    if (changes_would_be_lost(o->file_info)) changed = true;
   if (changed && !ask_yes("Abandon all files?", question_row(w))) return 0;
   state.stop = 1;
   return 0;

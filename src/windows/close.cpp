@@ -197,7 +197,7 @@ int close_window_command(WindowRecord* w, cmd::CommandId) {
   // last window of a changed file the changes would go with it, so ask first, as Quit does.
   FileRecord* f = w->file_info;
   const bool removed = (!w->prev && !w->next) || fills_area(w);
-  if (removed && f->ref_count <= 1 && f->modified && !f->scratch) {
+  if (removed && f->ref_count <= 1 && changes_would_be_lost(f)) {
     static constexpr Choice yes_no[] = {{'Y', 1}, {'N', 2}};
     if (ask_choice("Abandon changes?", w->bottom, CHOICE_LIST | CHOICE_ESC, yes_no) != 1) return -1;
   }

@@ -43,5 +43,34 @@ TEST(FilterUse, SplitLongLinesAreWrittenOnlyAfterYes) {
   EXPECT_EQ(r.out, long_line.substr(0, 1024) + "\n" + long_line.substr(1024) + "\nb\n");
 }
 
+// Text typed into the pipe window is the filter's output-to-be: the window shows it modified and
+// Quit asks before dropping it, as it does for a file.
+TEST(FilterUse, ChangesToThePipeWindowAreNeverDroppedWithoutAQuestion) {
+  const std::string f3 = "\x1bOR", f4 = "\x1bOS";
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string out;
+  } cases[] = {
+      {"Quit refused, then File", "x" + f3 + "n" + f4, "xa\nb\n"},
+      {"Quit confirmed", "x" + f3 + "y", ""},
+      {"an unchanged window quits at once", f3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const auto r = run_program({.input = "a\nb\n",
+                                .dir = dir.path(),
+                                .env = {"HOME=" + dir.path()},
+                                .unset_env = {"WYRHOME"},
+                                .with_terminal = true,
+                                .terminal_input = c.keys});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    const bool changed = c.keys[0] == 'x';
+    EXPECT_EQ(r.screen.find("Abandon changes?") != std::string::npos, changed) << r.screen;
+  }
+}
+
 }  // namespace
 }  // namespace wyr
