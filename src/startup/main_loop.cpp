@@ -11,6 +11,7 @@
 #include "startup/command_line.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
+#include "text/emergency.h"
 #include "text/journal.h"
 #include "core/state.h"
 
@@ -122,6 +123,11 @@ int repeat_command(WindowRecord* w, cmd::CommandId) {
 void main_loop() {
   // The first action: the files of the command line, or the fallbacks when there are none.
   if (start_up_load() != 0) state.stop = 1;
+  // Copies of unnamed windows from ended sessions belong to no file that could offer them.
+  if (!state.stop) {
+    const std::string kept = unnamed_copies_note();
+    if (!kept.empty()) show_message(kept, disp.message_line);
+  }
   while (!state.stop) main_loop_turn();
 }
 

@@ -3,13 +3,19 @@
 //
 // A modified file NAME is copied to NAME.wyr-save beside it, the original left untouched. When
 // that cannot be (the directory takes no new name, or an earlier copy is there: one is never
-// overwritten) the copy goes to the home directory under a name made from the file's path, and
-// an unnamed file goes there as wyr-save-<pid>-<n>. A copy's permission bits are the original's
-// read and write bits at most; a copy in the home directory is readable by the user alone. What
-// happened to each file is told on standard error.
+// overwritten) the copy goes to the state directory ($XDG_STATE_HOME/wyr/, else
+// ~/.local/state/wyr/) as wyr-save-PID-NAME, and an unnamed window (scratch, pipe, a results
+// window) goes there as wyr-save-PID-NAME.txt. Every copy is written under a temporary name and
+// renamed only when it is whole and on the disk; a record in the state directory vouches for it
+// (its length and checksum), and only a copy whose bytes match its record is offered. A copy gets
+// the original's read and write bits, and its group where the user may give it that group (else
+// the group and others get nothing); one in the state directory is the user's alone. What
+// happened to each file is told on standard error and in the state directory's wyr-save.log.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/records.h"
 
@@ -18,18 +24,17 @@ namespace wyr {
 // The suffix of a copy beside its file.
 constexpr char EMERGENCY_SUFFIX[] = ".wyr-save";
 
-// Note what the copies need later (the home directory, the process id). Called at start-up.
+// Note what the copies need later (the state directory, the process id). Called at start-up.
 void prepare_emergency_saves();
 
-// Where a copy of the file at path goes in the home directory when it cannot go beside it:
-// "wyr-save" and the path with each '/' as '%' (empty when the name would be too long or the
-// home directory is not known). A copy there is offered like one beside the file.
+// Where earlier versions of the editor put a copy in the home directory: "wyr-save" and the path
+// with each '/' as '%' (empty when the name would be too long or the home directory is not
+// known). Such a copy is still looked at when its file is opened.
 std::string home_copy_name(const std::string& path);
 
-// Write a copy of every modified file. Async-signal-safe: only system calls, no allocation,
-// fixed buffers; it can run in a signal handler. A file that would take too long to write (the
-// time a signal leaves before the system kills the program) is skipped and that is told.
-// Returns the number of copies written.
+// Write a copy of every modified file (named or not), smallest first, with no limit of size or
+// time. Async-signal-safe: only system calls, no allocation, fixed buffers; it can run in a
+// signal handler. Returns the number of copies written.
 int emergency_save_all();
 
 // While the editor waits for a key, with the AutoSave setting on: after keys came, write the
@@ -42,9 +47,33 @@ int auto_save_idle(bool keys_came);
 // Copies that were there before, or that the user opened, are never removed here.
 void drop_own_copy(const FileRecord* f);
 
-// A file was opened: when a copy of it from an ended session is there, say so and offer to open
-// it too (in a window of its own). The copy is never removed here: the user decides what
-// becomes of it.
+// Before a file is overwritten in place: a copy of its present bytes, made like the copies above
+// (temporary name, renamed when whole, with its record). The copy's path, or empty when none
+// could be made. drop_kept_copy removes such a copy and its record once it is not needed.
+std::string keep_copy_of_file(const std::string& target);
+void drop_kept_copy(const std::string& copy);
+
+// A copy kept for a file, as offered.
+struct KeptCopy {
+  std::string path;  // where it is
+  std::string name;  // the name of what it keeps (a file's path, an unnamed window's name)
+  int64_t time;      // when it was written, seconds since the epoch
+  uint64_t size;     // bytes
+};
+
+// Every complete copy kept for the file at this full path (beside it and in the state
+// directory), newest first; "" finds the copies of unnamed windows. A copy that is a symbolic
+// link, is not the user's, or does not match its record is left out, and a note on it goes to
+// notes when given.
+std::vector<KeptCopy> find_kept_copies(const std::string& file, std::vector<std::string>* notes);
+
+// A file was opened: when copies of it from ended sessions are there, say so and offer to open
+// them, newest first with their times and sizes (the one taken opens in a window of its own).
+// A copy is never removed here: the user decides what becomes of it.
 void offer_emergency_copy(const char* name);
+
+// The line that tells of kept copies of unnamed windows (where they are, when written, how
+// large), or empty when there are none.
+std::string unnamed_copies_note();
 
 }  // namespace wyr

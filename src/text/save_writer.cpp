@@ -375,52 +375,6 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
   return REPLACED;
 }
 
-// Copy the file's present bytes to a new file at copy, flushed to the disk. false (and nothing
-// left at copy) when that cannot be done.
-bool copy_file(const std::string& from, const std::string& copy, mode_t perm) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  static char buffer[1 << 16];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ssize_t done = 0;
-    while (ok && done < n) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
-    }
-    if (!ok) break;
-  }
-  ::close(in);
-  if (ok && save_io.fsync(out) != 0) ok = false;
-  if (::close(out) != 0) ok = false;
-  if (!ok) unlink(copy.c_str());
-  return ok;
-}
-
-// Before a file is overwritten in place, its old text goes to a recovery copy (beside it, else
-// in the home directory), so that a write cut short leaves the complete old text somewhere: the
-// next start offers the copy. The name of the copy made, or empty when none could be.
-std::string make_recovery_copy(const std::string& target, const struct stat& st) {
-  const std::string beside = target + EMERGENCY_SUFFIX;
-  if (copy_file(target, beside, st.st_mode & 0666)) return beside;
-  const std::string home = home_copy_name(target);
-  if (!home.empty() && copy_file(target, home, 0600)) return home;
-  return {};
-}
-
 // Overwrite the file where it is. Nothing is changed unless the file system has room for the
 // whole new text.
 int write_in_place(const std::string& target, const Source& s) {
@@ -442,8 +396,10 @@ int write_in_place(const std::string& target, const Source& s) {
     ::close(fd);
     return fail(reserved);
   }
-  struct stat old;
-  const std::string recovery = fstat(fd, &old) == 0 ? make_recovery_copy(target, old) : std::string();
+  // Before the first byte changes, the old text goes to a recovery copy (made whole under a
+  // temporary name first), so that a write cut short leaves the complete old text somewhere:
+  // the next start offers the copy.
+  const std::string recovery = keep_copy_of_file(target);
   int error = 0;
   bool ok = write_out(fd, s, &error);
   if (ok && ftruncate(fd, static_cast<off_t>(size)) != 0) {
@@ -459,7 +415,7 @@ int write_in_place(const std::string& target, const Source& s) {
     error = errno;
   }
   // After a failure the copy holds the complete old text: it stays, and is offered.
-  if (ok && !recovery.empty()) unlink(recovery.c_str());
+  if (ok && !recovery.empty()) drop_kept_copy(recovery);
   return ok ? 0 : fail(error);
 }
 

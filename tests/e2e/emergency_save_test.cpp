@@ -1,15 +1,20 @@
 // The editor ended from outside with unsaved changes, in a real terminal: the changes are kept
-// in copies beside the files (or in the home directory), the originals untouched, the terminal
-// given back; the next start on such a file offers the copy.
+// in whole copies beside the files (or in the state directory), the originals untouched, the
+// terminal given back; the next start on such a file offers the copy, and only a whole one.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/tmux.h"
@@ -26,6 +31,27 @@ std::string run_script(const TempDir& dir, const std::string& args) {
   return "cd '" + dir.path() + "'\nsh -c 'echo $$ > pid; exec \"$0\" " + args + "' '" WYR_BINARY
          "'\necho \"ended=$?\"\nexec sleep 600\n";
 }
+
+// The names in a directory (not "." and ".."), sorted.
+std::vector<std::string> names_in(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(path.c_str())) {
+    while (const dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether the directory holds a copy's temporary (what a copy cut short would leave).
+bool has_temporary(const std::string& path) {
+  for (const std::string& n : names_in(path))
+    if (n[0] == '.' && n.find(".wyr-") != std::string::npos) return true;
+  return false;
+}
+
+bool process_gone(int pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 mode_t permission(const std::string& path) {
   struct stat st {};
@@ -48,7 +74,8 @@ TEST_P(EmergencySave, KeepsEveryModifiedFileAndGivesTheTerminalBack) {
   dir.write("c.txt", "unchanged\n");
   chmod((dir / "b.txt").c_str(), 0640);
   dir.write("run.sh", run_script(dir, "a.txt b.txt c.txt"));
-  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'",
+            {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path(), "XDG_STATE_HOME=" + dir / ".local/state"});
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
   tmux.send_text("new ");
@@ -71,60 +98,212 @@ TEST_P(EmergencySave, KeepsEveryModifiedFileAndGivesTheTerminalBack) {
   EXPECT_EQ(permission(dir / "b.txt.wyr-save") & ~permission(dir / "b.txt"), 0u);
   const std::string screen = tmux.capture();
   EXPECT_NE(screen.find("wyr: the changes to '"), std::string::npos) << screen;
+  EXPECT_FALSE(has_temporary(dir.path())) << ::testing::PrintToString(names_in(dir.path()));
+  // Each copy has the record that vouches for it, and the log tells what became of each file.
+  int records = 0;
+  for (const std::string& n : names_in(dir / ".local/state/wyr")) records += n.rfind("copy-", 0) == 0;
+  EXPECT_EQ(records, 2);
+  EXPECT_NE(dir.read(".local/state/wyr/wyr-save.log").find("b.txt' are kept in '"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EmergencySave,
                          ::testing::Values(EndingSignal{SIGHUP, "ended=129"}, EndingSignal{SIGTERM, "ended=143"}),
                          [](const auto& info) { return info.param.sig == SIGHUP ? "Hangup" : "Terminate"; });
 
-TEST(EmergencySaveCopy, AnEarlierCopyIsNeverOverwrittenTheNewOneGoesToTheHomeDirectoryAndIsOffered) {
+TEST(EmergencySaveCopy, AnEarlierCopyIsNeverOverwrittenTheNewOneGoesToTheStateDirectoryAndIsOffered) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   dir.write("a.txt", "alpha\n");
+  // A copy nothing vouches for (made by hand, or cut short): never offered, never overwritten.
   dir.write("a.txt.wyr-save", "an earlier copy\n");
   mkdir((dir / "home").c_str(), 0700);
   dir.write("run.sh", run_script(dir, "a.txt"));
-  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home"});
+  const std::vector<std::string> env = {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home",
+                                        "XDG_STATE_HOME=" + dir / "state"};
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", env);
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.wait_for("Open the changes kept in '")) << tmux.capture();
-  tmux.send_text("n");
-  ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_for("'a.txt.wyr-save' cannot be checked: not offered")) << tmux.capture();
   tmux.send_text("x");
   ASSERT_TRUE(tmux.wait_for("xalpha")) << tmux.capture();
-  kill(std::stoi(dir.read("pid")), SIGHUP);
+  const int pid = std::stoi(dir.read("pid"));
+  kill(pid, SIGHUP);
   ASSERT_TRUE(tmux.wait_for("ended=129")) << tmux.capture();
-  // The earlier copy is not overwritten: the new one goes to the home directory.
   EXPECT_EQ(dir.read("a.txt.wyr-save"), "an earlier copy\n");
-  std::string home_copy = "home/wyr-save" + dir / "a.txt";
-  std::replace(home_copy.begin() + 5, home_copy.end(), '/', '%');
-  EXPECT_EQ(dir.read(home_copy), "xalpha\n");
-  EXPECT_EQ(permission(dir / home_copy), 0600u);
+  const std::string state_copy = "state/wyr/wyr-save-" + std::to_string(pid) + "-a.txt";
+  EXPECT_EQ(dir.read(state_copy), "xalpha\n");
+  EXPECT_EQ(permission(dir / state_copy), 0600u);
+  EXPECT_EQ(permission(dir / "state/wyr"), 0700u);
 
-  // The next start offers it as well (the one beside the file comes first).
+  // The next start offers the copy in the state directory, with its time and size.
   dir.write("run.sh", run_script(dir, "a.txt"));
-  unlink((dir / "a.txt.wyr-save").c_str());
-  Tmux again(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home"});
-  ASSERT_TRUE(again.wait_for("Open the changes kept in '")) << again.capture();
+  Tmux again(80, 25, "sh '" + dir / "run.sh" + "'", env);
+  ASSERT_TRUE(again.wait_for("Open the changes kept in 'wyr-save-")) << again.capture();
+  EXPECT_NE(again.capture().find(", 7 bytes)?"), std::string::npos) << again.capture();
   again.send_text("y");
   ASSERT_TRUE(again.wait_for("xalpha")) << again.capture();
+}
+
+// Copies from earlier endings, made by the editor itself: offered newest first and kept whatever
+// the answer; a copy whose bytes no longer match its record, or a symbolic link planted under a
+// copy's name, is never offered.
+TEST(EmergencySaveCopy, OnlyWholeCopiesOfTheUsersOwnAreOfferedNewestFirst) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("a.txt", "alpha\n");
+  dir.write("secret", "not for the editor\n");
+  const std::vector<std::string> env = {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path(),
+                                        "XDG_STATE_HOME=" + dir / "state"};
+  // Two endings with changes: the first copy goes beside the file, the second (the name being
+  // taken) to the state directory.
+  for (const std::string typed : {"first ", "second "}) {
+    dir.write("run.sh", run_script(dir, "a.txt"));
+    Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", env);
+    ASSERT_TRUE(tmux.started());
+    if (typed == "second ") {
+      ASSERT_TRUE(tmux.wait_for("Open the changes kept in 'a.txt.wyr-save'")) << tmux.capture();
+      tmux.send_text("n");
+    }
+    ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+    tmux.send_text(typed);
+    ASSERT_TRUE(tmux.wait_for(typed + "alpha")) << tmux.capture();
+    sleep(1);  // the two copies' times differ
+    kill(std::stoi(dir.read("pid")), SIGTERM);
+    ASSERT_TRUE(tmux.wait_for("ended=143")) << tmux.capture();
+  }
+  ASSERT_EQ(dir.read("a.txt.wyr-save"), "first alpha\n");
+
+  {
+    dir.write("run.sh", run_script(dir, "a.txt"));
+    Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", env);
+    ASSERT_TRUE(tmux.wait_for("Open the changes kept in (1 of 2) 'wyr-save-")) << tmux.capture();
+    tmux.send_text("n");
+    ASSERT_TRUE(tmux.wait_for("Open the changes kept in (2 of 2) 'a.txt.wyr-s")) << tmux.capture();
+    tmux.send_text("y");
+    ASSERT_TRUE(tmux.wait_for("first alpha")) << tmux.capture();
+  }
+  EXPECT_EQ(dir.read("a.txt.wyr-save"), "first alpha\n");
+
+  // The copy beside the file cut short: its record no longer vouches for it.
+  dir.write("a.txt.wyr-save", "first al");
+  {
+    dir.write("run.sh", run_script(dir, "a.txt"));
+    Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", env);
+    ASSERT_TRUE(tmux.wait_for("Open the changes kept in 'wyr-save-")) << tmux.capture();
+    tmux.send_text("n");
+    ASSERT_TRUE(tmux.wait_for("'a.txt.wyr-save' is not a complete copy: not offered")) << tmux.capture();
+  }
+  // A symbolic link under the copy's name is not followed.
+  unlink((dir / "a.txt.wyr-save").c_str());
+  ASSERT_EQ(symlink((dir / "secret").c_str(), (dir / "a.txt.wyr-save").c_str()), 0);
+  {
+    dir.write("run.sh", run_script(dir, "a.txt"));
+    Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", env);
+    ASSERT_TRUE(tmux.wait_for("Open the changes kept in 'wyr-save-")) << tmux.capture();
+    tmux.send_text("n");
+    ASSERT_TRUE(tmux.wait_for("'a.txt.wyr-save' is a symbolic link: not opened")) << tmux.capture();
+    ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+    EXPECT_EQ(tmux.capture().find("not for the editor"), std::string::npos) << tmux.capture();
+  }
+}
+
+// Closing the terminal with three modified files, one of them large, and a scratch window: every
+// copy is whole, the scratch window's in the state directory; a hang-up with a termination close
+// behind it cuts none short. The next start offers the file's copy and names the scratch
+// window's.
+TEST(EmergencySaveCopy, ClosingTheTerminalKeepsEveryFileWholeLargeOnesAndUnnamedOnesToo) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* what;
+    bool kill_pane;  // else SIGHUP, then SIGTERM 50 ms later
+  } cases[] = {{"the pane killed", true}, {"a hang-up, then a termination", false}};
+  std::string big;
+  big.reserve(200u << 20);
+  const std::string line(99, 'b');
+  while (big.size() < (200u << 20)) big += line + "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("a.txt", "alpha\n");
+    dir.write("b.txt", "beta\n");
+    {
+      std::ofstream out(dir / "big.txt", std::ios::binary);
+      out << big;
+    }
+    dir.write("run.sh", run_script(dir, "a.txt b.txt big.txt"));
+    const std::vector<std::string> env = {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path(),
+                                          "XDG_STATE_HOME=" + dir / "state"};
+    auto tmux = std::make_unique<Tmux>(80, 25, "sh '" + dir / "run.sh" + "'", env);
+    ASSERT_TRUE(tmux->started());
+    ASSERT_TRUE(tmux->wait_for("alpha")) << tmux->capture();
+    tmux->send_text("1");
+    ASSERT_TRUE(tmux->wait_for("1alpha")) << tmux->capture();
+    tmux->send_keys({"M-F4"});
+    ASSERT_TRUE(tmux->wait_for("beta")) << tmux->capture();
+    tmux->send_text("2");
+    ASSERT_TRUE(tmux->wait_for("2beta")) << tmux->capture();
+    tmux->send_keys({"M-F4"});
+    ASSERT_TRUE(tmux->wait_for("bbbbbbbb", 60000)) << tmux->capture();
+    tmux->send_text("3");
+    ASSERT_TRUE(tmux->wait_for("3bbbbbbb")) << tmux->capture();
+    tmux->send_keys({"C-S-F4"});  // ScratchWindow
+    ASSERT_TRUE(tmux->wait_for("scratch")) << tmux->capture();
+    tmux->send_text("notes");
+    ASSERT_TRUE(tmux->wait_for("notes")) << tmux->capture();
+    const int pid = std::stoi(dir.read("pid"));
+    if (c.kill_pane) {
+      tmux->kill_pane();
+    } else {
+      kill(pid, SIGHUP);
+      usleep(50000);
+      kill(pid, SIGTERM);
+    }
+    ASSERT_TRUE(tmux->wait_until([&] { return process_gone(pid); }, 120000));
+    EXPECT_EQ(dir.read("a.txt.wyr-save"), "1alpha\n") << ::testing::PrintToString(names_in(dir.path())) << "\n"
+                                                   << dir.read("state/wyr/wyr-save.log");
+    EXPECT_EQ(dir.read("b.txt.wyr-save"), "2beta\n");
+    const std::string big_copy = dir.read("big.txt.wyr-save");
+    EXPECT_TRUE(big_copy.size() == big.size() + 1 && big_copy[0] == '3' && big_copy.compare(1, std::string::npos, big) == 0)
+        << "the large file's copy has " << big_copy.size() << " bytes";
+    const std::string scratch_copy = "state/wyr/wyr-save-" + std::to_string(pid) + "-scratch.txt";
+    EXPECT_EQ(dir.read(scratch_copy), "notes\n");
+    EXPECT_EQ(permission(dir / scratch_copy), 0600u);
+    EXPECT_FALSE(has_temporary(dir.path())) << ::testing::PrintToString(names_in(dir.path()));
+    tmux.reset();
+
+    dir.write("run.sh", run_script(dir, "a.txt"));
+    Tmux again(80, 25, "sh '" + dir / "run.sh" + "'", env);
+    ASSERT_TRUE(again.wait_for("Open the changes kept in 'a.txt.wyr-save'")) << again.capture();
+    again.send_text("n");
+    ASSERT_TRUE(again.wait_for("A copy of an unnamed window is kept: 'wyr-save-")) << again.capture();
+  }
 }
 
 TEST(EmergencySaveCopy, TheNextStartOffersTheCopyAndKeepsItWhateverTheAnswer) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   dir.write("a.txt", "alpha\n");
-  dir.write("a.txt.wyr-save", "kept text\n");
   dir.write("run.sh", run_script(dir, "a.txt"));
-  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path()});
+  const std::vector<std::string> env = {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path(),
+                                        "XDG_STATE_HOME=" + dir / "state"};
+  {
+    Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", env);
+    ASSERT_TRUE(tmux.wait_for("alpha")) << tmux.capture();
+    tmux.send_text("kept ");
+    ASSERT_TRUE(tmux.wait_for("kept alpha")) << tmux.capture();
+    kill(std::stoi(dir.read("pid")), SIGHUP);
+    ASSERT_TRUE(tmux.wait_for("ended=129")) << tmux.capture();
+  }
+  dir.write("run.sh", run_script(dir, "a.txt"));
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", env);
   ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.wait_for("Open the changes kept in 'a.txt.wyr-save'?")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_for("Open the changes kept in 'a.txt.wyr-save' (")) << tmux.capture();
   tmux.send_text("y");
-  ASSERT_TRUE(tmux.wait_for("kept text")) << tmux.capture();
+  ASSERT_TRUE(tmux.wait_for("kept alpha")) << tmux.capture();
   EXPECT_NE(tmux.capture().find(" F=2  W=2 "), std::string::npos) << tmux.capture();
   tmux.send_keys({"F3"});
   tmux.send_keys({"F3"});
   ASSERT_TRUE(tmux.wait_for("ended=0")) << tmux.capture();
-  EXPECT_EQ(dir.read("a.txt.wyr-save"), "kept text\n");
+  EXPECT_EQ(dir.read("a.txt.wyr-save"), "kept alpha\n");
   EXPECT_EQ(dir.read("a.txt"), "alpha\n");
 }
 

@@ -66,6 +66,8 @@ void Tmux::resize(int cols, int rows) {
   run({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }
 
+void Tmux::kill_pane() { run({"kill-pane", "-t", "t"}); }
+
 std::string Tmux::capture() { return run({"capture-pane", "-p", "-t", "t"}); }
 
 std::string Tmux::pane_format(const std::string& format) {

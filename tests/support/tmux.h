@@ -30,6 +30,8 @@ class Tmux {
   void paste(const std::string& text);
   // Change the size of the window the pane fills.
   void resize(int cols, int rows);
+  // Close the pane as closing a terminal window does: its program's terminal hangs up.
+  void kill_pane();
   // What the pane shows: one line per row.
   std::string capture();
   // A tmux format expanded for the pane, e.g. "#{alternate_on}".

@@ -102,6 +102,10 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesTheOldTextOrTheNewOrARecoveryCopy) {
       save_in_child(ed, delay);
       const std::string now = read_file(path);
       SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
+      // A recovery copy under its offered name is always whole.
+      if (std::filesystem::exists(copy)) {
+        EXPECT_EQ(read_file(copy), old_text) << "a partial recovery copy under the offered name";
+      }
       if (now != old_text && now != new_text) {
         ++cut;
         ASSERT_TRUE(c.in_place) << "a save by rename left a mixed file";

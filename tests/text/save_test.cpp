@@ -274,11 +274,7 @@ TEST_F(SaveTest, AnInPlaceWriteCutShortLeavesTheOldTextInACopy) {
     std::string copy = "d/a.txt.wyr-save";
     // The superuser can make a new name in any directory: the copy goes beside the file.
     const bool home_copy = c.read_only_dir && geteuid() != 0;
-    if (home_copy) {
-      copy = "wyr-save" + path;
-      std::replace(copy.begin(), copy.end(), '/', '%');
-      copy = ".wyrhome/" + copy;
-    }
+    if (home_copy) copy = ".wyrhome/.local/state/wyr/wyr-save-" + std::to_string(getpid()) + "-a.txt";
     const std::string copy_path = ed.dir() / copy;
 
     // A good write leaves no copy.
