@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -282,10 +283,13 @@ std::string macro_file_text(KeyContext& context, bool global, const char* langua
 int save_macro_command(WindowRecord* w, cmd::CommandId) {
   KeyContext& context = macro_context();
   const bool global = &context == &key_map.global;
-  // A language's macros go by default to a file named after the language.
+  // A language's macros go by default to a file named after the language; either in the
+  // configuration home.
   const SyntaxLanguage* language = !global && w->file_info ? w->file_info->syntax : nullptr;
-  char buffer[PATH_LEN + 1] = "global.wym";
-  if (language) std::snprintf(buffer, sizeof buffer, "%.8s.wym", language->name.c_str());
+  const std::string offered =
+      std::string(state.home_dir) + (language ? language->name.substr(0, 8) : std::string("global")) + ".wym";
+  char buffer[PATH_LEN + 1];
+  std::snprintf(buffer, sizeof buffer, "%s", offered.c_str());
   const int n = prompt_line("Name for macro file name: ", disp.message_line, buffer, sizeof buffer,
                             history(History::Files));
   if (n <= 0) return -1;
@@ -297,6 +301,9 @@ int save_macro_command(WindowRecord* w, cmd::CommandId) {
     if (write_protect_check(name.c_str(), disp.message_line) != 0) return -1;
   }
   const std::string text = macro_file_text(context, global, language ? language->name.c_str() : nullptr, macro_file_date());
+  // The configuration home need not exist yet: it is made for the first file put there.
+  const std::string home = state.home_dir;
+  if (!home.empty() && full_path(name).compare(0, home.size(), home) == 0) make_dirs(home);
   if (write_whole_file(name, text) != 0) {
     complain("cannot write to '" + name + "': " + std::strerror(errno));
     return -1;
@@ -305,7 +312,9 @@ int save_macro_command(WindowRecord* w, cmd::CommandId) {
 }
 
 int load_macro_command(WindowRecord* w, cmd::CommandId) {
-  char buffer[PATH_LEN + 1] = "*.wym";
+  const std::string offered = std::string(state.home_dir) + "*.wym";
+  char buffer[PATH_LEN + 1];
+  std::snprintf(buffer, sizeof buffer, "%s", offered.c_str());
   const int n = prompt_line("Search path or file name for macro file : ", disp.message_line, buffer,
                             sizeof buffer, history(History::Files));
   if (n <= 0) return -1;

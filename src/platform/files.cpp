@@ -342,8 +342,12 @@ int DirScan::next(FindEntry* out) {
   }
 }
 
-std::string state_dir() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
+namespace {
+
+// $VARIABLE/wyr/ when the variable holds an absolute path, else $HOME/FALLBACK/wyr/; empty when
+// neither is known.
+std::string xdg_dir(const char* variable, const char* fallback) {
+  const char* xdg = std::getenv(variable);
   std::string dir;
   if (xdg && xdg[0] == '/') {
     dir = xdg;
@@ -352,11 +356,17 @@ std::string state_dir() {
     if (!home || home[0] != '/') return {};
     dir = home;
     if (dir.back() != '/') dir += '/';
-    dir += ".local/state";
+    dir += fallback;
   }
   if (dir.back() != '/') dir += '/';
   return dir + "wyr/";
 }
+
+}  // namespace
+
+std::string state_dir() { return xdg_dir("XDG_STATE_HOME", ".local/state"); }
+
+std::string config_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
 
 bool make_dirs(const std::string& dir) {
   for (size_t at = 1; at <= dir.size(); ++at) {

@@ -65,6 +65,9 @@ bool retry_after_critical_error(const char* name, int error, int operation);
 // windows): $XDG_STATE_HOME/wyr/ when that is an absolute path, else ~/.local/state/wyr/. Ends
 // in "/"; empty when neither is known.
 std::string state_dir();
+// The configuration directory of the XDG rule: $XDG_CONFIG_HOME/wyr/ when that is an absolute
+// path, else ~/.config/wyr/. Ends in "/"; empty when neither is known. Nothing is created.
+std::string config_dir();
 // Make the directory and every missing parent, each for the user alone (0700). True when it is
 // there afterwards.
 bool make_dirs(const std::string& dir);

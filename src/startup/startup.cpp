@@ -33,10 +33,12 @@
 #include "text/line_chunks.h"
 #include "text/lines.h"
 #include "text/save.h"
+#include "windows/workspace.h"
 #include "platform/patterns.h"
 
 namespace wyr {
 
+std::string shipped_files_dir;
 
 namespace {
 
@@ -93,6 +95,8 @@ bool answer_help_request(int argc, char** argv) {
   if (a == "/?" || a == "-?" || a == "--help") {
     for (const std::string& l : usage_lines()) std::printf("%s\n", l.c_str());
     std::printf("\n");
+    for (const std::string& l : files_lines(argv[0])) std::printf("%s\n", terminal_safe(l).c_str());
+    std::printf("\n");
   } else if (a == "--version") {
     std::printf("%s\n", usage_lines().front().c_str());
   } else if (equal_nocase(a, "-g?")) {
@@ -113,15 +117,29 @@ bool is_viewer_name(const char* argv0) {
   return name.size() >= 3 && equal_nocase(name.substr(0, 3), "wyv");
 }
 
-std::string find_home_dir(const char* argv0) {
+std::string find_home_dir() {
   const char* env = std::getenv("WYRHOME");
   if (!env) env = std::getenv("HOME");
   std::string home;
   if (env && *env && exists(with_slash(env) + "wyr.cfg"))
     home = env;
   else
-    home = program_dir(argv0);
+    home = config_dir();
+  // With neither a home nor a configuration directory known: the current directory.
+  if (home.empty()) home = current_dir();
   return with_slash(full_path(with_slash(home)));
+}
+
+std::string shipped_dir(const char* argv0) { return full_path(program_dir(argv0) + "../share/wyr/"); }
+
+std::vector<std::string> files_lines(const char* argv0) {
+  const std::string home = find_home_dir(), states = state_dir(), shipped = shipped_dir(argv0);
+  return {
+      "Files:",
+      "   configuration (wyr.cfg, wyr.shl, *.wym)  " + home,
+      "   state (wyr.wsp, trust answers, copies)   " + (states.empty() ? std::string("none: HOME is not set") : states),
+      "   shipped (wyr.shl, read only)             " + (exists(shipped + "wyr.shl") ? shipped : "none in " + shipped),
+  };
 }
 
 void read_leading_options() {
@@ -134,7 +152,7 @@ void read_leading_options() {
       state.config_name = option_value(arg);
     } else {
       const char* value = option_value(arg);
-      state.workspace_path = *value ? full_path(value) : std::string(state.home_dir) + "wyr.wsp";
+      state.workspace_path = *value ? full_path(value) : default_workspace_path();
       state.workspace_mode = 1;
     }
     ++state.arg_index;
@@ -199,12 +217,14 @@ int initialize() {
   copy_path(state.start_dir, current_dir(), sizeof state.start_dir);
   remove_stale_temporaries("", {});  // of saves killed in this directory
 
-  // The help file: the current directory's, else the home directory's.
+  // The help file: the current directory's, else the home directory's, else the shipped one.
   std::string help = mode.help_file;
   if (exists(help))
     copy_path(mode.help_file, full_path(help), sizeof mode.help_file);
   else if (exists(std::string(state.home_dir) + help))
     copy_path(mode.help_file, std::string(state.home_dir) + help, sizeof mode.help_file);
+  else if (!help.empty() && help.find('/') == std::string::npos && exists(shipped_files_dir + help))
+    copy_path(mode.help_file, shipped_files_dir + help, sizeof mode.help_file);
   return 0;
 }
 
@@ -241,8 +261,9 @@ StartResult start_editor(int argc, char** argv) {
   state.locale_utf8 = locale_is_utf8();
 
   bool viewer = is_viewer_name(argv[0]);
-  copy_path(state.home_dir, find_home_dir(argv[0]), sizeof state.home_dir);
+  copy_path(state.home_dir, find_home_dir(), sizeof state.home_dir);
   shipped_syntax_file = find_shipped_syntax_file(program_dir(argv[0]));
+  shipped_files_dir = shipped_dir(argv[0]);
   argv[0] = state.home_dir;  // other subsystems build home-directory names from it
   prepare_emergency_saves();
   state.workspace_path = full_path("wyr.wsp");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace wyr {
 
@@ -23,8 +24,16 @@ bool answer_help_request(int argc, char** argv);
 // Whether the program name (a path) starts the viewer: its name part begins with "wyv".
 bool is_viewer_name(const char* argv0);
 // The configuration home directory: $WYRHOME, else $HOME, when it holds "wyr.cfg"; else the
-// program's own directory. A full path ending in "/".
-std::string find_home_dir(const char* argv0);
+// configuration directory ($XDG_CONFIG_HOME/wyr/ or ~/.config/wyr/), which need not exist; the
+// current directory when none of them is known. A full path ending in "/". The program's own
+// directory is never used: nothing is written beside the program.
+std::string find_home_dir();
+// Where the read-only files shipped with the program are: PREFIX/share/wyr/ for PREFIX/bin/wyr.
+std::string shipped_dir(const char* argv0);
+// The "Files" list ending the answer to --help: the directories in use.
+std::vector<std::string> files_lines(const char* argv0);
+// The shipped directory of this run, found at start.
+extern std::string shipped_files_dir;
 // Read the leading -v, -i and -w options from state.arg_index on.
 void read_leading_options();
 

@@ -297,9 +297,17 @@ void restore_entry(WindowRecord* w, const Entry& e, std::vector<FileRecord*>& fi
 
 }  // namespace
 
+std::string default_workspace_path() {
+  const std::string dir = state_dir();
+  return (dir.empty() ? std::string(state.home_dir) : dir) + "wyr.wsp";
+}
+
 int save_workspace(WindowRecord* w) {
   if (w && un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) != 0) return -1;
-  const std::string name = state.workspace_mode ? state.workspace_path : std::string(state.home_dir) + "wyr.wsp";
+  const std::string name = state.workspace_mode ? state.workspace_path : default_workspace_path();
+  // The state directory is made when it is first needed; a failure shows as the write's.
+  const std::string dir = state_dir();
+  if (!dir.empty() && name.compare(0, dir.size(), dir) == 0) make_dirs(dir);
   return write_workspace(w, name);
 }
 

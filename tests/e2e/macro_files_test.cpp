@@ -160,8 +160,12 @@ TEST(SaveMacro, AsksBeforeOverwritingAndSaysWhyItCannotWrite) {
 }
 
 TEST(LoadMacro, APatternOpensTheDirectoryList) {
-  Editor ed({.files = {{"a.txt", "\n"}, {"keys.wym", "s+f5 Macro \"q\"\n"}, {"other.wym", ""}}, .args = {"a.txt"}});
-  ed.keys("s+f3 enter \"k\" enter");  // the default "*.wym", then keys.wym picked from the list
+  // The default is every macro file of the configuration home.
+  Editor ed({.files = {{"a.txt", "\n"},
+                       {".wyrhome/.config/wyr/keys.wym", "s+f5 Macro \"q\"\n"},
+                       {".wyrhome/.config/wyr/other.wym", ""}},
+             .args = {"a.txt"}});
+  ed.keys("s+f3 enter \"k\" enter");  // keys.wym picked from the list
   EXPECT_EQ(lookup_key(K("s+f5")), cmd::Macro) << ed.screen();
 }
 

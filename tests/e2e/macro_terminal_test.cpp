@@ -27,7 +27,9 @@ TEST(SmokeMacros, RecordRepeatSaveAndLoadAgain) {
   dir.write("other.txt", lines("row", 3));
   dir.write("run.sh", "cd '" + dir.path() + "'\n'" WYR_BINARY "' list.txt\necho $? > rc1\n'" WYR_BINARY
                       "' other.txt\necho $? > rc2\nexec sleep 600\n");
-  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path()});
+  // No configuration file anywhere: macros go to the configuration directory, made when needed.
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'",
+            {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir / "home", "XDG_CONFIG_HOME=" + dir / "config"});
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.wait_for("item 2")) << tmux.capture();
 
@@ -53,9 +55,10 @@ TEST(SmokeMacros, RecordRepeatSaveAndLoadAgain) {
 
   // Save the macros, then the file, and end.
   tmux.send_keys({"S-F1"});
-  ASSERT_TRUE(tmux.wait_for("Name for macro file name: global.wym")) << tmux.capture();
+  const std::string macros = dir / "config/wyr/global.wym";
+  ASSERT_TRUE(tmux.wait_for("Name for macro file name: " + macros)) << tmux.capture();
   tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("global.wym").find("c+k x Macro") != std::string::npos; }))
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("config/wyr/global.wym").find("c+k x Macro") != std::string::npos; }))
       << tmux.capture();
   tmux.send_keys({"F4"});
   ASSERT_TRUE(tmux.wait_until([&] { return dir.read("rc1") == "0\n"; })) << tmux.capture();
@@ -64,8 +67,8 @@ TEST(SmokeMacros, RecordRepeatSaveAndLoadAgain) {
   // A new start knows nothing of the macro until it is loaded.
   ASSERT_TRUE(tmux.wait_for("row 3")) << tmux.capture();
   tmux.send_keys({"S-F3"});
-  ASSERT_TRUE(tmux.wait_for("Search path or file name for macro file : *.wym")) << tmux.capture();
-  tmux.send_text("global.wym");
+  ASSERT_TRUE(tmux.wait_for("Search path or file name for macro file : " + dir / "config/wyr/*.wym")) << tmux.capture();
+  tmux.send_text(macros);
   tmux.send_keys({"Enter", "C-k", "x", "C-k", "x", "F4"});
   ASSERT_TRUE(tmux.wait_until([&] { return dir.read("rc2") == "0\n"; })) << tmux.capture();
   EXPECT_EQ(dir.read("other.txt"), lines("row", 2, 2) + "row 3\n");

@@ -323,12 +323,13 @@ TEST(Syntax, LanguageWordsTabsKeysAndMacroFile) {
     EXPECT_EQ(ed.file(name), "y\tx\n") << name;
   }
   {
-    // SaveMacro offers a file named after the language.
+    // SaveMacro offers a file named after the language, in the configuration home.
     Editor ed({.files = {{"wyr.shl", kHooks}, {"a.d", "x\n"}}, .args = {"a.d"}, .keys = "y"});
     ed.keys("s+f1 enter");
-    EXPECT_TRUE(ed.exists("dash.wym")) << ed.screen();
-    EXPECT_NE(ed.file("dash.wym").find("; WYR \"dash\""), std::string::npos);
-    EXPECT_NE(ed.file("dash.wym").find("zz"), std::string::npos);
+    const std::string saved = ".wyrhome/.config/wyr/dash.wym";
+    EXPECT_TRUE(ed.exists(saved)) << ed.screen();
+    EXPECT_NE(ed.file(saved).find("; WYR \"dash\""), std::string::npos);
+    EXPECT_NE(ed.file(saved).find("zz"), std::string::npos);
   }
 }
 

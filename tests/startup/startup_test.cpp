@@ -123,24 +123,36 @@ TEST(HelpRequests, PrintExactTextsAndLeaveTheScreenAlone) {
     const char* arg;
     std::string expected;
   };
+  TempDir home;
   const std::string banner = usage_lines().front() + "\n";
+  // The help ends with the directories in use: here the build's own share/wyr/ is the shipped one.
+  const std::string shipped = std::filesystem::path(WYR_BINARY_DIR "/../share/wyr/").lexically_normal().string();
+  const std::string files = "Files:\n"
+                            "   configuration (wyr.cfg, wyr.shl, *.wym)  " + home.path() + "/.config/wyr/\n"
+                            "   state (wyr.wsp, trust answers, copies)   " + home.path() + "/.local/state/wyr/\n"
+                            "   shipped (wyr.shl, read only)             " + shipped + "\n\n";
+  const std::string help = banner + usage_lines()[1] + "\n" + kUsageTail + files;
   const Case cases[] = {
       {"--version", banner},
-      {"--help", banner + usage_lines()[1] + "\n" + kUsageTail},
-      {"-?", banner + usage_lines()[1] + "\n" + kUsageTail},
-      {"/?", banner + usage_lines()[1] + "\n" + kUsageTail},
+      {"--help", help},
+      {"-?", help},
+      {"/?", help},
       {"-G?", kRegexBox},
       {"-g?", kRegexBox},
       {"-??", kPatternBox},
   };
   for (const Case& c : cases) {
-    auto r = run_program({.args = {c.arg}});
+    auto r = run_program({.args = {c.arg},
+                          .env = {"HOME=" + home.path()},
+                          .unset_env = {"WYRHOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}});
     EXPECT_EQ(r.status, 0) << c.arg;
     EXPECT_EQ(r.out, c.expected) << c.arg;
     EXPECT_EQ(r.err, "") << c.arg;
     // Nothing written to the terminal: no escape sequences at all.
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << c.arg;
   }
+  // Asking creates nothing.
+  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
 TEST(HelpRequests, BannerNamesTheProgramAndEndsInAFullStop) {
@@ -172,48 +184,65 @@ TEST(ProgramName, ViewerByName) {
     EXPECT_EQ(is_viewer_name(c.argv0), c.viewer) << c.argv0;
 }
 
-class HomeDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    save("WYRHOME");
-    save("HOME");
-  }
-  void TearDown() override {
-    for (auto& [name, value] : saved_)
-      if (value.has_value())
-        setenv(name.c_str(), value->c_str(), 1);
+// Sets environment variables for one test and puts the old values back afterwards.
+class Environment {
+ public:
+  Environment() = default;
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+      if (it->second.has_value())
+        setenv(it->first.c_str(), it->second->c_str(), 1);
       else
-        unsetenv(name.c_str());
+        unsetenv(it->first.c_str());
   }
-  void save(const std::string& name) {
+  // A null value unsets the variable.
+  void set(const std::string& name, const char* value) {
     const char* v = std::getenv(name.c_str());
     saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    if (value)
+      setenv(name.c_str(), value, 1);
+    else
+      unsetenv(name.c_str());
   }
+
+ private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(HomeDir, EnvironmentDirectoryHoldingTheConfiguration) {
-  TempDir a, b;
-  a.write("wyr.cfg", "");
-  b.write("wyr.cfg", "");
-  // Otherwise the directory of the running program: here, the test program's.
-  const std::string program_dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-
-  setenv("WYRHOME", a.path().c_str(), 1);
-  setenv("HOME", b.path().c_str(), 1);
-  EXPECT_EQ(find_home_dir("wyr"), a.path() + "/");
-
-  unsetenv("WYRHOME");
-  EXPECT_EQ(find_home_dir("wyr"), b.path() + "/");
-
-  // A directory without the configuration file is not the home directory; nor is HOME looked at
-  // when WYRHOME is set.
-  TempDir empty;
-  setenv("WYRHOME", empty.path().c_str(), 1);
-  EXPECT_EQ(find_home_dir("wyr"), program_dir);
-  unsetenv("WYRHOME");
-  setenv("HOME", (empty.path() + "/").c_str(), 1);
-  EXPECT_EQ(find_home_dir("wyr"), program_dir);
+TEST(HomeDir, ConfigurationBesideTheEnvironmentElseTheConfigurationDirectory) {
+  TempDir with_cfg, other_cfg, plain, xdg;
+  with_cfg.write("wyr.cfg", "");
+  other_cfg.write("wyr.cfg", "");
+  const std::string a = with_cfg.path(), b = other_cfg.path(), e = plain.path(), x = xdg.path();
+  struct Case {
+    const char* what;
+    std::optional<std::string> wyrhome, home, xdg_config;
+    std::string expected;  // "." for the current directory
+  };
+  const Case cases[] = {
+      {"WYRHOME holding wyr.cfg wins", a, b, x, a + "/"},
+      {"then HOME holding wyr.cfg", std::nullopt, b + "/", x, b + "/"},
+      // WYRHOME set without the file: HOME is not looked at.
+      {"WYRHOME without wyr.cfg", e, b, std::nullopt, b + "/.config/wyr/"},
+      {"HOME without wyr.cfg", std::nullopt, e, std::nullopt, e + "/.config/wyr/"},
+      {"XDG_CONFIG_HOME", std::nullopt, e, x, x + "/wyr/"},
+      {"XDG_CONFIG_HOME not absolute", std::nullopt, e, std::string("rel"), e + "/.config/wyr/"},
+      {"XDG_CONFIG_HOME without HOME", std::nullopt, std::nullopt, x + "/", x + "/wyr/"},
+      {"empty WYRHOME and HOME", std::string(), std::string(), std::nullopt, "."},
+      {"nothing known", std::nullopt, std::nullopt, std::nullopt, "."},
+  };
+  for (const Case& c : cases) {
+    Environment env;
+    env.set("WYRHOME", c.wyrhome ? c.wyrhome->c_str() : nullptr);
+    env.set("HOME", c.home ? c.home->c_str() : nullptr);
+    env.set("XDG_CONFIG_HOME", c.xdg_config ? c.xdg_config->c_str() : nullptr);
+    const std::string expected = c.expected == "." ? std::filesystem::current_path().string() + "/" : c.expected;
+    EXPECT_EQ(find_home_dir(), expected) << c.what;
+  }
+  // Finding the directory makes none.
+  EXPECT_FALSE(std::filesystem::exists(e + "/.config"));
 }
 
 class LeadingOptions : public ::testing::Test {
@@ -244,11 +273,17 @@ TEST_F(LeadingOptions, ViewerConfigAndWorkspace) {
   EXPECT_STREQ(state.config_name, "my.cfg");
   EXPECT_EQ(state.arg_index, 2);
 
+  Environment env;
+  env.set("XDG_STATE_HOME", "/tmp/state");
   parse({"-i", "other.cfg", "-w"});
   EXPECT_STREQ(state.config_name, "other.cfg");  // -w leaves the configuration name alone
   EXPECT_EQ(state.workspace_mode, 1);
-  EXPECT_EQ(state.workspace_path, "/home/u/wyr.wsp");  // -w last: the home directory's
+  EXPECT_EQ(state.workspace_path, "/tmp/state/wyr/wyr.wsp");  // -w last: the state directory's
   EXPECT_EQ(state.arg_index, 4);
+  env.set("XDG_STATE_HOME", nullptr);
+  env.set("HOME", nullptr);
+  parse({"-w"});
+  EXPECT_EQ(state.workspace_path, "/home/u/wyr.wsp");  // none known: the configuration home's
 
   parse({"-w", "/tmp/x/session.wsp", "a.txt"});
   EXPECT_EQ(state.workspace_path, "/tmp/x/session.wsp");

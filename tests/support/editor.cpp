@@ -58,7 +58,7 @@ Editor::Editor(EditorSetup setup) {
   std::filesystem::create_directories(home());
   for (const auto& [name, content] : setup.files) dir_.write(name, content);
   if (!setup.config.empty()) dir_.write(".wyrhome/wyr.cfg", setup.config);
-  for (const char* name : {"WYRHOME", "HOME", "LC_ALL", "XDG_STATE_HOME"}) {
+  for (const char* name : {"WYRHOME", "HOME", "LC_ALL", "XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
     const char* v = std::getenv(name);
     old_env_.emplace_back(name, v ? v : std::string("\x01"));
   }
@@ -66,6 +66,7 @@ Editor::Editor(EditorSetup setup) {
   setenv("HOME", home().c_str(), 1);
   // Answers about trusting a directory's own configuration are kept under the home.
   setenv("XDG_STATE_HOME", (home() + "/.local/state").c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");  // the configuration directory is the home's own too
   setenv("LC_ALL", setup.locale.c_str(), 1);
   std::filesystem::current_path(dir_.path());
 
