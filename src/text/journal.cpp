@@ -438,10 +438,15 @@ void settle(FileRecord* f, Journal* j) {
   f->modified = current(j) != j->saved;
   f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
   // The windows' line numbers and offsets as the text now stands.
+  // A window keeps its line on the row it had: lines that came or went above it move the view
+  // with them rather than the line.
   for (WindowRecord* o : windows_on(f)) {
     if (!o->ll) continue;
+    const int32_t was = o->rline;
     o->rline = number_of(f, j, o->ll);
     line_at(f, o->rline, &o->bin_offset);
+    const int64_t row = std::clamp<int64_t>(int64_t{o->cline} + o->rline - was, o->first_row, o->bottom);
+    o->cline = static_cast<int16_t>(std::min<int64_t>(row, int64_t{o->first_row} + o->rline));
   }
 }
 

@@ -98,6 +98,19 @@ TEST(UndoRedo, EachCommandIsExactlyOneStep) {
   }
 }
 
+// Lines that come back above the cursor line push it down the window rather than scroll the
+// view: the cursor goes back to its line and row, the lines above it where they were.
+TEST(UndoRedo, TheViewStaysWhereItWas) {
+  Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}});
+  ed.keys("down");
+  const int row = state.window->cline;
+  const std::string screen = ed.window_area();
+  ed.keys("c+y down c+u a+bkspace a+bkspace");
+  EXPECT_EQ(state.window->rline, 2);
+  EXPECT_EQ(state.window->cline, row);
+  EXPECT_EQ(ed.window_area(), screen);
+}
+
 // The modified mark after each key of a script, without saving in between: an Undo or Redo back
 // to the text as loaded clears it, and Esc's return to the text on arrival is that text.
 TEST(UndoRedo, TheModifiedMarkFollowsTheText) {
