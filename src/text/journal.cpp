@@ -437,9 +437,9 @@ void drop_empty(Journal* j) {
 void settle(FileRecord* f, Journal* j) {
   f->modified = current(j) != j->saved;
   f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
-  // The windows' line numbers and offsets as the text now stands.
-  // A window keeps its line on the row it had: lines that came or went above it move the view
-  // with them rather than the line.
+  // The windows' line numbers and offsets as the text now stands. A window keeps its line on the
+  // row it had: lines that came or went above it move the line down or up the window, not the
+  // view.
   for (WindowRecord* o : windows_on(f)) {
     if (!o->ll) continue;
     const int32_t was = o->rline;
