@@ -37,15 +37,14 @@ bool wants_list(const std::string& name) {
          kind_of(name.c_str()) == ATTR_DIRECTORY;
 }
 
-// The line buffer must not outlive the lines of a file that is read again.
-void drop_line_buffer(const FileRecord* f) {
-  if (!state.lb.buff_node) return;
-  for (const TextLine* l = f->line_list; l; l = l->next)
-    if (l == state.lb.buff_node) {
-      state.lb.copied = 0;
-      state.lb.buff_node = nullptr;
-      return;
-    }
+// The line buffer must not outlive the lines of a file that is read again: the edits it holds
+// for a line of w's file go into the text first, as when the cursor leaves the line, so that
+// undoing the reading brings them back.
+int write_line_buffer(WindowRecord* w) {
+  if (!state.lb.buff_node) return 0;
+  for (TextLine* l = w->file_info->line_list; l; l = l->next)
+    if (l == state.lb.buff_node) return un_copy_line(l, w, true, tabs_expanded(w->file_info));
+  return 0;
 }
 
 int insert_file(WindowRecord* w, const std::string& name) {
@@ -84,7 +83,7 @@ int insert_file(WindowRecord* w, const std::string& name) {
 // line number where the file is still long enough.
 int read_again(WindowRecord* w) {
   FileRecord* f = w->file_info;
-  drop_line_buffer(f);
+  if (write_line_buffer(w) != 0) return -1;
   TextLine* top = f->line_list;
   TextLine* end = f->line_list_end;
   // The lines go one by one from the end, so that the undo journal keeps them: a revert can be
