@@ -16,6 +16,7 @@
 #include "startup/command_line.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
+#include "text/disk_change.h"
 #include "text/journal.h"
 #include "text/load_commands.h"
 #include "core/state.h"
@@ -58,6 +59,9 @@ void on_becoming_current() {
   if (!w || (w == last_current && w->file_info == last_current_file)) return;
   last_current = w;
   last_current_file = w->file_info;
+  const DiskChange change = disk_change(w->file_info);
+  if (change != DiskChange::Changed && change != DiskChange::Replaced) return;
+  update_screen(w);  // a question about the file is asked over the window as it now is
   reload_if_changed(w, false);
 }
 

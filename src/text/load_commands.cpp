@@ -1,5 +1,8 @@
 #include "text/load_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -216,6 +219,9 @@ int reload_if_changed(WindowRecord* w, bool without_asking) {
   // A file removed keeps its text: the next save asks before writing it again.
   if (change == DiskChange::None || change == DiskChange::Removed) return 0;
   if (same_identity(now, f->disk_kept)) return 0;  // the user kept the text over this one
+  // Only a file that can be read takes the text's place (a directory or a pipe never does).
+  struct stat st;
+  if (stat(f->file_name, &st) != 0 || !S_ISREG(st.st_mode) || access(f->file_name, R_OK) != 0) return 0;
   const int row = w->visible ? w->bottom : disp.message_line;
   if (f->modified && !without_asking &&
       !ask(build_question("'", f->file_name, "' changed on disk. Reload and lose your changes?"), row)) {

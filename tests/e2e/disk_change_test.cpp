@@ -3,6 +3,7 @@
 // window shows the new text when it becomes current again (one Undo brings the old back).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -209,6 +210,12 @@ TEST(FilesChangedOnDisk, AnUnmodifiedWindowIsReadAgainWhenItBecomesCurrent) {
        },
        "again\n"},
       {"removed: the text stays", [](const std::string& p) { unlink(p.c_str()); }, "one\ntwo\n"},
+      {"replaced by a directory: the text stays",
+       [](const std::string& p) {
+         unlink(p.c_str());
+         ASSERT_EQ(mkdir(p.c_str(), 0700), 0);
+       },
+       "one\ntwo\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
