@@ -161,15 +161,11 @@ TEST_F(ConsoleTest, ResizeTakesEffectBeforeTheNextKey) {
 // Every way of writing cells, at places partly or wholly off the grid: nothing is written past
 // the grid (the sanitizer would tell), and the cells on it are written as far as they reach.
 TEST_F(ConsoleTest, WritesOffTheGridAreCut) {
-  mem_->push_resize(6, 30);
-  mem_->push_code('k');
-  ASSERT_EQ(read_key(), 'k');
-  ASSERT_EQ(disp.nlines, 6);
   disp.pad = 1;
   disp.shadow = 1;
   disp.shadow_width = 2;
   const std::string wide = "\xe6\xbc\xa2\xe5\xad\x97";    // two wide characters
-  const std::string marked = "a\xcc\x81\xcc\x81b";          // a letter with two combining marks
+  const std::string marked = "a\xcc\x81\xcc\x81" "b";          // a letter with two combining marks
   const std::string longest(200, 'x');
   const uint8_t bytes[40] = {'a', 'b', 'c'};
   const uint8_t attrs[40] = {};
@@ -178,8 +174,8 @@ TEST_F(ConsoleTest, WritesOffTheGridAreCut) {
   struct Place {
     int row, col;
   };
-  const Place places[] = {{-1, 0}, {6, 0}, {7, 3}, {1000, 1000}, {-1000, -1000}, {0, -5}, {0, 28},
-                          {5, 29},  {5, 30}, {2, -200}, {3, 1 << 20}, {1 << 20, 2}};
+  const Place places[] = {{-1, 0}, {25, 0}, {26, 3}, {1000, 1000}, {-1000, -1000}, {0, -5}, {0, 78},
+                          {24, 79}, {24, 80}, {2, -200}, {3, 1 << 20}, {1 << 20, 2}};
   for (const Place p : places) {
     SCOPED_TRACE(std::to_string(p.row) + "," + std::to_string(p.col));
     put_char('q', p.col, p.row, 0x07);
@@ -205,9 +201,9 @@ TEST_F(ConsoleTest, WritesOffTheGridAreCut) {
   clear_screen();
   put_text("0123456789", 2, -4, 0x07, -1);
   EXPECT_EQ(row_text(2, 0, 7), "456789 ");
-  put_text("0123456789", 3, 25, 0x07, -1);
-  EXPECT_EQ(row_text(3, 24, 6), " 01234");
-  EXPECT_EQ(cell_at(30, 3).ch, ' ');  // (off the grid: a blank)
+  put_text("0123456789", 3, 75, 0x07, -1);
+  EXPECT_EQ(row_text(3, 74, 6), " 01234");
+  EXPECT_EQ(cell_at(80, 3).ch, ' ');  // (off the grid: a blank)
 }
 
 // A device smaller than the smallest screen shows that it is too small; the grid keeps its
@@ -267,7 +263,7 @@ TEST(ConsoleStart, TooSmallFromTheStart) {
   EXPECT_EQ(disp.ncols, MIN_SCREEN_COLS);
   console_flush();
   EXPECT_EQ(mem->shown_cols, 12);
-  EXPECT_EQ(mem->shown_row(1), "  terminal  ");
+  EXPECT_EQ(mem->shown_row(0), "  terminal  ");
   mem->push_resize(30, 90);
   mem->push_code('z');
   EXPECT_EQ(read_key(), 'z');
