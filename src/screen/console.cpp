@@ -37,8 +37,9 @@ std::string shown_title;  // the terminal's window title as last set
 int before_rows = 0, before_cols = 0;
 std::vector<std::pair<int, int>> moved_rows;
 ScreenOverlay* overlays = nullptr;  // the innermost open one
-// The device is smaller than the smallest screen the editor works with: it shows only that it is
-// too small, the grid keeps its last workable size, and keys wait (held) until it grows again.
+// The device is smaller than the smallest screen the editor works with, or than an open box
+// needs: it shows only that it is too small, the grid keeps its last workable size, and keys
+// wait (held) until it grows again.
 bool too_small = false;
 int device_rows = 0, device_cols = 0;
 struct HeldKey {
@@ -114,11 +115,8 @@ bool (*on_resize)();
 
 ScreenOverlay::ScreenOverlay(std::function<void()> redraw, int box_height, int box_width)
     : redraw_(std::move(redraw)), outer_(overlays) {
-  if (box_height > 0 && box_width > 0) {
-    // The box, its blank frame on either side, its shadow, and the mode line below it.
-    rows_needed_ = std::min(box_height + 2, rows_);
-    cols_needed_ = std::min(box_width + 2 + std::max<int>(disp.shadow_width, 0), cols_);
-  }
+  rows_needed_ = std::clamp(box_height, 0, rows_);
+  cols_needed_ = std::clamp(box_width, 0, cols_);
   overlays = this;
 }
 

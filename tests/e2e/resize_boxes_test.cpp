@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "screen/console.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -28,8 +29,8 @@ struct Size {
 
 // Down to 2x2 and back, through sizes too small for the editor, too small for a box only, and
 // the odd shapes between.
-const Size kSizes[] = {{20, 60}, {14, 50}, {12, 40}, {6, 30},  {5, 20},   {2, 2},   {1, 1},
-                       {10, 40}, {3, 120}, {60, 12}, {11, 41}, {40, 160}, {18, 70}, {25, 80}};
+const Size kSizes[] = {{20, 60}, {14, 50}, {12, 40}, {6, 30},  {5, 20},   {2, 2},  {1, 1},   {4, 30}, {10, 40},
+                       {3, 120}, {60, 12}, {5, 31},  {11, 41}, {40, 160}, {7, 35}, {18, 70}, {25, 80}};
 
 struct Case {
   const char* what;
@@ -87,8 +88,8 @@ const Case kCases[] = {
 };
 
 TEST(ResizeBoxes, EveryBoxLivesThroughSizesDownToTwoByTwo) {
-  // Opened on a screen that holds it, and on the smallest screen, which holds few of them.
-  for (const Size start : {Size{25, 80}, Size{10, 40}}) {
+  // Opened on a screen that holds it, and on small screens that hold few of them.
+  for (const Size start : {Size{25, 80}, Size{10, 40}, Size{MIN_SCREEN_ROWS, MIN_SCREEN_COLS}}) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(std::string(c.what) + " opened at " + std::to_string(start.cols) + "x" + std::to_string(start.rows));
       const bool whole = start.rows == 25;

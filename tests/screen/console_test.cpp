@@ -214,7 +214,7 @@ TEST_F(ConsoleTest, TooSmallADeviceHoldsTheKeysUntilItGrows) {
     int rows, cols;
     const char* middle;  // what the middle row of the device shows
   };
-  const Size sizes[] = {{5, 20}, {2, 2}, {9, 80}, {25, 39}, {1, 18}};
+  const Size sizes[] = {{5, 20}, {2, 2}, {3, 80}, {25, 29}, {1, 18}};
   for (const Size sz : sizes) {
     SCOPED_TRACE(std::to_string(sz.cols) + "x" + std::to_string(sz.rows));
     mem_->push_resize(sz.rows, sz.cols);
