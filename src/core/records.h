@@ -60,6 +60,21 @@ constexpr int16_t DIRTY_RULER = 0x4;    // the current window's ruler row
 struct UndoRecord;
 struct Journal;
 
+// Which file on disk a name led to and how it stood: enough to tell that another program wrote
+// to it, replaced it or removed it since. known is 0 when nothing was on disk.
+struct DiskIdentity {
+  uint64_t device;
+  uint64_t inode;
+  int64_t size;
+  int64_t mtime;  // nanoseconds since the epoch
+  int16_t known;
+};
+
+inline bool same_identity(const DiskIdentity& a, const DiskIdentity& b) {
+  if (!a.known || !b.known) return a.known == b.known;
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtime == b.mtime;
+}
+
 // One open file. Created zero-filled; files form a doubly linked list.
 struct FileRecord {
   TextLine* line_list;       // top-of-file line
@@ -94,6 +109,8 @@ struct FileRecord {
   const char* base_name;  // the name part of file_name
   int16_t file_attrib;
   int64_t ftime;  // modification time in nanoseconds since the epoch, when opened or last saved
+  DiskIdentity disk;       // the file on disk as it was read or last written by us
+  DiskIdentity disk_kept;  // a later state on disk the user chose not to read: not offered again
   // The block, when this file holds one.
   int16_t block_type;
   int16_t block_bc;

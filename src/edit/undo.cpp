@@ -114,12 +114,6 @@ int undo_command(WindowRecord* w, cmd::CommandId) {
     return 0;
   }
   if (!change) return -1;
-  if (w->rline != line) {
-    // Away from the change: the first Undo shows where it is.
-    place(w, line, col);
-    show_word(STATUS_UNDO_PLACE);
-    return 0;
-  }
   StepPlace at;
   if (journal_undo(w, &at) < 0) return -1;
   after_step(w, at.line, at.col);

@@ -24,7 +24,8 @@ struct UndoRecord {
 
 // RestoreLine: while the line buffer holds the cursor line, switch between its text on arrival
 // and its edited text (the DIRTY bit, the file's modified flag and the cursor column follow).
-// Nothing otherwise. Always 0.
+// Each switch is a change of the text that Undo takes back. Nothing otherwise; -1 only when the
+// line could not be written.
 int restore_line(WindowRecord* w, cmd::CommandId);
 // RetrieveLine: the newest line of the history goes back into the file above the cursor line
 // and becomes the cursor line. Nothing with an empty history or on the top-of-file line; -1 only
@@ -38,7 +39,7 @@ void journal_note_move(WindowRecord* w, int kind);
 void free_undo_journal(FileRecord* f);
 
 // Undo: take back the newest change of the current file's text, the cursor going where it was
-// (a first Undo away from that place only goes there); with moves recorded, the newest move is
+// before the change, wherever it is now; with moves recorded, the newest move is
 // taken back when it is newer than the newest change. Redo: apply again what Undo took back.
 // -1 when there is nothing to take back or apply.
 int undo_command(WindowRecord* w, cmd::CommandId);

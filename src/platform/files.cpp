@@ -125,6 +125,37 @@ int file_time(const char* name, int64_t* ns) {
   return 0;
 }
 
+namespace {
+
+DiskIdentity identity_from(const struct stat& st) {
+  DiskIdentity id{};
+  id.device = static_cast<uint64_t>(st.st_dev);
+  id.inode = static_cast<uint64_t>(st.st_ino);
+  id.size = static_cast<int64_t>(st.st_size);
+  id.mtime = mtime_of(st);
+  id.known = 1;
+  return id;
+}
+
+}  // namespace
+
+DiskIdentity disk_identity(const char* name, int* error) {
+  struct stat st;
+  const int rc = stat(name, &st);
+  if (rc != 0 || device_error()) {
+    if (error) *error = rc != 0 ? errno : EIO;
+    return DiskIdentity{};
+  }
+  if (error) *error = 0;
+  return identity_from(st);
+}
+
+DiskIdentity disk_identity_of_fd(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return DiskIdentity{};
+  return identity_from(st);
+}
+
 int set_file_time(const char* name, int64_t ns) {
   int64_t sec = ns / 1000000000;
   int64_t rem = ns % 1000000000;

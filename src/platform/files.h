@@ -43,6 +43,12 @@ int set_file_attributes(const char* name, int bits);
 int file_time(const char* name, int64_t* ns);
 int set_file_time(const char* name, int64_t ns);
 
+// The identity of what the name leads to now (a link is followed), or of an open file. An
+// identity with known 0 when there is nothing there or it cannot be looked at; *error (when
+// given) then holds errno, ENOENT for a name that is not there.
+DiskIdentity disk_identity(const char* name, int* error = nullptr);
+DiskIdentity disk_identity_of_fd(int fd);
+
 // The current directory in normal form, ending in "/" ("/home/u/src/", "/"); empty when it
 // cannot be found.
 std::string current_dir();

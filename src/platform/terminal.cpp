@@ -754,8 +754,6 @@ bool TerminalConsole::check_size() {
     encoder_.invalidate();
     repaint = true;
   }
-  rows = std::max(rows, kMinRows);
-  cols = std::max(cols, kMinCols);
   if (rows != rows_ || cols != cols_) {
     rows_ = rows;
     cols_ = cols;

@@ -172,9 +172,6 @@ class TerminalConsole : public ConsoleDevice {
   void set_title(std::string_view title) override;
   bool take_break() override;
 
-  // The smallest screen the editor works with; a smaller terminal shows the top left of it.
-  static constexpr int kMinRows = 10, kMinCols = 40;
-
  private:
   // Read what the terminal sent, waiting up to timeout_ms (-1: until something happens).
   // 1 bytes came, 0 nothing (timeout or a signal), -1 the terminal is gone. at_rest: the editor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <utility>
 
 #include "config/keymap.h"
@@ -36,13 +37,33 @@ std::string shown_title;  // the terminal's window title as last set
 int before_rows = 0, before_cols = 0;
 std::vector<std::pair<int, int>> moved_rows;
 ScreenOverlay* overlays = nullptr;  // the innermost open one
+// The device is smaller than the smallest screen the editor works with, or than an open box
+// needs: it shows only that it is too small, the grid keeps its last workable size, and keys
+// wait (held) until it grows again.
+bool too_small = false;
+int device_rows = 0, device_cols = 0;
+struct HeldKey {
+  KeyEvent ev;
+  std::string paste;
+};
+std::deque<HeldKey> held;  // keys typed while the device was too small, the oldest first
 
 bool inside(int col, int row) { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
-Cell& at(int col, int row) { return grid[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)]; }
+// Every cell of the grid is reached through here: a place off the grid gives a scratch cell,
+// whatever the caller asked for, so no writer can go past the grid's rows and columns.
+Cell& at(int col, int row) {
+  if (!inside(col, row)) {
+    static Cell scratch;
+    scratch = Cell{' ', 0x07};
+    return scratch;
+  }
+  return grid[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
+}
 
 // Put a cell, never leaving half of a wide character behind: the other half of one that is
-// overwritten becomes a blank.
+// overwritten becomes a blank. A place off the grid is left alone.
 void store(int col, int row, const Cell& cell) {
+  if (!inside(col, row)) return;
   Cell& old = at(col, row);
   // (The left half only while it still shows a wide character: a run written left to right has
   // just put its own character there.)
@@ -92,8 +113,20 @@ BoxArea box_area(int width, int height, int top, int left) {
 
 bool (*on_resize)();
 
-ScreenOverlay::ScreenOverlay(std::function<void()> redraw) : redraw_(std::move(redraw)), outer_(overlays) {
+ScreenOverlay::ScreenOverlay(std::function<void()> redraw, int box_height, int box_width)
+    : redraw_(std::move(redraw)), outer_(overlays) {
+  rows_needed_ = std::clamp(box_height, 0, rows_);
+  cols_needed_ = std::clamp(box_width, 0, cols_);
   overlays = this;
+}
+
+void size_needed(int* rows, int* cols) {
+  *rows = MIN_SCREEN_ROWS;
+  *cols = MIN_SCREEN_COLS;
+  for (const ScreenOverlay* o = overlays; o; o = o->outer_) {
+    *rows = std::max(*rows, o->rows_needed_);
+    *cols = std::max(*cols, o->cols_needed_);
+  }
 }
 
 ScreenOverlay::~ScreenOverlay() {
@@ -139,6 +172,43 @@ int shadow_width_for(int cols, int) {
   return cols < 80 ? 1 : 2;
 }
 
+namespace {
+
+// What the device shows while it is too small: the words, as many as fit, and the size needed.
+void present_too_small() {
+  const int rows = device_rows, cols = device_cols;
+  std::vector<Cell> frame(static_cast<size_t>(rows) * static_cast<size_t>(cols), Cell{' ', 0x07});
+  std::vector<std::string> lines;
+  constexpr std::string_view words = "terminal too small";
+  if (static_cast<int>(words.size()) <= cols)
+    lines.emplace_back(words);
+  else
+    lines = {"terminal", "too", "small"};
+  int need_rows, need_cols;
+  size_needed(&need_rows, &need_cols);
+  const std::string need = std::to_string(need_cols) + "x" + std::to_string(need_rows);
+  if (static_cast<int>(lines.size()) < rows) lines.push_back("need " + need);
+  const int first = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size() && first + static_cast<int>(i) < rows; ++i) {
+    const std::string& l = lines[i];
+    const int width = std::min(cols, static_cast<int>(l.size()));
+    const int left = (cols - width) / 2;
+    for (int c = 0; c < width; ++c)
+      frame[static_cast<size_t>(first + static_cast<int>(i)) * static_cast<size_t>(cols) + static_cast<size_t>(left + c)] =
+          Cell{static_cast<char32_t>(l[static_cast<size_t>(c)]), 0x07};
+  }
+  console_device()->present(frame, rows, cols, 0, -1, shape_);
+}
+
+// Too small for the editor, or for a box that is open.
+bool below_minimum(int rows, int cols) {
+  int need_rows, need_cols;
+  size_needed(&need_rows, &need_cols);
+  return rows < need_rows || cols < need_cols;
+}
+
+}  // namespace
+
 int console_init() {
   if (!console_device()) return -1;
   int rows = 25, cols = 80;
@@ -147,6 +217,13 @@ int console_init() {
   opened = true;
   mouse_on = false;
   shown_title.clear();
+  held.clear();
+  device_rows = rows;
+  device_cols = cols;
+  too_small = below_minimum(rows, cols);
+  // A device too small to begin with: the editor lays itself out for the smallest screen.
+  rows = std::max(rows, MIN_SCREEN_ROWS);
+  cols = std::max(cols, MIN_SCREEN_COLS);
   rows_ = cols_ = 0;
   grid.clear();
   resize_grid(rows, cols);
@@ -343,6 +420,13 @@ void console_flush() {
   if (!console_device() || !opened) return;
   int rows, cols;
   if (console_device()->resized(&rows, &cols) && rows > 0 && cols > 0) {
+    device_rows = rows;
+    device_cols = cols;
+  }
+  too_small = below_minimum(device_rows, device_cols);
+  if (!too_small && (device_rows != rows_ || device_cols != cols_)) {
+    rows = device_rows;
+    cols = device_cols;
     if (!size_changed) {
       before_rows = rows_;
       before_cols = cols_;
@@ -354,8 +438,12 @@ void console_flush() {
     disp.message_line = static_cast<int16_t>(rows - 2);
     size_changed = true;
   }
-  bool hidden = cur_row < 0 || cur_row >= rows_;
-  console_device()->present(grid, rows_, cols_, cur_col, hidden ? -1 : cur_row, shape_);
+  if (too_small) {
+    present_too_small();
+  } else {
+    const bool hidden = cur_row < 0 || cur_row >= rows_ || cur_col < 0 || cur_col >= cols_;
+    console_device()->present(grid, rows_, cols_, cur_col, hidden ? -1 : cur_row, shape_);
+  }
   last_flush = std::chrono::steady_clock::now();
 }
 
@@ -373,7 +461,7 @@ bool frame_can_wait() {
 int key_ready() {
   if (console_break()) return 1;
   console_flush_throttled();
-  const bool waiting = console_device() && opened && console_device()->key_waiting();
+  const bool waiting = console_device() && opened && ((!too_small && !held.empty()) || console_device()->key_waiting());
   console_break();  // polling may have taken a Ctrl+C out of the keys as a break
   return waiting ? 1 : 0;
 }
@@ -416,14 +504,29 @@ uint32_t read_key() {
       continue;  // show it (and take up a further change) before waiting
     }
     KeyEvent ev;
-    if (!console_device()->next_key(&ev)) {
-      state.stop = 1;
-      return 0;
+    std::string paste;
+    if (!too_small && !held.empty()) {
+      // What was typed while the device was too small, now that what it goes to is shown.
+      ev = held.front().ev;
+      paste = std::move(held.front().paste);
+      held.pop_front();
+    } else {
+      if (!console_device()->next_key(&ev)) {
+        state.stop = 1;
+        return 0;
+      }
+      if (ev.resized) continue;
+      if (ev.paste) paste = console_device()->take_paste();
+      if (too_small) {
+        // Nothing the keys would go to can be seen: they wait. A mouse report points at
+        // nothing shown and goes.
+        if (!ev.mouse) held.push_back(HeldKey{ev, std::move(paste)});
+        continue;
+      }
     }
-    if (ev.resized) continue;
     if (ev.menu) return KEY_COMMAND | cmd::PullDown;
     if (ev.text) last_text = ev.text;
-    if (ev.paste) last_paste = console_device()->take_paste();
+    if (ev.paste) last_paste = std::move(paste);
     if (ev.mouse) last_mouse = ev;
     // Encoding and the key map; nothing (a sequence's first key, a graphic set chosen, a key out
     // of range) means read again.
@@ -433,6 +536,7 @@ uint32_t read_key() {
 }
 
 void flush_keys() {
+  held.clear();
   if (!console_device() || !opened) return;
   KeyEvent ev;
   while (console_device()->key_waiting() && console_device()->next_key(&ev)) {

@@ -19,6 +19,12 @@
 
 namespace wyr {
 
+// The smallest screen the editor works with: a window's header and a text row above the message
+// and mode lines, and room for the start of the mode line. A smaller device shows "terminal too
+// small" until it grows again; the editor keeps its screen of the last workable size meanwhile,
+// and the keys typed then wait until it is shown again.
+constexpr int MIN_SCREEN_ROWS = 4, MIN_SCREEN_COLS = 30;
+
 // Screen operations. Coordinates are screen cells; nothing wraps; output past an edge is cut off.
 int console_init();
 void console_exit();
@@ -85,17 +91,25 @@ extern bool (*on_resize)();
 // the new size (saving afresh what it covers, at its new place); then it goes on waiting for the
 // key. An overlay without a redraw stands for a mode that the change of size ends (sizing
 // windows): the read gives Esc.
+//
+// An overlay that draws a box of box_height rows and box_width columns (its frame; the padding
+// and shadow around it may be cut) needs a screen that holds it, or at least as much of it as
+// the screen held when it opened: on a smaller screen the device shows "terminal too small"
+// instead, and the keys wait until the box can be shown again, so none goes to a box that cannot
+// be seen. A size of 0 needs nothing that way.
 class ScreenOverlay {
  public:
-  explicit ScreenOverlay(std::function<void()> redraw);
+  explicit ScreenOverlay(std::function<void()> redraw, int box_height = 0, int box_width = 0);
   ~ScreenOverlay();
   ScreenOverlay(const ScreenOverlay&) = delete;
   ScreenOverlay& operator=(const ScreenOverlay&) = delete;
 
  private:
   friend bool redraw_overlays();
+  friend void size_needed(int* rows, int* cols);
   std::function<void()> redraw_;
   ScreenOverlay* outer_;
+  int rows_needed_ = 0, cols_needed_ = 0;
 };
 // Where a row of the screen before the last change of size is now: the message line and the
 // mode line stay the message and mode lines, a window's bottom row follows its window (to the

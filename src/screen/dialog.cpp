@@ -121,7 +121,7 @@ int run_dialog(DialogItem* items, DialogCallback callback) {
     show_box(d, under);
     if (label >= 0) draw_dialog_item(d, label, true);
     place = FieldPlace{d.left + items[d.current].x, d.top + items[d.current].y, items[d.current].kind};
-  });
+  }, d.height, d.width);
   int result = -1;
   bool abandoned = false;
   for (;;) {

@@ -97,7 +97,7 @@ int show_box_rows(const std::vector<std::string>& rows, int row, int col, const 
     move_box(&row, &col, height, width);
     save_box(under, width, height, row, col);
     draw();
-  });
+  }, height, width);
   draw();
   const int result = wait();
   restore_box(under, width, height, row, col);

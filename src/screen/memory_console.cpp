@@ -51,10 +51,27 @@ void MemoryConsole::show_screen(int which) {
   shown_screen = which;
 }
 
-void MemoryConsole::present(const std::vector<Cell>&, int, int, int, int, int) { ++presents; }
+void MemoryConsole::present(const std::vector<Cell>& grid, int rows, int cols, int, int, int) {
+  ++presents;
+  shown = grid;
+  shown_rows = rows;
+  shown_cols = cols;
+}
+
+std::string MemoryConsole::shown_row(int row) const {
+  std::string out;
+  if (row < 0 || row >= shown_rows) return out;
+  for (int c = 0; c < shown_cols; ++c) {
+    const char32_t ch = shown[static_cast<size_t>(row) * static_cast<size_t>(shown_cols) + static_cast<size_t>(c)].ch;
+    out += ch < 0x80 ? static_cast<char>(ch) : '?';
+  }
+  return out;
+}
 
 bool MemoryConsole::key_waiting() {
-  while (!script_.empty() && script_.front().rows > 0) {
+  // One change of size at a time: the next is taken once the console has seen this one, so a
+  // run of sizes is gone through size by size.
+  if (!resize_pending_ && !script_.empty() && script_.front().rows > 0) {
     rows_ = script_.front().rows;
     cols_ = script_.front().cols;
     resize_pending_ = true;
@@ -68,6 +85,12 @@ bool MemoryConsole::next_key(KeyEvent* ev) {
   if (!key_waiting()) {
     ran_out = true;
     return false;
+  }
+  if (script_.front().rows > 0) {
+    // A further change of size waits behind the one the console has not taken yet.
+    *ev = KeyEvent{};
+    ev->resized = true;
+    return true;
   }
   if (before_key) before_key();
   *ev = script_.front().ev;

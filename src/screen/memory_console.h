@@ -29,6 +29,11 @@ class MemoryConsole : public ConsoleDevice {
 
   // What the device saw.
   int presents = 0;
+  // The last frame presented (the grid, or what is shown instead of it), and a row of it as
+  // text (a character outside ASCII as '?').
+  std::vector<Cell> shown;
+  int shown_rows = 0, shown_cols = 0;
+  std::string shown_row(int row) const;
   // Full repaints asked for (a terminal would be sent every cell again).
   int full_repaints = 0;
   int shown_screen = 0;

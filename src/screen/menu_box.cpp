@@ -139,7 +139,7 @@ int32_t run_menu(MenuRecord* m, int row, int col, MenuEnd* how, MenuBarMove* bar
     draw_box(m, row, col);
     draw_shadow(m->width, m->count, row, col);
     set_cursor(-1, -1);
-  });
+  }, 0, m->width);  // (a long menu on a short screen shows its top, as when it opened there)
   int32_t result = -1;
   // Accept the current item: its binding, or what its pop-out ends with. false to go on here.
   const auto accept = [&]() {

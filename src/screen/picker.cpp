@@ -244,7 +244,8 @@ void Picker::follow_screen() {
 int Picker::run(int* index) {
   set_cursor(-1, -1);
   draw_frame_lines();
-  const ScreenOverlay overlay([this] { follow_screen(); });
+  // The list can shrink to one row: the box needs its frame and that row.
+  const ScreenOverlay overlay([this] { follow_screen(); }, given_.box_height - given_.rows + 1, l_.box_width);
   for (;;) {
     draw_entries();
     const Stroke key = static_cast<Stroke>(read_key());

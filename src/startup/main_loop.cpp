@@ -1,8 +1,13 @@
 #include "startup/main_loop.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "block/block.h"
+#include "config/colours.h"
 #include "config/keymap.h"
 #include "macro/macro.h"
 #include "screen/console.h"
@@ -11,8 +16,10 @@
 #include "startup/command_line.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
+#include "text/disk_change.h"
 #include "text/emergency.h"
 #include "text/journal.h"
+#include "text/load_commands.h"
 #include "core/state.h"
 
 namespace wyr {
@@ -42,20 +49,64 @@ std::string terminal_title(const WindowRecord* w) {
   return name ? std::string(name) + " - wyr" : std::string("wyr");
 }
 
+// The window current when the last key was read, and its file.
+const WindowRecord* last_current = nullptr;
+const FileRecord* last_current_file = nullptr;
+
+// A window that has become current shows its file as it is on disk now, unless the user's
+// changes stand in the way (then the user is asked).
+void on_becoming_current() {
+  WindowRecord* w = state.window;
+  if (!w || (w == last_current && w->file_info == last_current_file)) return;
+  last_current = w;
+  last_current_file = w->file_info;
+  const DiskChange change = disk_change(w->file_info);
+  if (change != DiskChange::Changed && change != DiskChange::Replaced) return;
+  update_screen(w);  // a question about the file is asked over the window as it now is
+  reload_if_changed(w, false);
+}
+
+// A note for the user on the message row while the next key is awaited; when the key comes, what
+// was under it comes back.
+class PassingNote {
+ public:
+  explicit PassingNote(std::string text) : text_(std::move(text)) { show(); }
+  ~PassingNote() { restore_row(row_, under_); }
+  PassingNote(const PassingNote&) = delete;
+  PassingNote& operator=(const PassingNote&) = delete;
+
+ private:
+  void show() {
+    row_ = disp.message_line;
+    save_row(row_, under_);
+    const int n = put_text(text_, row_, 0, colour_of(Colour::MessageLine), std::max(0, disp.ncols - 1));
+    fill(' ', disp.ncols - n, n, row_, colour_of(Colour::Text));
+  }
+
+  std::string text_;
+  int row_ = 0;
+  std::vector<Cell> under_;
+  ScreenOverlay overlay_{[this] { show(); }};  // shown again after a change of size
+};
+
 }  // namespace
 
 void main_loop_turn() {
+  on_becoming_current();
   WindowRecord* w = state.window;
   end_macro_pause();  // a pause in the last command's prompts is over
+  std::optional<PassingNote> note;
   if (frame_can_wait()) {
     ceh_flag = 0;  // keys are waiting: the screen catches up after them
   } else {
     before_key(w);
     set_console_mouse(mode.mouse != 0);
     set_console_title(terminal_title(w));
+    if (std::string text = take_reload_note(); !text.empty()) note.emplace(std::move(text));
   }
   state.keys_only = 1;
   state.key_pressed = static_cast<int32_t>(read_key());
+  note.reset();
   if (state.stop) return;  // no key will come
   state.command = static_cast<int16_t>(lookup_key(state.key_pressed));
   after_key(w);

@@ -85,9 +85,12 @@ class TextStore {
 
 struct Step {
   uint64_t serial = 0;
+  uint64_t text = 0;            // which text the file has after it: its serial, or an earlier
+                                // step's text that it brought back
   uint32_t command_serial = 0;  // the last command that added to it
   int16_t command = 0;
   int commands = 1;             // commands grouped into it
+  bool continued = true;        // a later command may still join it (a played macro never)
   int32_t line_before = 0, line_after = 0;
   int16_t col_before = 0, col_after = 0;
   std::deque<Entry> entries;  // (a deque: growing it never copies what it holds)
@@ -103,8 +106,8 @@ struct Step {
 struct Journal {
   std::deque<Step> done;
   std::vector<Step> undone;
-  uint64_t base = 0;     // the serial of the text before the oldest step kept
-  uint64_t saved = 0;    // the serial of the text as last saved (or loaded)
+  uint64_t base = 0;     // the text before the oldest step kept
+  uint64_t saved = 0;    // the text as last saved (or loaded)
   uint64_t buffer_step = 0;  // the step the line buffer's unwritten changes belong to
   size_t bytes = 0;
   // The line noted last and its number: where the next search for a line starts.
@@ -125,7 +128,16 @@ Journal* journal_of(FileRecord* f) {
   return f->journal;
 }
 
-uint64_t current(const Journal* j) { return j->done.empty() ? j->base : j->done.back().serial; }
+uint64_t current(const Journal* j) { return j->done.empty() ? j->base : j->done.back().text; }
+
+// The cursor where the command running now found it: its place when the command before ended.
+struct CommandStart {
+  const FileRecord* file = nullptr;
+  uint32_t after_command = 0;
+  int32_t line = 0;
+  int16_t col = 0;
+};
+CommandStart command_start;
 
 // Line l's text kept in the step.
 Piece keep_line(Step& s, const TextLine* l) { return s.keep(l->text, l->len); }
@@ -179,7 +191,7 @@ void trim(Journal* j) {
   while (!j->done.empty() && ((most > 0 && static_cast<int>(j->done.size()) > most) ||
                               (j->bytes > max_bytes && j->done.size() > 1))) {
     j->bytes -= j->done.front().bytes;
-    j->base = j->done.front().serial;
+    j->base = j->done.front().text;
     j->done.pop_front();
   }
 }
@@ -206,14 +218,21 @@ const WindowRecord* window_of(const FileRecord* f) {
   return first_window_on(f);
 }
 
+// Whether the running command joins step s, the one just before it, as a run of typing or
+// deleting does while grouping is on. The commands a macro plays never join a step, and nothing
+// joins theirs: each play is a step of its own.
+bool joins(const Step& s) {
+  return mode.undo_group && s.continued && !state.macro_executing && s.command_serial + 1 == state.command_serial &&
+         groups_with(s.command, state.command);
+}
+
 // The step that changes of the running command go into: the newest one when the command opened
 // it already (or continues a group), else a new one. Steps undone are dropped.
 Step& open_step(FileRecord* f, Journal* j) {
   if (!j->done.empty()) {
     Step& s = j->done.back();
     if (s.command_serial == state.command_serial && j->undone.empty()) return s;
-    if (mode.undo_group && j->undone.empty() && s.command_serial + 1 == state.command_serial &&
-        groups_with(s.command, state.command)) {
+    if (j->undone.empty() && joins(s)) {
       s.command_serial = state.command_serial;
       ++s.commands;
       return s;
@@ -222,9 +241,14 @@ Step& open_step(FileRecord* f, Journal* j) {
   j->undone.clear();
   Step s;
   s.serial = next_serial++;
+  s.text = s.serial;
   s.command_serial = state.command_serial;
   s.command = state.command;
-  if (const WindowRecord* w = window_of(f)) {
+  s.continued = !state.macro_executing;
+  if (command_start.file == f && command_start.after_command + 1 == state.command_serial) {
+    s.line_before = s.line_after = command_start.line;
+    s.col_before = s.col_after = command_start.col;
+  } else if (const WindowRecord* w = window_of(f)) {
     s.line_before = s.line_after = w->rline;
     s.col_before = s.col_after = w->rcol;
   }
@@ -313,15 +337,26 @@ bool journal_buffer_changing(FileRecord* f, bool written) {
   Journal* j = journal_of(f);
   const bool earlier = !written && state.lb.copied && j->buffer_step != 0 && !j->done.empty() &&
                        j->done.back().serial == j->buffer_step &&
-                       j->done.back().command_serial != state.command_serial &&
-                       !(mode.undo_group && j->done.back().command_serial + 1 == state.command_serial &&
-                         groups_with(j->done.back().command, state.command));
+                       j->done.back().command_serial != state.command_serial && !joins(j->done.back());
   if (earlier) return true;
   j->buffer_step = open_step(f, j).serial;
   return false;
 }
 
+void journal_buffer_copied(FileRecord* f) {
+  if (!f || !f->journal || !f->journal->buffer_step) return;
+  Journal* j = f->journal;
+  // A step of an earlier command that claimed the buffer and left it unchanged (a command that
+  // marks a file changed without editing its line): what the fresh copy is given belongs to the
+  // command that changes it.
+  for (const Step& s : j->done)
+    if (s.serial == j->buffer_step && s.command_serial == state.command_serial) return;
+  j->buffer_step = 0;
+}
+
 void journal_command_done(const WindowRecord* w) {
+  command_start = CommandStart{};
+  if (w && w->file_info) command_start = CommandStart{w->file_info, state.command_serial, w->rline, w->rcol};
   if (!w || !w->file_info || !w->file_info->journal) return;
   Journal* j = w->file_info->journal;
   if (j->done.empty() || j->done.back().command_serial != state.command_serial) return;
@@ -379,14 +414,39 @@ void set_number(WindowRecord* w, Journal* j, int32_t n, std::string_view text, S
   syntax_changed(f, l, 1);
 }
 
+// The text before the newest step.
+uint64_t before_newest(const Journal* j) {
+  return j->done.size() > 1 ? j->done[j->done.size() - 2].text : j->base;
+}
+
+// Steps that changed nothing (a command that marked the file changed and then left its text as
+// it was) are not steps to take back: they go, so that an Undo always changes the text and a
+// Redo never marks a file changed that it did not change. The step whose changes the line
+// buffer still holds stays.
+void drop_empty(Journal* j) {
+  while (!j->done.empty() && j->done.back().entries.empty()) {
+    const Step& s = j->done.back();
+    if (s.serial == j->buffer_step && state.lb.copied) return;
+    if (j->saved == s.text) j->saved = before_newest(j);
+    if (j->buffer_step == s.serial) j->buffer_step = 0;
+    j->bytes -= s.bytes;
+    j->done.pop_back();
+  }
+}
+
 void settle(FileRecord* f, Journal* j) {
   f->modified = current(j) != j->saved;
   f->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
-  // The windows' line numbers and offsets as the text now stands.
+  // The windows' line numbers and offsets as the text now stands. A window keeps its line on the
+  // row it had: lines that came or went above it move the line down or up the window, not the
+  // view.
   for (WindowRecord* o : windows_on(f)) {
     if (!o->ll) continue;
+    const int32_t was = o->rline;
     o->rline = number_of(f, j, o->ll);
     line_at(f, o->rline, &o->bin_offset);
+    const int64_t row = std::clamp<int64_t>(int64_t{o->cline} + o->rline - was, o->first_row, o->bottom);
+    o->cline = static_cast<int16_t>(std::min<int64_t>(row, int64_t{o->first_row} + o->rline));
   }
 }
 
@@ -395,7 +455,9 @@ void settle(FileRecord* f, Journal* j) {
 int journal_undo(WindowRecord* w, StepPlace* place) {
   FileRecord* f = w->file_info;
   Journal* j = f->journal;
-  if (!j || j->done.empty()) return -1;
+  if (!j) return -1;
+  drop_empty(j);
+  if (j->done.empty()) return -1;
   Step s = std::move(j->done.back());
   j->done.pop_back();
   j->bytes -= s.bytes;
@@ -438,14 +500,41 @@ int journal_redo(WindowRecord* w, StepPlace* place) {
   return static_cast<int>(j->undone.size());
 }
 
-bool journal_newest_place(const FileRecord* f, int32_t* line, int16_t* col, uint64_t* serial) {
-  const Journal* j = f->journal;
-  if (!j || j->done.empty()) return false;
+bool journal_newest_place(FileRecord* f, int32_t* line, int16_t* col, uint64_t* serial) {
+  Journal* j = f->journal;
+  if (!j) return false;
+  drop_empty(j);
+  if (j->done.empty()) return false;
   *line = j->done.back().line_after;
   *col = j->done.back().col_after;
   *serial = j->done.back().serial;
   return true;
 }
+
+void journal_line_returned(FileRecord* f, const TextLine* l) {
+  if (!noting(f) || !f->journal || !l || is_sentinel(l)) return;
+  Journal* j = f->journal;
+  if (j->done.empty()) return;
+  const int32_t n = number_of(f, j, l);
+  const auto only_this_line = [n](const Step& s) {
+    return std::all_of(s.entries.begin(), s.entries.end(),
+                       [n](const Entry& e) { return e.kind == Kind::Set && e.line == n; });
+  };
+  Step& newest = j->done.back();
+  if (!only_this_line(newest)) return;
+  const std::string_view now(l->text, static_cast<size_t>(std::max<int>(l->len, 0)));
+  // Back through the steps that changed only this line, to the one that found it with this text.
+  for (size_t i = j->done.size(); i-- > 0;) {
+    const Step& s = j->done[i];
+    if (!only_this_line(s)) return;
+    if (!s.entries.empty() && s.view(s.entries.front().text) == now) {
+      newest.text = i > 0 ? j->done[i - 1].text : j->base;
+      return;
+    }
+  }
+}
+
+bool journal_at_saved(const FileRecord* f) { return f && f->journal && current(f->journal) == f->journal->saved; }
 
 void journal_saved(FileRecord* f) {
   if (!f) return;

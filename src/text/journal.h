@@ -41,7 +41,12 @@ class JournalPause {
 // `written` set, which claims the buffer for this command's step.
 bool journal_buffer_changing(FileRecord* f, bool written = false);
 
-// The cursor place after the command, for redo (called after each command).
+// The line buffer was copied afresh from a line: changes written back from it belong to the
+// command that makes them, not to a step of an earlier command that claimed the buffer.
+void journal_buffer_copied(FileRecord* f);
+
+// The cursor place after the command, for redo and as the place before the next command
+// (called after each command).
 void journal_command_done(const WindowRecord* w);
 
 // Undo or redo one step of w's file: the text changes and the line followers and windows hear
@@ -56,7 +61,13 @@ struct StepPlace {
 int journal_undo(WindowRecord* w, StepPlace* place);
 int journal_redo(WindowRecord* w, StepPlace* place);
 // Whether there is a step to undo, and where its change is (the cursor place after it).
-bool journal_newest_place(const FileRecord* f, int32_t* line, int16_t* col, uint64_t* serial);
+bool journal_newest_place(FileRecord* f, int32_t* line, int16_t* col, uint64_t* serial);
+
+// The newest step set line l back to a text it had: when only that line changed since, the
+// file's text is again the one it had then (for the modified mark, now and after undo or redo).
+void journal_line_returned(FileRecord* f, const TextLine* l);
+// Whether the file's text is the one last saved or loaded, as far as the journal knows.
+bool journal_at_saved(const FileRecord* f);
 
 // The file was saved: its text now is the saved text (undoing away from it marks it modified).
 void journal_saved(FileRecord* f);

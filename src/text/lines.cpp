@@ -181,6 +181,7 @@ void copy_line(TextLine* l, WindowRecord* w, bool expand) {
     b.saved_rcol = w ? w->rcol : 0;
     b.saved_modified = w ? w->file_info->modified : 0;
     b.saved_dirty = l->flags & LINE_DIRTY;
+    if (w) journal_buffer_copied(w->file_info);
   }
   if (expand && w) expand_line_buffer(w->file_info);
 }

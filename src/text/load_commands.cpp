@@ -1,7 +1,11 @@
 #include "text/load_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "screen/prompt.h"
@@ -11,6 +15,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/disk_change.h"
 #include "text/line_changes.h"
 #include "text/journal.h"
 #include "text/lines.h"
@@ -22,6 +27,12 @@
 namespace wyr {
 
 bool reload_without_asking;
+
+namespace {
+std::string reload_note;
+}  // namespace
+
+std::string take_reload_note() { return std::exchange(reload_note, std::string()); }
 
 namespace {
 
@@ -37,15 +48,14 @@ bool wants_list(const std::string& name) {
          kind_of(name.c_str()) == ATTR_DIRECTORY;
 }
 
-// The line buffer must not outlive the lines of a file that is read again.
-void drop_line_buffer(const FileRecord* f) {
-  if (!state.lb.buff_node) return;
-  for (const TextLine* l = f->line_list; l; l = l->next)
-    if (l == state.lb.buff_node) {
-      state.lb.copied = 0;
-      state.lb.buff_node = nullptr;
-      return;
-    }
+// The line buffer must not outlive the lines of a file that is read again: the edits it holds
+// for a line of w's file go into the text first, as when the cursor leaves the line, so that
+// undoing the reading brings them back.
+int write_line_buffer(WindowRecord* w) {
+  if (!state.lb.buff_node) return 0;
+  for (TextLine* l = w->file_info->line_list; l; l = l->next)
+    if (l == state.lb.buff_node) return un_copy_line(l, w, true, tabs_expanded(w->file_info));
+  return 0;
 }
 
 int insert_file(WindowRecord* w, const std::string& name) {
@@ -84,7 +94,7 @@ int insert_file(WindowRecord* w, const std::string& name) {
 // line number where the file is still long enough.
 int read_again(WindowRecord* w) {
   FileRecord* f = w->file_info;
-  drop_line_buffer(f);
+  if (write_line_buffer(w) != 0) return -1;
   TextLine* top = f->line_list;
   TextLine* end = f->line_list_end;
   // The lines go one by one from the end, so that the undo journal keeps them: a revert can be
@@ -109,10 +119,13 @@ int read_again(WindowRecord* w) {
 
   int16_t type = f->binary_len ? EOL_BINARY : LOAD_DETECT;  // the style found is not kept
   f->long_lines_split = 0;
+  const DiskIdentity on_disk = disk_identity(f->file_name);
   const int result = read_file_lines(f->file_name, f, &type, f->binary_len, nullptr);
   journal_read_in(f);
   if (result >= 0) {
     file_time(f->file_name, &f->ftime);
+    note_on_disk(f, on_disk);
+    f->new_file = 0;
     syntax_changed(f, f->line_list->next, f->length);
   }
   if (mode.line_numbers) f->lnum_width = static_cast<int16_t>(digits(f->length) + 1);
@@ -126,6 +139,7 @@ int read_again(WindowRecord* w) {
   if (load_hooks.draw_header) load_hooks.draw_header(w);
   if (load_hooks.redraw_windows) load_hooks.redraw_windows();
   f->modified = 0;
+  journal_command_done(w);  // the step's cursor place, before the step is closed
   journal_saved(f);
   f->dirty = DIRTY_CURRENT | DIRTY_OTHERS | DIRTY_RULER;
   return result;
@@ -195,6 +209,32 @@ int reload_file(WindowRecord* w) {
     if (!ok) return 0;
   }
   return read_again(w);
+}
+
+int reload_if_changed(WindowRecord* w, bool without_asking) {
+  FileRecord* f = w->file_info;
+  DiskIdentity now;
+  const DiskChange change = disk_change(f, &now);
+  // A file removed keeps its text: the next save asks before writing it again.
+  if (change == DiskChange::None || change == DiskChange::Removed) return 0;
+  if (same_identity(now, f->disk_kept)) return 0;  // the user kept the text over this one
+  // Only a file that can be read takes the text's place (a directory or a pipe never does).
+  struct stat st;
+  if (stat(f->file_name, &st) != 0 || !S_ISREG(st.st_mode) || access(f->file_name, R_OK) != 0) return 0;
+  const int row = w->visible ? w->bottom : disp.message_line;
+  if (f->modified && !without_asking &&
+      !ask(build_question("'", f->file_name, "' changed on disk. Reload and lose your changes?"), row)) {
+    f->disk_kept = now;
+    return 0;
+  }
+  // The reload is a step of its own, which one Undo takes back.
+  const int16_t command = state.command;
+  state.command = cmd::Revert;
+  ++state.command_serial;
+  const int result = read_again(w);
+  state.command = command;
+  if (result >= 0) reload_note = build_message("'", f->file_name, "' changed on disk: reloaded");
+  return result;
 }
 
 int set_directory(WindowRecord* w, cmd::CommandId command) {

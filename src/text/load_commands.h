@@ -2,6 +2,8 @@
 // follows the current file.
 #pragma once
 
+#include <string>
+
 #include "core/command_ids.h"
 #include "core/records.h"
 
@@ -19,6 +21,16 @@ int revert_file(WindowRecord* w, cmd::CommandId);
 int reload_file(WindowRecord* w);
 // Set while files are reloaded on the user's behalf without the question.
 extern bool reload_without_asking;
+
+// When another program changed or replaced w's file on disk since it was read: an unmodified
+// file is read again ("'NAME' changed on disk: reloaded"); a modified one only when the user
+// says so to "'NAME' changed on disk. Reload and lose your changes?" (or without asking when
+// without_asking is set), and the state on disk refused is not offered again. The reload is one
+// undo step. 0 when nothing was read, else the reader's result.
+int reload_if_changed(WindowRecord* w, bool without_asking);
+// What the last reload has to tell the user ("" when nothing): the main loop takes it and shows
+// it until the next key.
+std::string take_reload_note();
 
 // SetDirectory, and the TrackPath hook that runs after loads and window switches: the current
 // directory becomes the file's directory when exactly one of "TrackPath is on" and "the command

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "text/file_records.h"
+#include "text/disk_change.h"
 #include "text/lines.h"
 #include "text/emergency.h"
 #include "text/load.h"
@@ -81,6 +82,8 @@ int create_file_record(const char* name, int16_t type, int len) {
 
   int result = 0;
   bool is_new = false;
+  // Taken before the text is read: a change while it is read shows as a change later.
+  DiskIdentity on_disk{};
   if (*name || scratch_window || results) {
     const bool exists = *name && file_attributes(name) != -1;
     if (!exists) {
@@ -91,6 +94,7 @@ int create_file_record(const char* name, int16_t type, int len) {
       is_new = true;
       if (type == LOAD_DETECT) type = mode.crlf == EOL_NATIVE ? EOL_LF : mode.crlf;
     } else {
+      on_disk = disk_identity(name);
       result = read_file_lines(name, f, &type, len, nullptr);
       if (result >= 0 && grep && (!load_hooks.grep_search || load_hooks.grep_search(f, &grep_match) != 1))
         result = -1;  // only files that hold a match are opened
@@ -111,6 +115,7 @@ int create_file_record(const char* name, int16_t type, int len) {
     const int attrib = is_new ? 0 : file_attributes(name);
     f->file_attrib = static_cast<int16_t>(attrib < 0 ? 0 : attrib);
     if (!is_new) file_time(name, &f->ftime);
+    note_on_disk(f, on_disk);
     f->scratch = current_options.scratch;
   } else if (scratch_window) {
     f->scratch = ++state.scratch_count;

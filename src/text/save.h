@@ -39,6 +39,11 @@ constexpr int WRITE_STREAM = 3;  // the marked stream block
 // after an append).
 int write_lines(const char* name, int mode, FileRecord* f, int32_t first, int32_t last, int kind);
 
+// The file the last successful write_lines to a name put on disk, as it stood right after the
+// write (what a later change by another program is told from). known 0 after a failure, for
+// standard output, or when the file could not be looked at.
+DiskIdentity written_identity();
+
 // Write the whole file of the window to the name, with "Saving '<name>'" on the window's bottom
 // row meanwhile. A failure is reported ("File '<name>' is Read Only" or "cannot write to
 // '<name>'"). 0 or -1.

@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/disk_change.h"
 #include "text/emergency.h"
 #include "text/file_records.h"
 #include "text/journal.h"
@@ -67,6 +68,29 @@ void mark_saved(FileRecord* f) {
   f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
 }
 
+// Before a file is written under its own name: when another program wrote to it, replaced it or
+// removed it since it was read, the user decides. Whether to write.
+bool may_overwrite(const FileRecord* f, int row) {
+  const char* name = f->file_name;
+  switch (disk_change(f)) {
+    case DiskChange::None:
+      return true;
+    case DiskChange::Changed:
+      return ask_yes(build_question("'", name, "' was changed on disk since it was read. Overwrite it?"), row);
+    case DiskChange::Replaced:
+      return ask_yes(build_question("'", name, "' was replaced on disk since it was read. Overwrite it?"), row);
+    case DiskChange::Removed:
+      return ask_yes(build_question("'", name, "' was removed from disk since it was read. Write it again?"), row);
+  }
+  return false;
+}
+
+// The file on disk is the one just written.
+void note_written(FileRecord* f) {
+  const DiskIdentity id = written_identity();
+  note_on_disk(f, id.known ? id : disk_identity(f->file_name));
+}
+
 // Whether an earlier window of the list shows the same file (it was dealt with already).
 bool seen_before(const WindowRecord* w) {
   for (const WindowRecord* o = state.window_list; o && o != w; o = o->next)
@@ -97,6 +121,8 @@ Outcome save_as_outcome(WindowRecord* w) {
 
   const std::string name = full_path(answer);
   if (name.empty() || name.back() == '/' || kind_of(name.c_str()) == ATTR_DIRECTORY) return Outcome::Refused;
+  // Onto its own name it is a save like any other; another name is the user's own choice.
+  if (name == f->file_name && !may_overwrite(f, row)) return Outcome::Refused;
   if (file_attributes(name.c_str()) != -1 &&
       (!ask_yes("Overwrite existing file?", row) || write_protect_check(name.c_str(), row) != 0))
     return Outcome::Refused;
@@ -119,6 +145,7 @@ Outcome save_as_outcome(WindowRecord* w) {
   mark_saved(f);
   f->scratch = 0;
   file_time(f->file_name, &f->ftime);
+  note_written(f);
   const int attributes = file_attributes(f->file_name);
   if (attributes != -1) f->file_attrib = static_cast<int16_t>(attributes);
   redraw_headers(f);
@@ -145,6 +172,8 @@ Outcome save_outcome(WindowRecord* w, bool untouched) {
   if (f->long_lines_split && !ask_yes(ask_about_file(name, "' had long lines split. Save anyway?"), row))
     return Outcome::Refused;
 
+  if (!may_overwrite(f, row)) return Outcome::Refused;
+
   struct stat before;
   const bool restore = protected_on_disk && stat(name, &before) == 0;
   if (protected_on_disk && write_protect_check(name, row) != 0) return Outcome::Refused;
@@ -153,10 +182,13 @@ Outcome save_outcome(WindowRecord* w, bool untouched) {
   if (restore) chmod(name, before.st_mode & 07777);
   if (written != 0) return Outcome::Failed;
 
-  if (untouched && f->ftime != 0)
+  if (untouched && f->ftime != 0) {
     set_file_time(name, f->ftime);  // it looks as it did when it was loaded
-  else
+    note_on_disk(f, disk_identity(name));
+  } else {
     file_time(name, &f->ftime);
+    note_written(f);
+  }
   const int attributes = file_attributes(name);
   if (attributes != -1) f->file_attrib = static_cast<int16_t>(attributes);
   mark_saved(f);

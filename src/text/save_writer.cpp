@@ -36,6 +36,9 @@ int real_reserve(int fd, off_t len) {
 
 bool device_error() { return ceh_flag == -1; }
 
+// The file the last write put on disk, as it stood when the write was done.
+DiskIdentity written;
+
 // Where the bytes of a write go: gathered in a large buffer and handed to write(2) when it is
 // full, or only counted.
 class Output {
@@ -265,6 +268,7 @@ int write_plain(const char* path, int flags, const Source& s) {
       ok = false;
       error = errno;
     }
+    if (ok) written = disk_identity_of_fd(fd);
   }
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -357,6 +361,8 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
       return NO_NEW_NAME;
     }
   }
+  // The rename keeps what this says: the file, its size and its time.
+  const DiskIdentity made = ok ? disk_identity_of_fd(fd) : DiskIdentity{};
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
@@ -372,6 +378,7 @@ int replace(const std::string& target, const struct stat* old, const Source& s) 
     return fail(error);
   }
   sync_directory(dir);
+  written = made;
   return REPLACED;
 }
 
@@ -410,6 +417,7 @@ int write_in_place(const std::string& target, const Source& s) {
     ok = false;
     error = errno;
   }
+  if (ok) written = disk_identity_of_fd(fd);
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
@@ -474,6 +482,8 @@ void remove_stale_temporaries(const char* dir, std::string_view base) {
   closedir(d);
 }
 
+DiskIdentity written_identity() { return written; }
+
 SaveIo save_io = {real_write, real_fsync, real_mkstemp, real_rename, real_statvfs, real_reserve};
 
 void reset_save_io() { save_io = {real_write, real_fsync, real_mkstemp, real_rename, real_statvfs, real_reserve}; }
@@ -490,6 +500,7 @@ int write_lines(const char* name, int mode, FileRecord* f, int32_t first, int32_
   const off_t appended_to = mode == WRITE_APPEND && *name && stat(name, &before) == 0 && S_ISREG(before.st_mode) ? before.st_size : -1;
   for (;;) {
     ceh_flag = 0;
+    written = DiskIdentity{};
     int result = 0;
     if (!*name) {
       int error = 0;

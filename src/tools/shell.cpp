@@ -153,8 +153,9 @@ struct Run {
   bool capture = false, echo = false, pause = false, save_first = false, reload_quietly = false;
 };
 
-// Every file the command changed on disk is read again; an earlier capture of the same command
-// takes the new output. The capture window found, or null.
+// Every file the command changed on disk is read again (a modified one after asking, unless
+// "Reload files" was checked); an earlier capture of the same command takes the new output.
+// The capture window found, or null.
 WindowRecord* reload_pass(const Run& run, const std::string& temp) {
   reload_without_asking = run.reload_quietly;
   const std::string title = capture_title(run.command);
@@ -163,8 +164,7 @@ WindowRecord* reload_pass(const Run& run, const std::string& temp) {
     WindowRecord* w = first_window_on(f);
     if (!w) continue;
     if (f->file_name[0]) {
-      int64_t t = 0;
-      if (file_time(f->file_name, &t) == 0 && t != f->ftime) reload_file(w);
+      reload_if_changed(w, reload_without_asking);
     } else if (run.capture && !capture && !temp.empty() && title == f->file_name + 1) {
       const bool quietly = reload_without_asking;
       reload_without_asking = true;

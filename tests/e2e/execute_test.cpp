@@ -75,20 +75,23 @@ TEST(Execute, AHostileFileNameIsOneWordAndRunsNothing) {
 TEST(Execute, FilesTheCommandChangedAreReadAgain) {
   ShellIs sh("/bin/sh");
   struct Case {
-    const char* boxes;   // F3 No pause, F5 Reload files
-    const char* answer;  // to "File has been modified. Reload"
+    bool typed;          // "X" typed into a.txt first: a modified file
+    const char* boxes;   // F3 No pause, F4 Original files (nothing saved first), F5 Reload files
+    const char* answer;  // to "'NAME' changed on disk. Reload and lose your changes?"
     const char* expect;
   };
   const Case cases[] = {
-      {"f3 f5", "", "changed\n"},  // reloaded without a question
-      {"f3", "y", "changed\n"},
-      {"f3", "n", "original\n"},
+      {false, "f3", "", "changed\n"},  // unmodified: read again without a question
+      {false, "f3 f5", "", "changed\n"},
+      {true, "f3 f4", "y", "changed\n"},
+      {true, "f3 f4", "n", "Xoriginal\n"},
+      {true, "f3 f4 f5", "", "changed\n"},  // reloaded without a question
   };
   for (const Case& c : cases) {
     Editor ed({.files = {{"a.txt", "original\n"}}, .args = {"a.txt"}});
     // The old time stamp makes the change visible whatever the clock's resolution.
-    ed.keys(std::string("s+a+e \"printf 'changed\\\\n' > a.txt; touch -d 2001-01-01 a.txt\" ") + c.boxes + " enter " +
-            c.answer);
+    ed.keys(std::string(c.typed ? "\"X\" " : "") + "s+a+e \"printf 'changed\\\\n' > a.txt; touch -d 2001-01-01 a.txt\" " +
+            c.boxes + " enter " + c.answer);
     EXPECT_EQ(text_of(state.file), c.expect) << c.boxes << " " << c.answer << "\n" << ed.screen();
   }
 }

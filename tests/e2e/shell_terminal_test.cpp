@@ -58,5 +58,28 @@ TEST(ShellTerminal, ACapturedCommandShowsItsOutputInAWindow) {
   EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "1");
 }
 
+// A file the user rewrites from the shell is shown with its new text once the editor has the
+// keyboard again, and one Undo shows the text from before.
+TEST(ShellTerminal, AFileRewrittenInTheShellIsReadAgain) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("notes.txt", "first line\nsecond line\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\nexec '" WYR_BINARY "' notes.txt\n");
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'",
+            {"TERM=screen", "WYRHOME=" + dir.path(), "SHELL=/bin/sh", "PS1=child-shell> "});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for("second line")) << tmux.capture();
+  tmux.send_keys({"C-S-p"});  // Shell
+  ASSERT_TRUE(tmux.wait_for("child-shell>")) << tmux.capture();
+  tmux.send_text("printf 'rewritten by the shell\\n' > notes.txt; exit");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for("rewritten by the shell")) << tmux.capture();
+  EXPECT_TRUE(tmux.wait_for("notes.txt' changed on disk: reloaded")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("second line"), std::string::npos) << tmux.capture();
+  tmux.send_keys({"M-BSpace"});  // Undo
+  EXPECT_TRUE(tmux.wait_for("second line")) << tmux.capture();
+  EXPECT_EQ(dir.read("notes.txt"), "rewritten by the shell\n");
+}
+
 }  // namespace
 }  // namespace wyr

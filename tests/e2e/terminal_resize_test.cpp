@@ -67,5 +67,34 @@ TEST(ResizeInTerminal, WindowsFollowTheTerminalSize) {
   kill(std::stoi(dir.read("pid")), SIGTERM);
 }
 
+// A dialog open while the terminal shrinks below what it and the editor need: the terminal shows
+// "terminal too small", a key typed meanwhile waits, and when the terminal has grown the dialog
+// is there again and the key goes to its field.
+TEST(ResizeInTerminal, ADialogWaitsWhileTheTerminalIsTooSmall) {
+  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  dir.write("notes.txt", "alpha\nbeta\n");
+  dir.write("run.sh", "cd '" + dir.path() + "'\nsh -c 'echo $$ > pid; exec \"$0\" notes.txt' '" WYR_BINARY
+                      "'\nexec sleep 600\n");
+  Tmux tmux(80, 25, "sh '" + dir / "run.sh" + "'", {"TERM=screen", "WYRHOME=" + dir.path()});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for(" F=1  W=1")) << tmux.capture();
+  tmux.send_keys({"C-F6"});
+  ASSERT_TRUE(tmux.wait_for("Margins")) << tmux.capture();
+  for (const auto& [cols, rows] : std::vector<std::pair<int, int>>{{30, 6}, {20, 5}, {60, 12}}) {
+    tmux.resize(cols, rows);
+    EXPECT_TRUE(tmux.wait_for("terminal too small")) << cols << "x" << rows << "\n" << tmux.capture();
+  }
+  tmux.send_text("9");
+  tmux.resize(2, 2);
+  EXPECT_TRUE(tmux.wait_until([&] { return tmux.capture().starts_with("te"); })) << tmux.capture();
+  tmux.resize(80, 25);
+  EXPECT_TRUE(tmux.wait_for("Left:      9")) << tmux.capture();
+  tmux.send_keys({"Escape"});
+  EXPECT_TRUE(tmux.wait_until([&] { return tmux.capture().find("Margins") == std::string::npos; })) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("alpha"), std::string::npos) << tmux.capture();
+  kill(std::stoi(dir.read("pid")), SIGTERM);
+}
+
 }  // namespace
 }  // namespace wyr

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "e2e/edit_support.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -44,13 +45,90 @@ TEST(UndoRedo, EachChangeGoesBackAndComesAgain) {
     ed.keys(c.keys);
     const std::string after = saved(ed);
     ASSERT_NE(after, kText) << c.name;
-    ed.keys("a+bkspace");
-    if (ed.file("a.txt") == after) ed.keys("a+bkspace");  // the first may only show the place
     // Everything the keys did is one step or a few: undo until the text is back.
     for (int i = 0; i < 10 && saved(ed) != kText; ++i) ed.keys("a+bkspace");
     EXPECT_EQ(saved(ed), kText) << c.name << "\n" << ed.screen();
     for (int i = 0; i < 10 && saved(ed) != after; ++i) ed.keys("s+a+bkspace");
     EXPECT_EQ(saved(ed), after) << c.name << "\n" << ed.screen();
+  }
+}
+
+// Each command is one step, whatever it did, and the cursor goes back to where it was before
+// it, however far away it is now. texts: the file after the keys, then after each Undo; Redo
+// walks the same texts back.
+TEST(UndoRedo, EachCommandIsExactlyOneStep) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    std::vector<std::string> texts;
+    int32_t line;  // the cursor after the first Undo
+    int col;
+  };
+  const std::string zz = "one two\nthree fourzz\nfive\nsix seven\neight\n";
+  const Case cases[] = {
+      {"typing then esc", "down end \"zz\" esc", {kText, zz, kText}, 2, 12},
+      {"esc twice", "down end \"zz\" esc esc", {zz, kText, zz, kText}, 2, 10},
+      {"retrieve line", "down c+y down c+u",
+       {"one two\nfive\nthree four\nsix seven\neight\n", "one two\nfive\nsix seven\neight\n", kText}, 3, 0},
+      {"revert with the typing still on its line", "down end \"zz\" s+a+f4 y", {kText, zz, kText}, 2, 12},
+      {"replace all after a block move", "a+l down a+l down down down a+m s+f8 \"e\" tabkey \"E\" f6 enter",
+       {"fivE\nsix sEvEn\nEight\nonE two\nthrEE four\n", "five\nsix seven\neight\none two\nthree four\n", kText}, 5,
+       0},
+      {"a macro played twice", "down f5 f5",
+       {"one two\nab\nfiab\nsix seven\neight\n", "one two\nab\nfive\nsix seven\neight\n", kText}, 3, 2},
+      {"undo far from the change", "down down end \"!\" c+pgdn",
+       {"one two\nthree four\nfive!\nsix seven\neight\n", kText}, 3, 4},
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}, .config = "f5 Macro \"ab\" Rturn \"cd\" DeleteLine\n"});
+    ed.keys(c.keys);
+    ASSERT_EQ(saved(ed), c.texts[0]) << c.name << "\n" << ed.screen();
+    for (size_t i = 1; i < c.texts.size(); ++i) {
+      ed.keys("a+bkspace");
+      if (i == 1) {
+        EXPECT_EQ(state.window->rline, c.line) << c.name;
+        EXPECT_EQ(state.window->rcol, c.col) << c.name;
+      }
+      EXPECT_EQ(saved(ed), c.texts[i]) << c.name << ", undo " << i << "\n" << ed.screen();
+    }
+    for (size_t i = c.texts.size() - 1; i-- > 0;) {
+      ed.keys("s+a+bkspace");
+      EXPECT_EQ(saved(ed), c.texts[i]) << c.name << ", redo to " << i << "\n" << ed.screen();
+    }
+  }
+}
+
+// Lines that come back above the cursor line push it down the window rather than scroll the
+// view: the cursor goes back to its line and row, the lines above it where they were.
+TEST(UndoRedo, TheViewStaysWhereItWas) {
+  Editor ed({.files = {{"a.txt", kText}}, .args = {"a.txt"}});
+  ed.keys("down");
+  const int row = state.window->cline;
+  const std::string screen = ed.window_area();
+  ed.keys("c+y down c+u a+bkspace a+bkspace");
+  EXPECT_EQ(state.window->rline, 2);
+  EXPECT_EQ(state.window->cline, row);
+  EXPECT_EQ(ed.window_area(), screen);
+}
+
+// The modified mark after each key of a script, without saving in between: an Undo or Redo back
+// to the text as loaded clears it, and Esc's return to the text on arrival is that text.
+TEST(UndoRedo, TheModifiedMarkFollowsTheText) {
+  struct Step {
+    const char* keys;
+    const char* line;  // line 1 afterwards
+    int modified;
+  };
+  const Step steps[] = {
+      {"end \"xy\"", "abcxy", 1}, {"esc", "abc", 0},         {"a+bkspace", "abcxy", 1},
+      {"a+bkspace", "abc", 0},    {"s+a+bkspace", "abcxy", 1}, {"s+a+bkspace", "abc", 0},
+      {"esc", "abc", 0},          {"a+bkspace", "abcxy", 1},   {"esc", "abcxy", 1},  // nothing typed since
+  };
+  Editor ed({.files = {{"a.txt", "abc\nnext\n"}}, .args = {"a.txt"}});
+  for (const Step& k : steps) {
+    ed.keys(k.keys);
+    EXPECT_EQ(testing::current_lines()[0], k.line) << k.keys;
+    EXPECT_EQ(state.file->modified, k.modified) << k.keys;
   }
 }
 
@@ -72,10 +150,8 @@ TEST(UndoRedo, UndoingToTheSavedTextClearsTheModifiedMark) {
   EXPECT_EQ(state.file->modified, 1);
   ed.keys("a+bkspace");
   EXPECT_EQ(state.file->modified, 0);  // back to what was saved
-  ed.keys("a+bkspace");                // the change before is on line 1: only the place
+  ed.keys("a+bkspace");                // the change before, on line 1, goes at once
   EXPECT_EQ(state.window->rline, 1);
-  EXPECT_EQ(state.file->modified, 0);
-  ed.keys("a+bkspace");
   EXPECT_EQ(state.file->modified, 1);  // older than the save
   ed.keys("s+a+bkspace");
   EXPECT_EQ(state.file->modified, 0);

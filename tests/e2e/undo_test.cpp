@@ -141,6 +141,9 @@ TEST(RestoreLine, AfterTheEditsAreSetAside) {
       {"down up esc", {"abc", "next"}, 0},  // and they cannot be brought back
       {"\"z\"", {"zabc", "next"}, 1},    // a new edit starts from the stored text
       {"\"z\" esc esc", {"zabc", "next"}, 1},
+      {"a+bkspace", {"xyabc", "next"}, 1},       // but Undo brings them back
+      {"down a+bkspace", {"xyabc", "next"}, 1},  // wherever the cursor is
+      {"a+bkspace a+bkspace", {"abc", "next"}, 0},
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", file_text({"abc", "next"})}}, .args = {"a.txt"}});

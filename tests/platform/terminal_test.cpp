@@ -645,11 +645,11 @@ TEST_F(TerminalDevice, SizeChanges) {
   EXPECT_EQ(rows, 30);
   EXPECT_EQ(cols, 100);
   EXPECT_FALSE(dev_->resized(&rows, &cols));
-  set_size(5, 20);  // too small: the editor keeps its smallest screen
+  set_size(5, 20);  // however small: what to show then is the console's business
   raise(SIGWINCH);
   ASSERT_TRUE(dev_->resized(&rows, &cols));
-  EXPECT_EQ(rows, TerminalConsole::kMinRows);
-  EXPECT_EQ(cols, TerminalConsole::kMinCols);
+  EXPECT_EQ(rows, 5);
+  EXPECT_EQ(cols, 20);
 }
 
 TEST_F(TerminalDevice, SignalHandlersAreOnlyThereWhileOpen) {

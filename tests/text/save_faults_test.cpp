@@ -51,13 +51,23 @@ void overwrite(const std::string& path, const std::string& text) {
   out << text;
 }
 
+// F2, answering Yes when the save asks about the file on disk: the tests below put the old text
+// back between saves, as another program would.
+void save_over_any_change(Editor& ed) {
+  ed.console().out_of_keys = [&ed] {
+    if (ed.screen().find("(y/n)") != std::string::npos) ed.queue("y");
+  };
+  ed.keys("f2");
+  ed.console().out_of_keys = nullptr;
+}
+
 // Save in a child process (a copy of this editor, changes and all) and kill it with SIGKILL
 // after the delay, or let it finish when the delay is negative. Returns how long it ran.
 std::chrono::microseconds save_in_child(Editor& ed, std::chrono::microseconds delay) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    ed.keys("f2");
+    save_over_any_change(ed);
     _exit(current_file()->modified ? 1 : 0);
   }
   EXPECT_GT(pid, 0);
@@ -119,7 +129,7 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesTheOldTextOrTheNewOrARecoveryCopy) {
     }
     // Whatever the kills left behind (temporaries of writers that are gone), the next save
     // clears away, and it writes the whole text.
-    ed.keys("f2");
+    save_over_any_change(ed);
     EXPECT_EQ(read_file(path), new_text);
     EXPECT_EQ(current_file()->modified, 0);
     std::vector<std::string> expected = {".wyrhome", "a.txt"};
@@ -138,10 +148,11 @@ TEST_F(SaveFaults, TheSystemRefusingTheSaveKeepsTheChanges) {
   struct Case {
     const char* what;
     const char* reason;
+    const char* keys;  // a file gone or replaced is asked about first: Yes tries the write
   } cases[] = {
-      {"write cut short", "File too large"},
-      {"directory gone", "No such file or directory"},
-      {"file replaced by a directory", "Is a directory"},
+      {"write cut short", "File too large", "f2 esc"},
+      {"directory gone", "No such file or directory", "f2 y esc"},
+      {"file replaced by a directory", "Is a directory", "f2 y esc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,7 +176,7 @@ TEST_F(SaveFaults, TheSystemRefusingTheSaveKeepsTheChanges) {
       std::filesystem::create_directory(path);
     }
     last_warning.clear();
-    ed.keys("f2 esc");
+    ed.keys(c.keys);
     if (what == "write cut short") {
       setrlimit(RLIMIT_FSIZE, &before);
       signal(SIGXFSZ, SIG_DFL);
