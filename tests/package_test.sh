@@ -20,7 +20,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 
 dpkg -x "$deb" "$tmp/root" || fail "dpkg -x failed"
 root=$tmp/root/usr
-for f in bin/wyr share/wyr/wyr.shl share/man/man1/wyr.1; do
+for f in bin/wyr share/wyr/wyr.shl share/wyr/wyr.cfg share/man/man1/wyr.1; do
   [ -f "$root/$f" ] || fail "missing /usr/$f"
 done
 [ "$(readlink "$root/bin/wyv")" = wyr ] || fail "bin/wyv is not a link to wyr"

@@ -138,7 +138,7 @@ std::vector<std::string> files_lines(const char* argv0) {
       "Files:",
       "   configuration (wyr.cfg, wyr.shl, *.wym)  " + home,
       "   state (wyr.wsp, trust answers, copies)   " + (states.empty() ? std::string("none: HOME is not set") : states),
-      "   shipped (wyr.shl, read only)             " + (exists(shipped + "wyr.shl") ? shipped : "none in " + shipped),
+      "   shipped (wyr.shl, example wyr.cfg)       " + (exists(shipped + "wyr.shl") ? shipped : "none in " + shipped),
   };
 }
 

@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/warning.h"
+#include "support/editor.h"
 #include "support/run_program.h"  // TempDir
 #include "support/tmux.h"
 
@@ -19,6 +23,7 @@ namespace wyr {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Editor;
 using testing::TempDir;
 using testing::Tmux;
 
@@ -145,6 +150,18 @@ TEST(HomeDirectories, WorkspaceOptionAloneReadsTheStateDirectorysWorkspace) {
   ASSERT_TRUE(tmux->wait_until([&] { return dir.read("rc") == "0\n"; })) << tmux->capture();
   EXPECT_EQ(dir.read("work/f.txt"), "zone\n");
   EXPECT_EQ(installed.bin_entries(), (std::set<std::string>{"wyr", "wyv"}));
+}
+
+// The example configuration shipped in share/wyr/, copied into the home as the user is told to.
+TEST(HomeDirectories, TheShippedExampleConfigurationReadsWithoutAnError) {
+  std::ifstream in(WYR_SOURCE_DIR "/../share/wyr.cfg");
+  ASSERT_TRUE(in);
+  const std::string example((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  last_warning.clear();
+  Editor ed({.files = {{"a.txt", "x\n"}}, .args = {"a.txt"}, .config = example});
+  EXPECT_EQ(last_warning, "");
+  ed.keys("c+k d f2");  // one of its macros
+  EXPECT_EQ(ed.file("a.txt"), "Dear x\n");
 }
 
 }  // namespace

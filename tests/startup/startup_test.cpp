@@ -130,7 +130,7 @@ TEST(HelpRequests, PrintExactTextsAndLeaveTheScreenAlone) {
   const std::string files = "Files:\n"
                             "   configuration (wyr.cfg, wyr.shl, *.wym)  " + home.path() + "/.config/wyr/\n"
                             "   state (wyr.wsp, trust answers, copies)   " + home.path() + "/.local/state/wyr/\n"
-                            "   shipped (wyr.shl, read only)             " + shipped + "\n\n";
+                            "   shipped (wyr.shl, example wyr.cfg)       " + shipped + "\n\n";
   const std::string help = banner + usage_lines()[1] + "\n" + kUsageTail + files;
   const Case cases[] = {
       {"--version", banner},
