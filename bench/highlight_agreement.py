@@ -51,14 +51,18 @@ SKIP = ("/vim",)  # another editor's files
 GRAMMAR_WINS = [
     ("all", "${ and } around code in a string or template (pygments: string) are not string"),
     ("all", "punctuation pygments calls a keyword ($( ) in make, $(( in shell) is not a keyword"),
-    ("shell", "`command` is a command substitution, code (pygments: string)"),
-    ("shell", "a backslash outside quotes escapes one character (pygments: string)"),
+    ("shell, Makefile", "`command` is a command substitution, code (pygments: string)"),
+    ("shell, Makefile", "a backslash outside quotes escapes one character (pygments: string)"),
     ("JSON", "an object's keys are strings (pygments: names)"),
     ("C, C++", "code between #if 0 and its #endif is code the compiler skips (pygments: comment); "
                "those lines are left out"),
     ("Makefile", "pygments has no make keywords: a directive line (ifeq, define, include) is one "
                  "preprocessor token; the keyword column is shown in brackets"),
     ("shell, Makefile", "a word made of digits is a word (pygments: number)"),
+    ("shell", "time and coproc are reserved words (pygments: plain words)"),
+    ("C, C++", "true, false and nullptr are keywords (pygments: names)"),
+    ("C, C++", "size_t, uint8_t, FILE and the like are names the headers declare, coloured as "
+               "types (pygments: keywords)"),
 ]
 NO_GOAL = {("Makefile", "keyword")}
 
@@ -68,7 +72,7 @@ def pygments_class(token, value, language):
         return None
     if token in Keyword and not any(ch.isalpha() for ch in value):
         return None
-    if language == "shell" and (token in String.Backtick or token in String.Escape):
+    if language in ("shell", "Makefile") and (token in String.Backtick or token in String.Escape):
         return None
     if language == "JSON" and token in Name.Tag:
         return "string"

@@ -645,10 +645,28 @@ struct Painter {
         }
       }
       if (j >= len) return i;
-      // The command's own quotes take the string colour, the rest is code.
+      // The command's own quotes take the string colour (but for their variables), the rest
+      // is code.
       quote = 0;
       for (int k = i; k <= j; ++k) {
         const char c = text[k];
+        if (quote == '"' && c == '$' && k + 1 < j) {
+          const auto n = static_cast<uint8_t>(text[k + 1]);
+          int e = k + 2;
+          if (n == '{') {
+            while (e < j && text[e] != '}') ++e;
+            if (e < j) ++e;
+          } else if (cls(n) & SC_START) {
+            while (e < j && (cls(static_cast<uint8_t>(text[e])) & SC_WORD)) ++e;
+          } else if (!(char_class[n] & CC_DIGIT) && !(n && std::strchr("@*#?$!-", n))) {
+            e = k;
+          }
+          if (e > k) {
+            fill(k, e, normal);
+            k = e - 1;
+            continue;
+          }
+        }
         const bool was = quote != 0;
         if (quote && c == '\\' && quote == '"' && k + 1 < j) {
           attrs[k] = attrs[k + 1] = colour(SyntaxColour::String);

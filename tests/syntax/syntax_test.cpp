@@ -192,15 +192,17 @@ TEST_F(SyntaxTest, ConstructsOverLinesAndInsideThem) {
       {kShell, {"cat <<EOF", "EOF ", "EOF", "x"}, "NNNNSSSSS|SSSS|SSS|N"},  // only the word ends it
       {kShell, {"x=$((1<<2))", "y"}, "NYNYYIYYIYY|N"},                    // a shift
       {kShell, {"cat <<<'x'", "y"}, "NNNNYYYHHH|N"},                      // a here-string
-      {kShell, {"\"a $x ${y} b\""}, "SSSNNSSSNSSSS"},                    // variables in a string
+      {kShell, {"\"a $x ${y} b\""}, "SSSNNSYYNYSSS"},                    // variables in a string
+      {kShell, {"\"a $(b \"c $d\") e\""}, "SSSYYNNSSSNNSYSSS"},           // and commands
+      {kShell, {"a \\\"b", "c"}, "NNYYN|N"},  // an escaped quote opens nothing
       // Raw strings: the delimiter chosen where they open.
       {kRaw, {"R\"x(a)\"b)x\" q"}, "SSSSSSSSSSSNN"},
       {kRaw, {"R\"(a", "\"b\\", ")\" c"}, "SSSS|SSS|SSNN"},
       {kRaw, {"r#\"a\"b\"# r\"c\\\""}, "SSSSSSSSNSSSSS"},
       {kRaw, {"<'a> 'b' '\\n'"}, "YYNYNHHHNHHHH"},  // a lifetime is no character literal
       // Template strings: code inside ${ }, over lines.
-      {kScript, {"`a${b}c`"}, "SSSSNSSS"},
-      {kScript, {"`x ${1}", "y`;"}, "SSSSSIS|SSY"},
+      {kScript, {"`a${b}c`"}, "SSYYNYSS"},
+      {kScript, {"`x ${1}", "y`;"}, "SSSYYIY|SSY"},
       {kScript, {"x = /a\\/b[/]/g;"}, "NNYNSSSSSSSSSSY"},
       {kScript, {"a / b / c"}, "NNYNNNYNN"},  // division, not a regular expression
       {kScript, {"return /x/i"}, "KKKKKKNSSSS"},
