@@ -164,6 +164,16 @@ LongOpen long_open_at(const SyntaxRules& r, const char* text, int len, int i) {
   return {};
 }
 
+// The first place from i on where something may happen inside a long string or comment: its
+// escape character, its closer or the opening of code inside.
+int long_next(const SyntaxRules& r, const LongRule& l, std::string_view delim, const char* text, int len, int i) {
+  const char close = !l.close_head.empty() ? l.close_head[0] : !delim.empty() ? delim[0] : l.close_tail[0];
+  const char esc = l.escape ? static_cast<char>(r.escape) : 0;
+  const char code = l.interpolate.empty() ? 0 : l.interpolate[0];
+  while (i < len && text[i] != close && (!esc || text[i] != esc) && (!code || text[i] != code)) ++i;
+  return i;
+}
+
 // The length of the long rule's closer at i with that delimiter, or 0.
 int long_close_at(const LongRule& l, std::string_view delim, const char* text, int len, int i) {
   if (!text_at(text, len, i, l.close_head)) return 0;
@@ -380,7 +390,9 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
     }
     if (long_rule >= 0 && !interp) {
       const LongRule& l = r.longs[static_cast<size_t>(long_rule)];
-      if (l.escape && r.escape && c == r.escape) {
+      if (const int k = long_next(r, l, long_delim, text, len, i); k > i) {
+        i = k;
+      } else if (l.escape && r.escape && c == r.escape) {
         i += 2;
       } else if (!l.interpolate.empty() && text_at(text, len, i, l.interpolate)) {
         i += static_cast<int>(l.interpolate.size());
@@ -409,7 +421,7 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
       }
     }
     if (!r.lead[c]) {
-      if (!is_space(c)) operand = operand_after(c);
+      if (r.regex && !is_space(c)) operand = operand_after(c);
       ++i;
       continue;
     }
@@ -882,7 +894,9 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
       const LongRule& l = r.longs[static_cast<size_t>(long_rule)];
       const uint8_t a = long_colour(long_rule);
       int n = 1;
-      if (l.escape && r.escape && c == r.escape) {
+      if (const int k = long_next(r, l, long_delim, text, len, i); k > i) {
+        n = k - i;
+      } else if (l.escape && r.escape && c == r.escape) {
         n = 2;
       } else if (!l.interpolate.empty() && text_at(text, len, i, l.interpolate)) {
         // The code inside, and the delimiters around it, are not the string's.
@@ -973,11 +987,12 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
       const std::string_view word(text + i, static_cast<size_t>(j - i));
       const Keyword* k = pre ? nullptr : find_keyword(language, word, true);
       if (r.regex) operand = operand_after(r, text, i, j);
-      if (!r.prefixes.empty() && !pre && j < len && is_prefix(r, word)) {
+      if (!r.prefixes.empty() && !pre && j < len) {
         // A prefix (r"", b'', f"") belongs to the string right after it.
         const auto q = static_cast<uint8_t>(text[j]);
-        if ((r.string_open && q == r.string_open) || (r.char_open && q == r.char_open) ||
-            (r.long_lead[q] && long_open_at(r, text, len, j).rule >= 0)) {
+        if (((r.string_open && q == r.string_open) || (r.char_open && q == r.char_open) ||
+             (r.long_lead[q] && long_open_at(r, text, len, j).rule >= 0)) &&
+            is_prefix(r, word)) {
           p.fill(i, j, col(q == r.char_open ? C::Character : C::String));
           i = j;
           continue;
