@@ -3,6 +3,8 @@ fn longest<'a>(x: &'a str, y: &'a str) -> &'a str {
     if x.len() > y.len() { x } else { y }
 }
 
+/* A block comment /* with one inside */
+   still the outer comment */
 fn main() {
     let raw = r"C:\path\to\file";
     let hashed = r#"a "quoted" word"#;

@@ -169,7 +169,7 @@ LongOpen long_open_at(const SyntaxRules& r, const char* text, int len, int i) {
 int long_next(const SyntaxRules& r, const LongRule& l, std::string_view delim, const char* text, int len, int i) {
   const char close = !l.close_head.empty() ? l.close_head[0] : !delim.empty() ? delim[0] : l.close_tail[0];
   const char esc = l.escape ? static_cast<char>(r.escape) : 0;
-  const char code = l.interpolate.empty() ? 0 : l.interpolate[0];
+  const char code = !l.interpolate.empty() ? l.interpolate[0] : l.nest ? l.open_head[0] : 0;
   while (i < len && text[i] != close && (!esc || text[i] != esc) && (!code || text[i] != code)) ++i;
   return i;
 }
@@ -325,7 +325,10 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
     return LineState{s, long_bits(ends ? LONG_CLOSES : LONG_SPANS, HEREDOC_RULE, started.delim)};
   }
   int long_rule = started.rule;
-  std::string_view long_delim = delimiter_of(r, started.delim);
+  // A comment that nests keeps its depth where other rules keep their delimiter.
+  const bool started_nests = long_rule >= 0 && r.longs[static_cast<size_t>(long_rule)].nest;
+  int nesting = started_nests ? started.delim : 0;
+  std::string_view long_delim = started_nests ? std::string_view() : delimiter_of(r, started.delim);
   bool long_closed = false, long_opened = false;
   bool interp = false;  // in code inside a long string
   int depth = 0;        // of braces in that code
@@ -398,8 +401,12 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
         i += static_cast<int>(l.interpolate.size());
         interp = true;
         depth = 1;
+      } else if (l.nest && text_at(text, len, i, l.open_head)) {
+        i += static_cast<int>(l.open_head.size());
+        if (nesting < MAX_DELIMITERS) ++nesting;
       } else if (const int n = long_close_at(l, long_delim, text, len, i)) {
         i += n;
+        if (l.nest && --nesting > 0) continue;
         if (long_opened)
           long_opened = false;
         else
@@ -435,6 +442,7 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
         i += o.n;
         long_rule = o.rule;
         long_delim = o.delim;
+        nesting = 1;
         long_opened = true;
         continue;
       }
@@ -519,7 +527,9 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
   if (in_pre && !in_string && !in_char && (in_comment || !r.preproc_span || last != r.preproc_span)) s |= preproc_ends;
   // The long string or comment (or heredoc) the line opens, spans or closes.
   if (long_rule >= 0) {
-    const int d = long_opened ? delimiter_number(r, long_delim) : started.delim;
+    const int d = r.longs[static_cast<size_t>(long_rule)].nest ? nesting
+                  : long_opened                                  ? delimiter_number(r, long_delim)
+                                                                 : started.delim;
     s2 |= long_bits(long_opened ? LONG_OPENS : LONG_SPANS, long_rule, d);
   } else if (heredoc.n && !in_comment && !in_string && !in_char) {
     std::string key = heredoc.tabs ? "\t" : "";
@@ -805,7 +815,10 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
     return long_spans ? col(C::String) : col(C::Normal);
   }
   int long_rule = started.rule;
-  std::string_view long_delim = delimiter_of(r, started.delim);
+  // A comment that nests keeps its depth where other rules keep their delimiter.
+  const bool started_nests = long_rule >= 0 && r.longs[static_cast<size_t>(long_rule)].nest;
+  int nesting = started_nests ? started.delim : 0;
+  std::string_view long_delim = started_nests ? std::string_view() : delimiter_of(r, started.delim);
   auto long_colour = [&](int rule) { return col(r.longs[static_cast<size_t>(rule)].comment ? C::Comment : C::String); };
   if (long_rule >= 0 && long_spans && r.longs[static_cast<size_t>(long_rule)].interpolate.empty()) {
     p.fill(0, len, long_colour(long_rule));
@@ -906,10 +919,15 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
         interp = true;
         depth = 1;
         continue;
+      } else if (l.nest && text_at(text, len, i, l.open_head)) {
+        n = static_cast<int>(l.open_head.size());
+        if (nesting < MAX_DELIMITERS) ++nesting;
       } else if (const int m = long_close_at(l, long_delim, text, len, i)) {
         n = m;
-        long_rule = -1;
-        operand = false;
+        if (!l.nest || --nesting == 0) {
+          long_rule = -1;
+          operand = false;
+        }
       }
       p.fill(i, i + n, a);
       i += n;
@@ -940,6 +958,7 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
         i += o.n;
         long_rule = o.rule;
         long_delim = o.delim;
+        nesting = 1;
         continue;
       }
       if (const HeredocOpen h = heredoc_at(r, text, len, i); h.n) {

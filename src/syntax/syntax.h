@@ -44,6 +44,7 @@ struct LongRule {
   bool comment = false;      // coloured as a comment, else as a string
   bool escape = true;        // the language's escape character works inside
   std::string interpolate;   // opens code inside, up to the matching }
+  bool nest = false;         // a comment inside it opens a comment within (/* /* */ */)
 };
 // At most this many long strings and comments per language (the line state has 4 bits for them,
 // the last value being a heredoc).

@@ -111,7 +111,7 @@ enum class Word {
   Preprocessor, Symbol,  // the colour classes, in SyntaxColour order
   Background, Language, Pattern, Case, Escape, StartWord, InWord, InNumber, InflateTabs, PTabSize,
   LTabSize, UserMenu, PseudoMacro, NewLine, SpanLine, Ignore, Match, LongString, LongComment,
-  Heredoc, Regex, Prefix, NoEscape, Delimiter, Interpolate, Lifetime, Variable, None,
+  Heredoc, Regex, Prefix, NoEscape, Delimiter, Interpolate, Lifetime, Variable, Nest, None,
 };
 constexpr std::pair<std::string_view, Word> words[] = {
     {"normal", Word::Normal},       {"bad", Word::Bad},
@@ -135,6 +135,7 @@ constexpr std::pair<std::string_view, Word> words[] = {
     {"prefix", Word::Prefix},       {"noescape", Word::NoEscape},
     {"delimiter", Word::Delimiter}, {"interpolate", Word::Interpolate},
     {"lifetime", Word::Lifetime},   {"variable", Word::Variable},
+    {"nest", Word::Nest},
 };
 
 Word word_of(const ConfigToken& t) {
@@ -340,8 +341,9 @@ struct SectionReader {
     }
   }
 
-  // longstring/longcomment OPEN CLOSE [noescape] [interpolate TEXT] [delimiter CHARS...]: a *
-  // in OPEN and CLOSE stands for a delimiter made of the CHARS, chosen where the string opens.
+  // longstring/longcomment OPEN CLOSE [noescape] [interpolate TEXT] [nest] [delimiter CHARS...]:
+  // a * in OPEN and CLOSE stands for a delimiter made of the CHARS, chosen where the string
+  // opens; nest: a comment opened inside the comment is closed before it.
   void long_rule(Word w, const std::vector<ConfigToken>& t) {
     if (t.size() < 3) return error("Setting without value");
     if (r().longs.size() >= MAX_LONG_RULES) return error("Too many long strings and comments");
@@ -350,8 +352,10 @@ struct SectionReader {
     l.escape = !l.comment;
     const std::string& open = t[1].text;
     const std::string& close = t[2].text;
-    const size_t so = open.find('*'), sc = close.find('*');
-    if ((so == std::string::npos) != (sc == std::string::npos) || open.empty() || close.empty() || open[0] == '*' ||
+    // With a delimiter option a * stands for the delimiter; without one it is itself (/* */).
+    const bool made_up = std::any_of(t.begin() + 3, t.end(), [](const ConfigToken& x) { return word_of(x) == Word::Delimiter; });
+    const size_t so = made_up ? open.find('*') : std::string::npos, sc = made_up ? close.find('*') : std::string::npos;
+    if ((so == std::string::npos) != (sc == std::string::npos) || open.empty() || close.empty() || so == 0 ||
         open.size() > 8 || close.size() > 8)
       return error("Expecting an opening and a closing delimiter");
     l.delimited = so != std::string::npos;
@@ -365,6 +369,8 @@ struct SectionReader {
       const Word o = word_of(t[k]);
       if (o == Word::NoEscape) {
         l.escape = false;
+      } else if (o == Word::Nest && l.comment && !l.delimited) {
+        l.nest = true;
       } else if (o == Word::Interpolate && k + 1 < t.size() && !l.comment) {
         l.interpolate = t[++k].text;
       } else if (o == Word::Delimiter && k + 1 < t.size() && l.delimited) {
@@ -478,7 +484,7 @@ struct SectionReader {
       case Word::PseudoMacro: return config_line(text);
       case Word::Background: case Word::Pattern: case Word::NewLine: case Word::SpanLine:
       case Word::Ignore: case Word::Match: case Word::NoEscape: case Word::Delimiter:
-      case Word::Interpolate: case Word::Lifetime: case Word::Variable:
+      case Word::Interpolate: case Word::Lifetime: case Word::Variable: case Word::Nest:
         return error("Setting is in the wrong place");
       default: break;
     }

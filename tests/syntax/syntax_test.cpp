@@ -175,6 +175,7 @@ TEST_F(SyntaxTest, ConstructsOverLinesAndInsideThem) {
   constexpr const char* kLua =
       "language t\npattern *.t\nlongcomment --[*[ ]*] delimiter =\ncomment --\n"
       "longstring [*[ ]*] noescape delimiter =\nstring \"\"\"\"\n";
+  constexpr const char* kNest = "language t\npattern *.t\nlongcomment /* */ nest\ncomment //\n";
   struct Case {
     const char* definition;
     std::vector<std::string> lines;
@@ -207,6 +208,9 @@ TEST_F(SyntaxTest, ConstructsOverLinesAndInsideThem) {
       {kScript, {"a / b / c"}, "NNYNNNYNN"},  // division, not a regular expression
       {kScript, {"return /x/i"}, "KKKKKKNSSSS"},
       {kScript, {"/* ` */ x"}, "CCCCCCCNN"},
+      // Comments that nest.
+      {kNest, {"/* a /* b */ c", "d */ e"}, "CCCCCCCCCCCCCC|CCCCNN"},
+      {kNest, {"/* /*", "*/", "*/ x /* y */ z"}, "CCCCC|CC|CCNNNCCCCCCCNN"},
       // Long brackets, and long comments before line comments.
       {kLua, {"--[==[ a ]] b", "]==] x"}, "CCCCCCCCCCCCC|CCCCNN"},
       {kLua, {"-- [[ x", "y"}, "CCCCCCC|N"},
@@ -243,7 +247,7 @@ TEST_F(SyntaxTest, ErrorMessagesNameTheLine) {
       {"f1 Macro \"x\"\n", "Syntax macro requires two-key.  line:  3"},
       {"\nkeyword\n", "Setting without value.  line:  4"},
       {"pattern *.x\n", "Setting is in the wrong place.  line:  3"},
-      {"longstring R\"*( )\"\n", "Expecting an opening and a closing delimiter.  line:  3"},
+      {"longstring R\"*( )\" delimiter a-z\n", "Expecting an opening and a closing delimiter.  line:  3"},
       {"longstring ''' ''' sometimes\n", "Setting is in the wrong place.  line:  3"},
       {"regex ab\n", "Expecting one non-alphanumeric character.  line:  3"},
   };
