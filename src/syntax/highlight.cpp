@@ -252,11 +252,13 @@ struct LongState {
   int rule = -1;
   int delim = 0;
 };
-LongState long_state(uint16_t flags2, bool at_end) {
+LongState long_state(const SyntaxRules& r, uint16_t flags2, bool at_end) {
   const int mode = (flags2 & LONG_MODE_MASK) >> LONG_MODE_SHIFT;
   const bool in = at_end ? (mode == LONG_OPENS || mode == LONG_SPANS) : (mode == LONG_SPANS || mode == LONG_CLOSES);
   if (!in) return {};
   const int rule = (flags2 & LONG_RULE_MASK) >> LONG_RULE_SHIFT;
+  // A rule the language no longer has (its definitions were read again) is none.
+  if (rule != HEREDOC_RULE && (rule == 0 || rule > static_cast<int>(r.longs.size()))) return {};
   return {rule == HEREDOC_RULE ? HEREDOC_RULE : rule - 1, (flags2 & LONG_DELIM_MASK) >> LONG_DELIM_SHIFT};
 }
 uint16_t long_bits(int mode, int rule, int delim) {
@@ -319,7 +321,7 @@ LineState line_state_after(const char* text, int len, uint16_t af, uint16_t af2,
   const Classes cls{r, utf8};
   uint16_t s = dirty & LINE_DIRTY;
   // A long string, comment or heredoc carried from the line above.
-  const LongState started = long_state(af2, true);
+  const LongState started = long_state(r, af2, true);
   if (started.rule == HEREDOC_RULE) {
     const bool ends = heredoc_ends(delimiter_of(r, started.delim), text, len);
     return LineState{s, long_bits(ends ? LONG_CLOSES : LONG_SPANS, HEREDOC_RULE, started.delim)};
@@ -808,7 +810,7 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
   using C = SyntaxColour;
   auto col = Painter::colour;
   // A long string, comment or heredoc the line starts in.
-  const LongState started = long_state(flags2, false);
+  const LongState started = long_state(r, flags2, false);
   const bool long_spans = ((flags2 & LONG_MODE_MASK) >> LONG_MODE_SHIFT) == LONG_SPANS;
   if (started.rule == HEREDOC_RULE) {
     p.fill(0, len, col(C::String));

@@ -662,7 +662,12 @@ void reload_language(SyntaxLanguage* l) {
       const size_t p = pattern_line(sources[k], h.index, &t);
       if (!p) return;
       for (auto& b : l->keywords) b.clear();
-      if (!l->parent) *l->rules = SyntaxRules{};
+      if (!l->parent) {
+        // Lines of other files may still carry the numbers of heredoc and raw-string delimiters.
+        std::vector<std::string> delimiters = std::move(l->rules->delimiters);
+        *l->rules = SyntaxRules{};
+        l->rules->delimiters = std::move(delimiters);
+      }
       l->inflate_tabs = -1;
       l->ptab_size = l->ltab_size = 0;
       l->user_menu = l->parent ? l->parent->user_menu : std::vector<std::string>{};
