@@ -34,6 +34,23 @@ struct NumberMark {
   char text[3] = {};  // one or two characters, lower case
 };
 
+// A string or comment with delimiters of several characters, or with a delimiter made up where
+// it opens: the opener is open_head, then (when delimited) a run of delimiter characters, then
+// open_tail; the closer is close_head, the same run, close_tail. It runs over line ends.
+struct LongRule {
+  std::string open_head, open_tail, close_head, close_tail;
+  bool delimited = false;
+  bool delimiter_char[256] = {};
+  bool comment = false;      // coloured as a comment, else as a string
+  bool escape = true;        // the language's escape character works inside
+  std::string interpolate;   // opens code inside, up to the matching }
+  bool nest = false;         // a comment inside it opens a comment within (/* /* */ */)
+};
+// At most this many long strings and comments per language (the line state has 4 bits for them,
+// the last value being a heredoc).
+constexpr int MAX_LONG_RULES = 14;
+constexpr int HEREDOC_RULE = 15;
+
 // The lexical rules of a language (shared with the languages that name it as their parent).
 struct SyntaxRules {
   char line_comment[2][5] = {};
@@ -51,10 +68,20 @@ struct SyntaxRules {
   uint8_t preproc_span = 0;
   bool ignore_case = false;
   uint8_t chars[256] = {};
+  std::vector<LongRule> longs;
+  std::string heredoc;                    // the here-document operator (<<), or empty
+  uint8_t regex = 0;                      // opens a regular expression where an operand may be
+  std::vector<std::string> regex_after;   // words after which an operand may be
+  bool lifetime = false;                  // a quote and a word without its closing quote is a name
+  uint8_t string_variable = 0;            // $name and ${...} inside a string are not string
+  std::vector<std::string> prefixes;      // words that belong to a quote right after them
+  // The delimiters of long strings and heredocs open in line states, by number (from 1).
+  mutable std::vector<std::string> delimiters;
 
   // Worked out from the above by prepare(), for the scan of each line: the characters that may
   // begin something (a comment, a literal, a word, a number), and the delimiters' lengths.
   bool lead[256] = {};
+  bool long_lead[256] = {};  // may begin a long string or comment, or a heredoc
   uint8_t line_comment_len[2] = {}, block_open_len[2] = {}, block_close_len[2] = {};
   uint8_t preproc_len = 0;
 
@@ -123,10 +150,16 @@ constexpr uint16_t came_legally = 0x8000;
 }  // namespace line_state
 
 // Bits of TextLine::flags2: bit 0 the comment pair open at the end of the line, bit 1 the pair
-// open at its start; STATE_KNOWN marks a line whose state was worked out. States are worked out
+// open at its start; STATE_KNOWN marks a line whose state was worked out; LONG_* the long string,
+// comment or heredoc the line is in: whether it opens on the line, spans it or closes on it, which
+// rule (LongRule number + 1, or HEREDOC_RULE) and its delimiter's number. States are worked out
 // as lines are shown, from the top of the file down: the lines with STATE_KNOWN are always the
 // first lines of the file, so that a line's state can be trusted when the line above it has one.
 constexpr uint16_t STATE_KNOWN = 0x0004;
+enum LongMode : uint16_t { LONG_NONE = 0, LONG_OPENS = 1, LONG_SPANS = 2, LONG_CLOSES = 3 };
+constexpr int LONG_MODE_SHIFT = 3, LONG_RULE_SHIFT = 5, LONG_DELIM_SHIFT = 9;
+constexpr uint16_t LONG_MODE_MASK = 0x0018, LONG_RULE_MASK = 0x01E0, LONG_DELIM_MASK = 0xFE00;
+constexpr int MAX_DELIMITERS = 127;
 
 // The state of a line after the state of the line above: flags and flags2 as they go into the
 // line (the dirty bit taken from `dirty`).

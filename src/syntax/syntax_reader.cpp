@@ -110,7 +110,8 @@ enum class Word {
   Normal, Bad, Keyword, Comment, Function, String, Character, Integer, Binary, Octal, Hex, Real,
   Preprocessor, Symbol,  // the colour classes, in SyntaxColour order
   Background, Language, Pattern, Case, Escape, StartWord, InWord, InNumber, InflateTabs, PTabSize,
-  LTabSize, UserMenu, PseudoMacro, NewLine, SpanLine, Ignore, Match, None,
+  LTabSize, UserMenu, PseudoMacro, NewLine, SpanLine, Ignore, Match, LongString, LongComment,
+  Heredoc, Regex, Prefix, NoEscape, Delimiter, Interpolate, Lifetime, Variable, Nest, None,
 };
 constexpr std::pair<std::string_view, Word> words[] = {
     {"normal", Word::Normal},       {"bad", Word::Bad},
@@ -129,6 +130,12 @@ constexpr std::pair<std::string_view, Word> words[] = {
     {"PseudoMacro", Word::PseudoMacro}, {"newline", Word::NewLine},
     {"spanline", Word::SpanLine},   {"ignore", Word::Ignore},
     {"match", Word::Match},
+    {"longstring", Word::LongString}, {"longcomment", Word::LongComment},
+    {"heredoc", Word::Heredoc},     {"regex", Word::Regex},
+    {"prefix", Word::Prefix},       {"noescape", Word::NoEscape},
+    {"delimiter", Word::Delimiter}, {"interpolate", Word::Interpolate},
+    {"lifetime", Word::Lifetime},   {"variable", Word::Variable},
+    {"nest", Word::Nest},
 };
 
 Word word_of(const ConfigToken& t) {
@@ -294,13 +301,19 @@ struct SectionReader {
       if (alnum(close)) return error("Expecting one non-alphanumeric character");
       ++k;
     }
-    bool newline = false;
-    uint8_t span = 0;
+    bool newline = false, lifetime = false;
+    uint8_t span = 0, variable = 0;
     int max = -1;
     for (; k < t.size(); ++k) {
       const Word o = word_of(t[k]);
       if (o == Word::NewLine && !pre) {
         newline = true;
+      } else if (o == Word::Lifetime && w == Word::Character) {
+        lifetime = true;
+      } else if (o == Word::Variable && w == Word::String && k + 1 < t.size()) {
+        const std::string& x = t[++k].text;
+        if (x.size() != 1 || alnum(static_cast<uint8_t>(x[0]))) return error("Expecting one non-alphanumeric character");
+        variable = static_cast<uint8_t>(x[0]);
       } else if (o == Word::SpanLine && k + 1 < t.size()) {
         const std::string& x = t[++k].text;
         if (x.size() != 1 || alnum(static_cast<uint8_t>(x[0]))) return error("Expecting one non-alphanumeric character");
@@ -320,10 +333,53 @@ struct SectionReader {
       R.preproc_span = span;
     } else if (w == Word::String) {
       R.string_open = open, R.string_close = close, R.string_newline = newline, R.string_span = span;
+      R.string_variable = variable;
     } else {
       R.char_open = open, R.char_close = close, R.char_newline = newline, R.char_span = span;
+      R.lifetime = lifetime;
       if (max >= 0) R.char_max = max;
     }
+  }
+
+  // longstring/longcomment OPEN CLOSE [noescape] [interpolate TEXT] [nest] [delimiter CHARS...]:
+  // a * in OPEN and CLOSE stands for a delimiter made of the CHARS, chosen where the string
+  // opens; nest: a comment opened inside the comment is closed before it.
+  void long_rule(Word w, const std::vector<ConfigToken>& t) {
+    if (t.size() < 3) return error("Setting without value");
+    if (r().longs.size() >= MAX_LONG_RULES) return error("Too many long strings and comments");
+    LongRule l;
+    l.comment = w == Word::LongComment;
+    l.escape = !l.comment;
+    const std::string& open = t[1].text;
+    const std::string& close = t[2].text;
+    // With a delimiter option a * stands for the delimiter; without one it is itself (/* */).
+    const bool made_up = std::any_of(t.begin() + 3, t.end(), [](const ConfigToken& x) { return word_of(x) == Word::Delimiter; });
+    const size_t so = made_up ? open.find('*') : std::string::npos, sc = made_up ? close.find('*') : std::string::npos;
+    if ((so == std::string::npos) != (sc == std::string::npos) || open.empty() || close.empty() || so == 0 ||
+        open.size() > 8 || close.size() > 8)
+      return error("Expecting an opening and a closing delimiter");
+    l.delimited = so != std::string::npos;
+    l.open_head = open.substr(0, so);
+    l.close_head = close.substr(0, sc);
+    if (l.delimited) {
+      l.open_tail = open.substr(so + 1);
+      l.close_tail = close.substr(sc + 1);
+    }
+    for (size_t k = 3; k < t.size(); ++k) {
+      const Word o = word_of(t[k]);
+      if (o == Word::NoEscape) {
+        l.escape = false;
+      } else if (o == Word::Nest && l.comment && !l.delimited) {
+        l.nest = true;
+      } else if (o == Word::Interpolate && k + 1 < t.size() && !l.comment) {
+        l.interpolate = t[++k].text;
+      } else if (o == Word::Delimiter && k + 1 < t.size() && l.delimited) {
+        for (++k; k < t.size(); ++k) each_char(t[k].text, [&](uint8_t c) { l.delimiter_char[c] = true; });
+      } else {
+        return error("Setting is in the wrong place");
+      }
+    }
+    r().longs.push_back(std::move(l));
   }
 
   void number_mark(Word w, const std::string& m) {
@@ -411,9 +467,24 @@ struct SectionReader {
       case Word::PTabSize: return tab_size(&l->ptab_size, t[1].text);
       case Word::LTabSize: return tab_size(&l->ltab_size, t[1].text);
       case Word::UserMenu: l->user_menu.push_back(text); return;
+      case Word::LongString: case Word::LongComment: return long_rule(w, t);
+      case Word::Heredoc:
+        if (t[1].text.size() > 3) return error("Only one to three characters allowed");
+        r().heredoc = t[1].text;
+        return;
+      case Word::Regex:
+        if (t[1].text.size() != 1 || alnum(static_cast<uint8_t>(t[1].text[0])))
+          return error("Expecting one non-alphanumeric character");
+        r().regex = static_cast<uint8_t>(t[1].text[0]);
+        for (size_t k = 2; k < t.size(); ++k) r().regex_after.push_back(t[k].text);
+        return;
+      case Word::Prefix:
+        for (size_t k = 1; k < t.size(); ++k) r().prefixes.push_back(t[k].text);
+        return;
       case Word::PseudoMacro: return config_line(text);
       case Word::Background: case Word::Pattern: case Word::NewLine: case Word::SpanLine:
-      case Word::Ignore: case Word::Match:
+      case Word::Ignore: case Word::Match: case Word::NoEscape: case Word::Delimiter:
+      case Word::Interpolate: case Word::Lifetime: case Word::Variable: case Word::Nest:
         return error("Setting is in the wrong place");
       default: break;
     }
@@ -591,7 +662,12 @@ void reload_language(SyntaxLanguage* l) {
       const size_t p = pattern_line(sources[k], h.index, &t);
       if (!p) return;
       for (auto& b : l->keywords) b.clear();
-      if (!l->parent) *l->rules = SyntaxRules{};
+      if (!l->parent) {
+        // Lines of other files may still carry the numbers of heredoc and raw-string delimiters.
+        std::vector<std::string> delimiters = std::move(l->rules->delimiters);
+        *l->rules = SyntaxRules{};
+        l->rules->delimiters = std::move(delimiters);
+      }
       l->inflate_tabs = -1;
       l->ptab_size = l->ltab_size = 0;
       l->user_menu = l->parent ? l->parent->user_menu : std::vector<std::string>{};

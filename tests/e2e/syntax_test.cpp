@@ -3,6 +3,7 @@
 // definitions.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -330,6 +331,46 @@ TEST(Syntax, LanguageWordsTabsKeysAndMacroFile) {
     EXPECT_TRUE(ed.exists(saved)) << ed.screen();
     EXPECT_NE(ed.file(saved).find("; WYR \"dash\""), std::string::npos);
     EXPECT_NE(ed.file(saved).find("zz"), std::string::npos);
+  }
+}
+
+// Long strings and heredocs run over lines: typing or deleting what opens or ends them recolours
+// the lines below, and undo puts the colours back.
+constexpr const char* kLongLanguages =
+    "language py\npattern *.py\ncomment #\nlongstring \"\"\"\"\"\"\"\" \"\"\"\"\"\"\"\"\n"
+    "string \"\"\"\" spanline \\\ncharacter ' 0 spanline \\\nescape \\\nkeyword def\n"
+    "language sh\npattern *.sh\ncomment #\nstring \"\"\"\" newline\ncharacter ' 0 newline\n"
+    "heredoc <<\nkeyword echo\n"
+    "language c\npattern *.c\nstring \"\"\"\"\nkeyword int\n";
+
+TEST(Syntax, EditsOpeningAndClosingLongStringsAndHeredocs) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    const char* edit;      // keys from the top of the file
+    int row;               // a row below the edit
+    const char* before;    // its classes before the edit
+    const char* after;     // and after it
+    const char* line_one;  // the first row's classes after the edit
+    const char* undo;      // keys that take the edit back
+  } cases[] = {
+      {"typing triple quotes", "a.py", lines(30, "def x"), "\"\\\"\\\"\\\"\"", 20, "KKKNN", "SSSSS", "SSSSSSSS",
+       "bkspace bkspace bkspace"},
+      {"typing a quote in C", "a.c", lines(30, "int x;"), "\"\\\"\"", 3, "KKKNNK", "KKKNNK", "BBBBBBB", "bkspace"},
+      {"deleting a heredoc's terminator", "a.sh", "cat <<EOF\nit's\nEOF\n" + lines(30, "echo x"),
+       "down down a+l a+g", 5, "KKKKNN", "SSSSSS", "NNNNSSSSS", "a+bkspace a+bkspace"},
+      {"opening a heredoc", "a.sh", lines(30, "echo x"), "\"cat <<END \"", 10, "KKKKNN", "SSSSSS", "NNNNSSSSSN",
+       "bkspace bkspace bkspace bkspace bkspace bkspace bkspace bkspace bkspace bkspace"},
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = {{"wyr.shl", kLongLanguages}, {c.file, c.text}}, .args = {c.file}});
+    EXPECT_EQ(classes(ed, c.row, 0, 6).substr(0, std::strlen(c.before)), c.before) << c.name << "\n" << ed.screen();
+    ed.keys(c.edit);
+    EXPECT_EQ(classes(ed, c.row, 0, 6).substr(0, std::strlen(c.after)), c.after) << c.name << "\n" << ed.screen();
+    EXPECT_EQ(classes(ed, 2, 0, static_cast<int>(std::strlen(c.line_one))), c.line_one) << c.name << "\n" << ed.screen();
+    ed.keys(c.undo);
+    EXPECT_EQ(classes(ed, c.row, 0, 6).substr(0, std::strlen(c.before)), c.before) << c.name << " undone\n" << ed.screen();
   }
 }
 

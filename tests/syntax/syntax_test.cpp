@@ -99,7 +99,7 @@ TEST_F(SyntaxTest, ColoursOfLines) {
       {"", {"'\\n' '\\x1b'"}, "HHHHNHHHHHH"},  // an escape sequence counts as one character
       {"", {"0x1G 1.5e+3 1.5e 1..2"}, "BBBBNRRRRRRNBBBBNIYYI"},
       {"", {"12abc"}, "BBBBB"},
-      {"", {"x = \"abc", "def\" y"}, "NNYNBBBB|BBBBNN"},  // unterminated: bad on both lines
+      {"", {"x = \"abc", "def\" y"}, "NNYNBBBB|NNNBBB"},  // unterminated: bad, up to its line's end
       {"", {"s = \"ab\\", "cd\" ;"}, "NNYNSSSS|SSSNY"},   // continued legally
       {"", {"a /* b", "c", "d */ e"}, "NNCCCC|C|CCCCNN"},
       {"", {"#define X 0x1G // c"}, "PPPPPPPPPPBBBBPCCCC"},
@@ -137,11 +137,11 @@ TEST_F(SyntaxTest, LineStatesCarryCommentsAndStrings) {
       {{"a /* b", "c"}, comment_spans},
       {{"a /* b", "c */ d"}, comment_closes},
       {{"a /* b */ c"}, 0},
-      {{"x \"ab"}, string_opens},
+      {{"x \"ab"}, 0},  // without its closing quote the string ends with the line
       {{"x \"ab\\"}, string_opens | continues},
       {{"x \"ab\\", "cd\\"}, string_spans | continued},
       {{"x \"ab\\", "cd\""}, string_closes | came_legally},
-      {{"x \"ab", "cd\""}, string_closes},
+      {{"x \"ab", "cd\""}, 0},
       {{"#if A"}, preproc | preproc_starts | preproc_ends},
       {{"#if A \\", "B"}, preproc | preproc_ends},
       {{"'\"'"}, 0},  // a quote inside a character literal
@@ -154,6 +154,75 @@ TEST_F(SyntaxTest, LineStatesCarryCommentsAndStrings) {
       flags2 = s.flags2;
     }
     EXPECT_EQ(flags, c.last) << c.lines.back();
+  }
+}
+
+// Long strings and comments, heredocs, template strings, regular expressions, prefixes and
+// lifetimes: small languages, lines, and the class of each character.
+TEST_F(SyntaxTest, ConstructsOverLinesAndInsideThem) {
+  constexpr const char* kPython =
+      "language t\npattern *.t\ncomment #\nlongstring \"\"\"\"\"\"\"\" \"\"\"\"\"\"\"\"\n"
+      "string \"\"\"\" spanline \\\ncharacter ' 0\nescape \\\nprefix r b\n";
+  constexpr const char* kShell =
+      "language t\npattern *.t\ncomment #\nstring \"\"\"\" newline variable $\n"
+      "character ' 0 newline\nescape \\\nheredoc <<\nstartword _ $\n";
+  constexpr const char* kRaw =
+      "language t\npattern *.t\ncomment //\nstring \"\"\"\"\nescape \\\ncharacter ' lifetime\n"
+      "longstring R\"*( )*\" noescape delimiter a-z _\nlongstring r*\" \"\"\"*\" noescape delimiter #\n";
+  constexpr const char* kScript =
+      "language t\npattern *.t\ncomment //\ncomment /* */\nstring \"\"\"\"\nescape \\\n"
+      "longstring ` ` interpolate ${\nregex / return\nkeyword return\n";
+  constexpr const char* kLua =
+      "language t\npattern *.t\nlongcomment --[*[ ]*] delimiter =\ncomment --\n"
+      "longstring [*[ ]*] noescape delimiter =\nstring \"\"\"\"\n";
+  constexpr const char* kNest = "language t\npattern *.t\nlongcomment /* */ nest\ncomment //\n";
+  struct Case {
+    const char* definition;
+    std::vector<std::string> lines;
+    const char* expected;
+  } cases[] = {
+      // Triple quotes are strings, their inner quotes included, over lines.
+      {kPython, {"x = \"\"\"a\"b\"\"\""}, "NNYNSSSSSSSSS"},
+      {kPython, {"s = \"\"\"one", "two \"", "three\"\"\" + x"}, "NNYNSSSSSS|SSSSS|SSSSSSSSNYNN"},
+      {kPython, {"\"\"\"a\\\"\"\"\" x"}, "SSSSSSSSSNN"},  // an escaped quote does not close
+      {kPython, {"r'\\d' b\"x\" rb"}, "HHHHHNSSSSNNN"},  // prefixes belong to the string
+      {kPython, {"x = 'it", "y"}, "NNYNBBB|N"},            // an unfinished literal ends with its line
+      // Heredocs: the lines up to the terminator, whatever quotes they hold.
+      {kShell, {"cat <<EOF", "it's", "EOF", "echo 'x'"}, "NNNNSSSSS|SSSS|SSS|NNNNNHHH"},
+      {kShell, {"cat <<-'END'", "a'b", "\tEND", "x"}, "NNNNSSSSSSSS|SSS|SSSS|N"},
+      {kShell, {"cat <<EOF", "EOF ", "EOF", "x"}, "NNNNSSSSS|SSSS|SSS|N"},  // only the word ends it
+      {kShell, {"x=$((1<<2))", "y"}, "NYNYYIYYIYY|N"},                    // a shift
+      {kShell, {"cat <<<'x'", "y"}, "NNNNYYYHHH|N"},                      // a here-string
+      {kShell, {"\"a $x ${y} b\""}, "SSSNNSYYNYSSS"},                    // variables in a string
+      {kShell, {"\"a $(b \"c $d\") e\""}, "SSSYYNNSSSNNSYSSS"},           // and commands
+      {kShell, {"a \\\"b", "c"}, "NNYYN|N"},  // an escaped quote opens nothing
+      // Raw strings: the delimiter chosen where they open.
+      {kRaw, {"R\"x(a)\"b)x\" q"}, "SSSSSSSSSSSNN"},
+      {kRaw, {"R\"(a", "\"b\\", ")\" c"}, "SSSS|SSS|SSNN"},
+      {kRaw, {"r#\"a\"b\"# r\"c\\\""}, "SSSSSSSSNSSSSS"},
+      {kRaw, {"<'a> 'b' '\\n'"}, "YYNYNHHHNHHHH"},  // a lifetime is no character literal
+      // Template strings: code inside ${ }, over lines.
+      {kScript, {"`a${b}c`"}, "SSYYNYSS"},
+      {kScript, {"`x ${1}", "y`;"}, "SSSYYIY|SSY"},
+      {kScript, {"x = /a\\/b[/]/g;"}, "NNYNSSSSSSSSSSY"},
+      {kScript, {"a / b / c"}, "NNYNNNYNN"},  // division, not a regular expression
+      {kScript, {"return /x/i"}, "KKKKKKNSSSS"},
+      {kScript, {"/* ` */ x"}, "CCCCCCCNN"},
+      // Comments that nest.
+      {kNest, {"/* a /* b */ c", "d */ e"}, "CCCCCCCCCCCCCC|CCCCNN"},
+      {kNest, {"/* /*", "*/", "*/ x /* y */ z"}, "CCCCC|CC|CCNNNCCCCCCCNN"},
+      // Long brackets, and long comments before line comments.
+      {kLua, {"--[==[ a ]] b", "]==] x"}, "CCCCCCCCCCCCC|CCCCNN"},
+      {kLua, {"-- [[ x", "y"}, "CCCCCCC|N"},
+      {kLua, {"a[b[1]] = [[s]]"}, "NYNYIYYNYNSSSSS"},
+  };
+  for (const Case& c : cases) {
+    free_languages();
+    for (int k = 0; k < SYNTAX_COLOURS; ++k) syntax_colours[k] = static_cast<uint8_t>(0x40 + k);
+    const SyntaxLanguage* l = load_language_from_text(c.definition, "t", nullptr);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    EXPECT_EQ(colours(l, c.lines), c.expected) << c.lines[0];
   }
 }
 
@@ -178,6 +247,9 @@ TEST_F(SyntaxTest, ErrorMessagesNameTheLine) {
       {"f1 Macro \"x\"\n", "Syntax macro requires two-key.  line:  3"},
       {"\nkeyword\n", "Setting without value.  line:  4"},
       {"pattern *.x\n", "Setting is in the wrong place.  line:  3"},
+      {"longstring R\"*( )\" delimiter a-z\n", "Expecting an opening and a closing delimiter.  line:  3"},
+      {"longstring ''' ''' sometimes\n", "Setting is in the wrong place.  line:  3"},
+      {"regex ab\n", "Expecting one non-alphanumeric character.  line:  3"},
   };
   for (const Case& c : cases) {
     free_languages();
