@@ -28,7 +28,7 @@ struct Text {
       nodes[i].prev = i ? &nodes[i - 1] : nullptr;
       nodes[i].next = i + 1 < nodes.size() ? &nodes[i + 1] : nullptr;
       const bool sentinel = i == 0 || i + 1 == nodes.size();
-      nodes[i].len = sentinel ? -1 : static_cast<int16_t>(lines[i - 1].size());
+      nodes[i].len = sentinel ? -1 : static_cast<int32_t>(lines[i - 1].size());
       nodes[i].text = sentinel ? nullptr : lines[i - 1].data();
     }
   }

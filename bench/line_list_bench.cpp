@@ -123,7 +123,7 @@ Result run(const Variant& v) {
     l->text = v.new_text(len);
     if (!l->text) std::abort();
     std::memcpy(l->text, source + k % 128, len);
-    l->len = static_cast<int16_t>(len);
+    l->len = static_cast<int32_t>(len);
     l->prev = tail;
     if (tail) tail->next = l;
     else head = l;

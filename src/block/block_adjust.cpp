@@ -14,7 +14,7 @@ namespace wyr {
 namespace {
 WindowRecord* found_window = nullptr;
 
-int16_t col16(int c) { return static_cast<int16_t>(c); }
+int32_t col16(int c) { return static_cast<int32_t>(c); }
 }  // namespace
 
 WindowRecord* block_window() { return found_window; }
@@ -53,8 +53,8 @@ void block_adjust_lines(WindowRecord* w, int32_t line, int col, int32_t change, 
   const bool split = why == LineChange::Split;
   int32_t& br = f->block_br;
   int32_t& er = f->block_er;
-  int16_t& bc = f->block_bc;
-  int16_t& ec = f->block_ec;
+  int32_t& bc = f->block_bc;
+  int32_t& ec = f->block_ec;
   const bool here = state.marked && state.marked_file == f;
 
   if (line < br) {
@@ -94,7 +94,7 @@ void block_adjust_lines(WindowRecord* w, int32_t line, int col, int32_t change, 
     } else if (why == LineChange::Deleted) {
       if (kind == BLOCK_STREAM) {
         bc = 0;
-        if (ec == -1 && br == er) f->block_type = static_cast<int16_t>(f->block_type > 0 ? BLOCK_LINE : -BLOCK_LINE);
+        if (ec == -1 && br == er) f->block_type = static_cast<int32_t>(f->block_type > 0 ? BLOCK_LINE : -BLOCK_LINE);
       }
     } else if (kind != BLOCK_BOX) {
       --br;
@@ -131,8 +131,8 @@ void block_adjust_lines(WindowRecord* w, int32_t line, int col, int32_t change, 
 void block_adjust_chars(FileRecord* f, int32_t line, int col, int count) {
   const int kind = std::abs(f->block_type);
   if (kind != BLOCK_BOX && kind != BLOCK_STREAM) return;
-  int16_t& bc = f->block_bc;
-  int16_t& ec = f->block_ec;
+  int32_t& bc = f->block_bc;
+  int32_t& ec = f->block_ec;
   const bool single = f->block_br == line && f->block_er == line;
   const bool stream_begin = kind == BLOCK_STREAM && !single && f->block_br == line;
   const bool stream_end = kind == BLOCK_STREAM && !single && f->block_er == line;
@@ -159,7 +159,7 @@ void block_adjust_chars(FileRecord* f, int32_t line, int col, int count) {
       } else if (bc <= last) {
         if (ec != -1 && ec <= last) {
           hide_block(f);
-          if (f->block_type > 0) f->block_type = static_cast<int16_t>(-f->block_type);
+          if (f->block_type > 0) f->block_type = static_cast<int32_t>(-f->block_type);
         } else {
           bc = col16(k);
           if (ec != -1) ec = col16(ec - n);

@@ -79,7 +79,7 @@ int line_comment(FileRecord* f, int kind, const std::string& mark) {
     t.insert(static_cast<size_t>(at.value()), insert);
     if (block_lines::put(f, l, t) != 0) break;
   }
-  if (kind == BLOCK_BOX) f->block_ec = static_cast<int16_t>(f->block_ec + width(f, insert));
+  if (kind == BLOCK_BOX) f->block_ec = static_cast<int32_t>(f->block_ec + width(f, insert));
   return 0;
 }
 
@@ -129,7 +129,7 @@ int block_comment_stream(FileRecord* f, const std::string& open, const std::stri
     std::string t = block_text::editable(f, f->block_end);
     insert_at(f, f->block_end, block_text::width_of(f, t).value(), tail, &failed);
   } else if (insert_at(f, f->block_end, f->block_ec + 1, tail, &failed)) {
-    f->block_ec = static_cast<int16_t>(f->block_ec + width(f, tail));
+    f->block_ec = static_cast<int32_t>(f->block_ec + width(f, tail));
   }
   return failed ? -1 : 0;
 }
@@ -148,7 +148,7 @@ int block_comment_box(FileRecord* f, const std::string& open, const std::string&
     t.insert(static_cast<size_t>(block_text::column_at(f, t, DisplayColumn(ec + 1), true).value()), tail);
     if (block_lines::put(f, l, t) != 0) break;
   }
-  f->block_ec = static_cast<int16_t>(ec + width(f, tail));
+  f->block_ec = static_cast<int32_t>(ec + width(f, tail));
   return 0;
 }
 
@@ -218,7 +218,7 @@ void columns_of(const FileRecord* f, int kind, int32_t n, int* c0, int* c1) {
 // The box's end column shrinks by the smallest width taken from its lines, when it stays inside.
 void shrink_box(FileRecord* f, int kind, int smallest) {
   if (kind != BLOCK_BOX || smallest <= 0 || smallest == MAX_LINE) return;
-  if (f->block_ec - smallest >= f->block_bc) f->block_ec = static_cast<int16_t>(f->block_ec - smallest);
+  if (f->block_ec - smallest >= f->block_bc) f->block_ec = static_cast<int32_t>(f->block_ec - smallest);
 }
 
 int uncomment_lines(FileRecord* f, int kind, const CommentStrings& c) {
@@ -260,7 +260,7 @@ int uncomment_block(FileRecord* f, int kind, const std::string& open, const std:
     block_lines::remember(f, f->block_end);
     const int taken = take_end(f, e, close);
     if (block_lines::put(f, f->block_end, e.t) != 0) return -1;
-    if (f->block_ec >= 0) f->block_ec = static_cast<int16_t>(std::max(0, f->block_ec - taken));
+    if (f->block_ec >= 0) f->block_ec = static_cast<int32_t>(std::max(0, f->block_ec - taken));
     columns_of(f, kind, br, &c0, &c1);
     Span b = span_of(f, f->block_begin, c0, c1);
     block_lines::remember(f, f->block_begin);

@@ -143,11 +143,11 @@ struct Spot {
 };
 
 void set_marks(FileRecord* f, int kind, int32_t br, int bc, int32_t er, int ec) {
-  f->block_type = static_cast<int16_t>(kind);
+  f->block_type = static_cast<int32_t>(kind);
   f->block_br = br;
-  f->block_bc = static_cast<int16_t>(bc);
+  f->block_bc = static_cast<int32_t>(bc);
   f->block_er = er;
-  f->block_ec = static_cast<int16_t>(ec);
+  f->block_ec = static_cast<int32_t>(ec);
 }
 
 struct Op {

@@ -293,8 +293,8 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
   dst->block_type = -BLOCK_BOX;
   dst->block_br = t1;
   dst->block_er = t2;
-  dst->block_bc = static_cast<int16_t>(at);
-  dst->block_ec = static_cast<int16_t>(at + wa - 1);
+  dst->block_bc = static_cast<int32_t>(at);
+  dst->block_ec = static_cast<int32_t>(at + wa - 1);
   states_after_swap(src, dst);
   return 0;
 }

@@ -67,7 +67,7 @@ int block_tabs(WindowRecord* w, TabWork work) {
     changed = true;
     if (replace_text(f, l, n, out, len) != 0) break;
   }
-  if (changed) f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+  if (changed) f->dirty = static_cast<int32_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
   return 0;
 }
 

@@ -79,7 +79,7 @@ ByteOffset column_at_end(const FileRecord* f, std::string& t, DisplayColumn c, b
 }
 
 void redraw(FileRecord* f) {
-  if (f) f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+  if (f) f->dirty = static_cast<int32_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
 }
 
 int first_non_blank(const char* text, int len) {

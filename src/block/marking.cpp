@@ -54,11 +54,11 @@ std::pair<int32_t, int32_t> run_around(const FileRecord* f, int32_t n, Keep keep
 }
 
 void set_block(FileRecord* f, int kind, int32_t br, int bc, int32_t er, int ec) {
-  f->block_type = static_cast<int16_t>(kind);
+  f->block_type = static_cast<int32_t>(kind);
   f->block_br = br;
-  f->block_bc = static_cast<int16_t>(bc);
+  f->block_bc = static_cast<int32_t>(bc);
   f->block_er = er;
-  f->block_ec = static_cast<int16_t>(ec);
+  f->block_ec = static_cast<int32_t>(ec);
 }
 
 // A mark command given again right after itself: the word, string, lines or paragraph around
@@ -173,7 +173,7 @@ void put_in_order(FileRecord* f) {
 }  // namespace
 
 void hide_block(FileRecord* f) {
-  if (f->block_type > BLOCK_NONE) f->block_type = static_cast<int16_t>(-f->block_type);
+  if (f->block_type > BLOCK_NONE) f->block_type = static_cast<int32_t>(-f->block_type);
   if (state.marked && state.marked_file == f) state.marked = 0;
   block_text::redraw(f);
 }
@@ -203,10 +203,10 @@ int mark_block(WindowRecord* w, cmd::CommandId command) {
   if (fresh) set_block(f, kind, r, c, r, c);
   if (command == cmd::MarkBegin) {
     f->block_br = r;
-    f->block_bc = static_cast<int16_t>(c);
+    f->block_bc = static_cast<int32_t>(c);
   } else if (command == cmd::MarkEnd) {
     f->block_er = r;
-    if (!(f->block_type == BLOCK_STREAM && f->block_ec == -1)) f->block_ec = static_cast<int16_t>(c);
+    if (!(f->block_type == BLOCK_STREAM && f->block_ec == -1)) f->block_ec = static_cast<int32_t>(c);
   } else if (!fresh) {
     if (kind == BLOCK_LINE && f->block_type == BLOCK_STREAM) {
       // The next MarkLine extends again rather than marking around the cursor.
@@ -218,15 +218,15 @@ int mark_block(WindowRecord* w, cmd::CommandId command) {
     if (r < f->block_br) {
       f->block_br = r;
       if (c <= f->block_bc || kind == BLOCK_STREAM)
-        f->block_bc = static_cast<int16_t>(c);
+        f->block_bc = static_cast<int32_t>(c);
       else
-        f->block_ec = static_cast<int16_t>(c);
+        f->block_ec = static_cast<int32_t>(c);
     } else {
       f->block_er = r;
-      f->block_ec = static_cast<int16_t>(c);
+      f->block_ec = static_cast<int32_t>(c);
     }
   }
-  f->block_type = static_cast<int16_t>(kind);
+  f->block_type = static_cast<int32_t>(kind);
   put_in_order(f);
   block_text::redraw(f);
   return 0;
@@ -246,7 +246,7 @@ void mark_word(WindowRecord* w) {
   if (is_sentinel(w->ll) || editing::write_back(w) != 0) return;
   FileRecord* f = w->file_info;
   if (state.marked) hide_block(state.marked_file);
-  const int16_t before = f->block_type;
+  const int32_t before = f->block_type;
   mark_surroundings(w, BLOCK_BOX, 1);
   if (f->block_type == before) return;  // not on a word
   state.marked = 1;
@@ -261,7 +261,7 @@ int unmark_block(WindowRecord* w, cmd::CommandId) {
   }
   FileRecord* f = w->file_info;
   if (f->block_type < BLOCK_NONE && !mode.recording && !state.macro_executing) {
-    f->block_type = static_cast<int16_t>(-f->block_type);
+    f->block_type = static_cast<int32_t>(-f->block_type);
     state.marked = 1;
     state.marked_file = f;
     block_text::redraw(f);

@@ -20,7 +20,7 @@ struct Press {
   WindowRecord* w = nullptr;
   int32_t line = 0;
   int col = 0;
-  int16_t row = -1, cell = -1;  // the screen cell
+  int32_t row = -1, cell = -1;  // the screen cell
   Clock::time_point at{};
 };
 Press press;

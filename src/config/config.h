@@ -74,7 +74,7 @@ int read_config_command(WindowRecord* w, cmd::CommandId);
 // the line number, and the first one ends the reading; a file that cannot be opened says so
 // there too. 0 when the file was read (the key holds its macro, or is unbound when the file
 // held no stroke), -1 after an error (the key is then unbound).
-int load_keystroke_file(const char* name, int16_t key);
+int load_keystroke_file(const char* name, int32_t key);
 // The key loses the macro of a keystroke file.
-void free_keystroke_macro(int16_t key);
+void free_keystroke_macro(int32_t key);
 }  // namespace wyr

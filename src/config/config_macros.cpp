@@ -296,7 +296,7 @@ namespace wyr {
 
 using namespace config;
 
-int load_keystroke_file(const char* name, int16_t key) {
+int load_keystroke_file(const char* name, int32_t key) {
   std::FILE* f = std::fopen(name, "rb");
   if (!f) {
     if (load_hooks.show_message)
@@ -336,6 +336,6 @@ int load_keystroke_file(const char* name, int16_t key) {
   return failed ? -1 : 0;
 }
 
-void free_keystroke_macro(int16_t key) { bind_key(key, 0); }
+void free_keystroke_macro(int32_t key) { bind_key(key, 0); }
 
 }  // namespace wyr

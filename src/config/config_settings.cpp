@@ -48,17 +48,17 @@ static_assert(sorted(off_on) && sorted(control_z_words) && sorted(cursor_words) 
 struct Setting {
   std::string_view name;
   Kind kind;
-  int16_t* field;
+  int32_t* field;
   const Word* words;  // WORDS: the value table
   size_t word_count;
   const char* error;
 };
 
 template <size_t N>
-constexpr Setting words(std::string_view name, int16_t* field, const std::array<Word, N>& table, const char* e) {
+constexpr Setting words(std::string_view name, int32_t* field, const std::array<Word, N>& table, const char* e) {
   return {name, WORDS, field, table.data(), N, e};
 }
-constexpr Setting flag(std::string_view name, int16_t* field) { return {name, OFF_ON, field, nullptr, 0, "Off/On error"}; }
+constexpr Setting flag(std::string_view name, int32_t* field) { return {name, OFF_ON, field, nullptr, 0, "Off/On error"}; }
 constexpr Setting other(std::string_view name, Kind kind, const char* e = "Unknown mode") {
   return {name, kind, nullptr, nullptr, 0, e};
 }
@@ -215,24 +215,24 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
       if (s.kind == OFF_ON) {
         if (*s.field != v && (s.field == &disp.frame_space || s.field == &disp.shadow)) reader.redraw_all = true;
         if (s.field == &mode.ruler) reader.redraw_all = true;
-        *s.field = static_cast<int16_t>(v);
+        *s.field = static_cast<int32_t>(v);
         reader.mode_line = true;
       } else if (s.kind == CURSOR_CROSS) {
         if (mode.cursor_cross != v) reader.redraw_all = true;
-        mode.cursor_cross = static_cast<int16_t>(v);
+        mode.cursor_cross = static_cast<int32_t>(v);
       } else if (s.kind == LINE_NUMBERS || s.kind == DISPLAY_CWD) {
         // Stored at once at start-up; in a running editor applied when the file is read.
-        int16_t* field = s.kind == LINE_NUMBERS ? &mode.line_numbers : &mode.display_cwd;
+        int32_t* field = s.kind == LINE_NUMBERS ? &mode.line_numbers : &mode.display_cwd;
         if (reader.window)
           (s.kind == LINE_NUMBERS ? reader.line_numbers : reader.display_cwd) = v;
         else
-          *field = static_cast<int16_t>(v);
+          *field = static_cast<int32_t>(v);
       }
       return;
     case WORDS:
       v = word_value(s, value);
       if (v < 0) return error(s.error);
-      *s.field = static_cast<int16_t>(v);
+      *s.field = static_cast<int32_t>(v);
       reader.mode_line = true;
       return;
     case TEXT:
@@ -253,22 +253,22 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
       return char_table_line(s.name, value);
     case SECONDS:
       if (!number(value, &n) || n < 0 || n > 32767) return error(s.error);
-      *s.field = static_cast<int16_t>(n);
+      *s.field = static_cast<int32_t>(n);
       return;
     case TAB_SIZE:
       if (!number(value, &n) || n < 1 || n > 80) return error(s.error);
-      *s.field = static_cast<int16_t>(n);
+      *s.field = static_cast<int32_t>(n);
       reader.mode_line = true;
       return;
     case LEFT_MARGIN:
     case PARG_MARGIN:
       if (!number(value, &n) || n < 1 || n > mode.right_margin) return error(s.error);
-      (s.kind == LEFT_MARGIN ? mode.left_margin : mode.parg_margin) = static_cast<int16_t>(n - 1);
+      (s.kind == LEFT_MARGIN ? mode.left_margin : mode.parg_margin) = static_cast<int32_t>(n - 1);
       reader.margins = true;
       return;
     case RIGHT_MARGIN:
       if (!number(value, &n) || n < mode.left_margin || n > MAX_LINE) return error(s.error);
-      mode.right_margin = static_cast<int16_t>(n - 1);
+      mode.right_margin = static_cast<int32_t>(n - 1);
       reader.margins = true;
       return;
     case CURSOR_STYLE: {
@@ -283,13 +283,13 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
         size = first == 0 ? 4 : 1;
       }
       // The cursor code takes both shapes from cursor_size when it next shows the cursor.
-      mode.cursor_size = static_cast<int16_t>(size);
+      mode.cursor_size = static_cast<int32_t>(size);
       return;
     }
     case FRAME_STYLE:
       v = find_word(frame_words, value);
       if (v < 0) return error(s.error);
-      disp.cursor_shape[5] = static_cast<int16_t>(v);
+      disp.cursor_shape[5] = static_cast<int32_t>(v);
       return;
     case KEY_NAME:
       return key_names(tokens);

@@ -23,7 +23,7 @@ constexpr Stroke NO_KEY = -1;
 constexpr int KEY_POSITIONS = 88;   // key indexes 0..87
 constexpr int MODIFIER_GROUPS = 8;  // modifier index: bit 0 Shift, bit 1 Ctrl, bit 2 Alt
 
-constexpr int high_word(Stroke s) { return static_cast<int16_t>(static_cast<uint32_t>(s) >> 16); }
+constexpr int high_word(Stroke s) { return static_cast<int32_t>(static_cast<uint32_t>(s) >> 16); }
 constexpr int low_word(Stroke s) { return static_cast<int>(static_cast<uint32_t>(s) & 0xFFFF); }
 
 constexpr Stroke TEXT_STROKE = 0x70000000;  // above every two-key sequence

@@ -45,7 +45,7 @@ bool graphic_keys(Stroke& stroke) {
   int set = mode.graphic_set;
   if (stroke >= key::F1 && stroke <= key::F1 + 5) {
     int chosen = stroke - key::F1 + 2;
-    mode.graphic_set = static_cast<int16_t>(chosen > GRAPHIC_SETS ? 1 : chosen);
+    mode.graphic_set = static_cast<int32_t>(chosen > GRAPHIC_SETS ? 1 : chosen);
     if (keymap_hooks.show_graphic_set) keymap_hooks.show_graphic_set();
     return true;
   }
@@ -109,7 +109,7 @@ Stroke translate_key(const KeyEvent& event, bool command_read) {
     if (keymap_hooks.toggle_graphic_chars)
       keymap_hooks.toggle_graphic_chars();
     else
-      mode.graphic_set = static_cast<int16_t>(-mode.graphic_set);
+      mode.graphic_set = static_cast<int32_t>(-mode.graphic_set);
     return 0;
   }
 

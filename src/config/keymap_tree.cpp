@@ -82,12 +82,12 @@ KeyNode* bind_sequence(KeyContext& context, Stroke key, int command) {
   if (node) {
     release_macro(node->macro);
     node->macro = nullptr;
-    node->command = static_cast<int16_t>(command);
+    node->command = static_cast<int32_t>(command);
     return node;
   }
   node = static_cast<KeyNode*>(mem::alloc(sizeof(KeyNode)));
   if (!node) return nullptr;
-  *node = KeyNode{key, nullptr, static_cast<int16_t>(command), nullptr, nullptr};
+  *node = KeyNode{key, nullptr, static_cast<int32_t>(command), nullptr, nullptr};
   insert_node(node, &context.root);
   return node;
 }

@@ -13,7 +13,7 @@ struct MacroRecord;
 struct KeyNode {
   Stroke key;
   MacroRecord* macro;  // the macro it plays, or null
-  int16_t command;     // Macro for a macro binding, 0 once the binding was removed
+  int32_t command;     // Macro for a macro binding, 0 once the binding was removed
   KeyNode* left;
   KeyNode* right;
 };

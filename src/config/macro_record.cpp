@@ -18,7 +18,7 @@ int set_macro_strokes(MacroRecord* m, const Stroke* strokes, int n) {
   }
   m->strokes.swap(array);
   m->single = n == 1 ? strokes[0] : 0;
-  m->count = static_cast<int16_t>(n);
+  m->count = static_cast<int32_t>(n);
   return 0;
 }
 

@@ -28,7 +28,7 @@ struct MacroRecord {
   // count strokes, or empty when count is 0 or 1: a macro of one stroke keeps it in `single`.
   std::vector<Stroke> strokes;
   Stroke single = 0;
-  int16_t count = 0;
+  int32_t count = 0;
   uint16_t flags = 0;
   // The modes it plays with: insert (1) or overwrite (0), smart tabs (1) or fixed tabs (0),
   // auto-indent (1) or none (0).
@@ -37,7 +37,7 @@ struct MacroRecord {
   int8_t indent = 1;
   // Macro playback holds the records it plays (they stay valid while held); a record freed while
   // held goes when the last hold ends.
-  int16_t holds = 0;
+  int32_t holds = 0;
   bool released = false;
 };
 

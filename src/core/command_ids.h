@@ -5,7 +5,7 @@
 
 namespace wyr::cmd {
 
-enum CommandId : int16_t {
+enum CommandId : int32_t {
   Null = 0,
   Help = 1,
   Rturn = 2,

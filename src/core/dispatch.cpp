@@ -31,7 +31,7 @@ int dispatch(WindowRecord* w) {
   // The commands a macro plays count as the command that started it: one undo step.
   if (!state.macro_executing) ++state.command_serial;
   const int result = row->handler(w, row->id);
-  if (c != cmd::PullDown) state.last_command = static_cast<int16_t>(c);
+  if (c != cmd::PullDown) state.last_command = static_cast<int32_t>(c);
   return result;
 }
 

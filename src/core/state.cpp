@@ -7,7 +7,7 @@ namespace wyr {
 EditorState state;
 ModeSettings mode;
 DisplaySettings disp;
-volatile int16_t ceh_flag;
+volatile int32_t ceh_flag;
 
 namespace {
 

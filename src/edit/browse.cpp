@@ -175,9 +175,9 @@ int go_to_place(WindowRecord* from, FileRecord* browse, const Place& p, bool for
       int len = 0;
       if (!is_sentinel(l)) line_text(l, &len);
       const int index = static_cast<int>(p.col - 1 < len ? p.col - 1 : len);
-      moved.rcol = static_cast<int16_t>(index_to_shown_column(f, l, ByteOffset(index)).value());
+      moved.rcol = static_cast<int32_t>(index_to_shown_column(f, l, ByteOffset(index)).value());
     }
-    const int16_t row = w->cline;
+    const int32_t row = w->cline;
     apply_moved_position(w, &moved);
     if (w->cline == row && (f->dirty & DIRTY_CURRENT)) center_line(w);
   }

@@ -93,10 +93,10 @@ int join_with_previous(WindowRecord* w) {
         b.line_buff[k++] = l->text[i];
       }
     }
-    b.line_buff_len = static_cast<int16_t>(k);
+    b.line_buff_len = static_cast<int32_t>(k);
   } else if (l->len > 0) {
     std::copy(l->text, l->text + l->len, b.line_buff + end);
-    b.line_buff_len = static_cast<int16_t>(end + l->len);
+    b.line_buff_len = static_cast<int32_t>(end + l->len);
   }
   save_line(f, l->text, l->len);
   remove_line(w, l, n);
@@ -234,7 +234,7 @@ int del_end_of_line(WindowRecord* w, cmd::CommandId) {
   save_line(w->file_info, b.line_buff, b.line_buff_len);
   mark_modified(w);
   const int end_col = buffer_column(w, b.line_buff_len);
-  b.line_buff_len = static_cast<int16_t>(i);
+  b.line_buff_len = static_cast<int32_t>(i);
   columns_changed(w, w->rcol, -(end_col - w->rcol));
   end_edit(w);
   repaint_edited_line(w);

@@ -58,7 +58,7 @@ void buffer_replace(int i, int end, const char* text, int n) {
   if (i > len) i = len;
   std::memmove(b.line_buff + i + n, b.line_buff + end, static_cast<size_t>(len - end));
   std::memcpy(b.line_buff + i, text, static_cast<size_t>(n));
-  b.line_buff_len = static_cast<int16_t>(len - (end - i) + n);
+  b.line_buff_len = static_cast<int32_t>(len - (end - i) + n);
 }
 
 void mark_modified(WindowRecord* w) {
@@ -149,14 +149,14 @@ void repaint_edited_line(WindowRecord* w) {
   FileRecord* f = w->file_info;
   // update_after_edit reads the request bits as "this line" and clears them; requests made
   // before the edit still stand afterwards.
-  const int16_t pending = f->dirty;
+  const int32_t pending = f->dirty;
   f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
   update_after_edit(w);
-  f->dirty = static_cast<int16_t>(f->dirty | pending);
+  f->dirty = static_cast<int32_t>(f->dirty | pending);
 }
 
 void redraw_file(WindowRecord* w) {
-  w->file_info->dirty = static_cast<int16_t>(w->file_info->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+  w->file_info->dirty = static_cast<int32_t>(w->file_info->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
 }
 
 void buffer_insert(int i, int n, char ch) {
@@ -171,7 +171,7 @@ void buffer_insert(int i, int n, char ch) {
     std::memset(b.line_buff + i, ch, static_cast<size_t>(n));
     len += n;
   }
-  b.line_buff_len = static_cast<int16_t>(len);
+  b.line_buff_len = static_cast<int32_t>(len);
 }
 
 void buffer_remove(int i, int n) {
@@ -180,7 +180,7 @@ void buffer_remove(int i, int n) {
   if (i >= len || n <= 0) return;
   if (i + n > len) n = len - i;
   std::memmove(b.line_buff + i, b.line_buff + i + n, static_cast<size_t>(len - i - n));
-  b.line_buff_len = static_cast<int16_t>(len - n);
+  b.line_buff_len = static_cast<int32_t>(len - n);
 }
 
 int write_back(WindowRecord* w) {
@@ -241,14 +241,14 @@ void columns_changed(WindowRecord* w, int col, int count) {
   const bool end_here = f->block_er == w->rline && f->block_ec >= 0;
   const HeldColumn bc = hold_column(before, begin_here ? f->block_bc : 0, tab);
   const HeldColumn ec = hold_column(before, end_here ? f->block_ec : 0, tab);
-  if (begin_here) f->block_bc = static_cast<int16_t>(bc.at.value());
-  if (end_here) f->block_ec = static_cast<int16_t>(ec.at.value());
+  if (begin_here) f->block_bc = static_cast<int32_t>(bc.at.value());
+  if (end_here) f->block_ec = static_cast<int32_t>(ec.at.value());
   if (bytes != 0) chars_changed(f, w->rline, at, bytes);
   const int len = b.line_buff_len;
   if (begin_here)
-    f->block_bc = static_cast<int16_t>(column_after(b.line_buff, len, ByteOffset(f->block_bc), bc.into, tab));
+    f->block_bc = static_cast<int32_t>(column_after(b.line_buff, len, ByteOffset(f->block_bc), bc.into, tab));
   if (end_here && f->block_ec >= 0)
-    f->block_ec = static_cast<int16_t>(column_after(b.line_buff, len, ByteOffset(f->block_ec), ec.into, tab));
+    f->block_ec = static_cast<int32_t>(column_after(b.line_buff, len, ByteOffset(f->block_ec), ec.into, tab));
   edit_start.text.assign(b.line_buff, static_cast<size_t>(len));  // a second change in the same edit
 }
 

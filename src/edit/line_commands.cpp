@@ -49,7 +49,7 @@ int set_text(const FileRecord* f, TextLine* l, const char* bytes, int n) {
   if (!text) return -1;
   std::memcpy(text, bytes, static_cast<size_t>(n));
   l->text = text;
-  l->len = static_cast<int16_t>(n);
+  l->len = static_cast<int32_t>(n);
   return 0;
 }
 
@@ -99,7 +99,7 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
           complain("Out of memory");
           return -1;
         }
-        b.line_buff_len = static_cast<int16_t>(i);
+        b.line_buff_len = static_cast<int32_t>(i);
         cur->flags |= LINE_DIRTY;
       }
       split = true;
@@ -210,10 +210,10 @@ int join_next_line(WindowRecord* w, bool for_word_delete) {
 
   mark_modified(w);
   const int join_col = buffer_column(w, i);
-  b.line_buff_len = static_cast<int16_t>(i < b.line_buff_len ? i : b.line_buff_len);
+  b.line_buff_len = static_cast<int32_t>(i < b.line_buff_len ? i : b.line_buff_len);
   buffer_insert(i, 0, ' ');
   std::memcpy(b.line_buff + i, joined, static_cast<size_t>(n));
-  b.line_buff_len = static_cast<int16_t>(i + n);
+  b.line_buff_len = static_cast<int32_t>(i + n);
   // WordDelete keeps what it pulled in as well.
   if (for_word_delete) save_line(f, b.line_buff + i, n);
   l->flags |= LINE_DIRTY;

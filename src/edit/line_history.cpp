@@ -39,7 +39,7 @@ void save_line(FileRecord* f, const char* text, int len) {
     std::memcpy(copy, text, static_cast<size_t>(len));
   }
   entry->text = copy;
-  entry->len = static_cast<int16_t>(len);
+  entry->len = static_cast<int32_t>(len);
   entry->flags = LINE_DIRTY;
   entry->prev = nullptr;
   entry->next = f->history_top;

@@ -99,8 +99,8 @@ int go_to_block_end(WindowRecord* w, bool begin) {
   if (!state.marked || state.marked_file != f || f->block_type <= 0) return -1;
   Marker m{};
   m.rline = begin ? f->block_br : f->block_er;
-  const int16_t here = begin ? f->block_bc : f->block_ec;
-  const int16_t other = begin ? f->block_ec : f->block_bc;
+  const int32_t here = begin ? f->block_bc : f->block_ec;
+  const int32_t other = begin ? f->block_ec : f->block_bc;
   m.rcol = w->rline == m.rline && w->rcol == here ? other : here;
   m.cline = w->cline;
   m.ccol = w->ccol;

@@ -57,7 +57,7 @@ void go_to_offset(WindowRecord* p, int64_t offset) {
   int64_t index = offset - p->bin_offset;
   if (index > len) index = len;
   int col = index_to_shown_column(f, p->ll, ByteOffset(static_cast<int>(index))).value();
-  p->rcol = static_cast<int16_t>(col < MAX_LINE ? col : MAX_LINE - 1);
+  p->rcol = static_cast<int32_t>(col < MAX_LINE ? col : MAX_LINE - 1);
 }
 
 void out_of_range(const WindowRecord* w) {
@@ -103,7 +103,7 @@ int jump_to_position(WindowRecord* w, const PositionRequest& r) {
         col = count + r.column < 0 ? 0 : column_of_character(text, len, static_cast<int>(count + r.column), m).value();
       }
       if (col < 0) col = 0;
-      p.rcol = static_cast<int16_t>(col < MAX_LINE ? col : MAX_LINE - 1);
+      p.rcol = static_cast<int32_t>(col < MAX_LINE ? col : MAX_LINE - 1);
     }
   }
   note_move(w, 0);

@@ -134,7 +134,7 @@ int sideways_amount(const WindowRecord* w, bool half) {
 
 // Put the columns a sideways page move chose into the window, then let the column rules settle.
 void apply_sideways(WindowRecord* w, int c, int base) {
-  w->bcol = static_cast<int16_t>(base);
+  w->bcol = static_cast<int32_t>(base);
   set_column(w, c, w->ccol);
   request_redraw(w);
 }

@@ -57,7 +57,7 @@ bool find_word_right(const WindowRecord* from, bool words, bool end, WindowRecor
   }
   if (end)
     while (i < s.len && !s.sep(i)) ++i;
-  p.rcol = static_cast<int16_t>(index_to_shown_column(f, p.ll, ByteOffset(i)).value());
+  p.rcol = static_cast<int32_t>(index_to_shown_column(f, p.ll, ByteOffset(i)).value());
   *to = p;
   return true;
 }
@@ -97,7 +97,7 @@ bool find_word_left(const WindowRecord* from, bool words, bool end, WindowRecord
   } else {
     while (i > 0 && !s.sep(i - 1)) --i;
   }
-  p.rcol = static_cast<int16_t>(index_to_shown_column(f, p.ll, ByteOffset(i)).value());
+  p.rcol = static_cast<int32_t>(index_to_shown_column(f, p.ll, ByteOffset(i)).value());
   *to = p;
   return true;
 }

@@ -54,7 +54,7 @@ void expand_before(const FileRecord* f, int col) {
   if (n + rest > 2 * MAX_LINE) return;  // cannot happen for a line within the limit
   std::memcpy(out + n, b.line_buff + i, static_cast<size_t>(rest));
   std::memcpy(b.line_buff, out, static_cast<size_t>(n + rest));
-  b.line_buff_len = static_cast<int16_t>(n + rest);
+  b.line_buff_len = static_cast<int32_t>(n + rest);
 }
 
 // The cursor line in the buffer for a tab edit, with columns and bytes agreeing up to col.

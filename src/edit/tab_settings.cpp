@@ -145,17 +145,17 @@ int set_tabs_command(WindowRecord* w, cmd::CommandId) {
   if (result < 0) return -1;
 
   if (f->inflate_tabs && physical != f->ptab_size) store_edited_line(f);
-  f->ltab_size = static_cast<int16_t>(logical);
-  f->ptab_size = static_cast<int16_t>(physical);
+  f->ltab_size = static_cast<int32_t>(logical);
+  f->ptab_size = static_cast<int32_t>(physical);
   draw_tabs_field();
-  if (f->inflate_tabs) f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+  if (f->inflate_tabs) f->dirty = static_cast<int32_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
   return 0;
 }
 
 int dynamic_tab_size(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   store_edited_line(f);
-  const int16_t old_size = f->ptab_size;
+  const int32_t old_size = f->ptab_size;
   std::vector<Cell> saved;
   save_row(disp.mode_line, saved);
   // A change of screen size: the question goes to the new mode line.
@@ -188,7 +188,7 @@ int dynamic_tab_size(WindowRecord* w, cmd::CommandId) {
     int size = f->ptab_size + step;
     size = size < 1 ? 1 : size > MAX_TAB ? MAX_TAB : size;
     if (size == f->ptab_size) continue;
-    f->ptab_size = static_cast<int16_t>(size);
+    f->ptab_size = static_cast<int32_t>(size);
     left_for_later |= redraw_windows_of(f);
   }
   restore_row(disp.mode_line, saved);
@@ -196,7 +196,7 @@ int dynamic_tab_size(WindowRecord* w, cmd::CommandId) {
     f->ptab_size = old_size;
     left_for_later = true;
   }
-  if (left_for_later) f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+  if (left_for_later) f->dirty = static_cast<int32_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
   draw_tabs_field();
   return keep ? 0 : -1;
 }
@@ -217,9 +217,9 @@ int set_margins_command(WindowRecord*, cmd::CommandId) {
   free_dialog_values(margin_dialog);
   if (result < 0) return -1;
 
-  mode.left_margin = static_cast<int16_t>(left - 1);
-  mode.right_margin = static_cast<int16_t>(right - 1);
-  mode.parg_margin = static_cast<int16_t>(paragraph - 1);
+  mode.left_margin = static_cast<int32_t>(left - 1);
+  mode.right_margin = static_cast<int32_t>(right - 1);
+  mode.parg_margin = static_cast<int32_t>(paragraph - 1);
   mode.right_justify = margin_dialog[JUSTIFY].kind == ITEM_CHECKED;
   build_ruler();
   for (WindowRecord* o : all_windows())

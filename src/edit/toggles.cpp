@@ -26,12 +26,12 @@ bool insert_off_for_direction = false;
 // ToggleDraw switched graphic characters on; switching drawing off switches them off again.
 bool graphics_on_for_drawing = false;
 
-int16_t flipped(int16_t v) { return v ? 0 : 1; }
+int32_t flipped(int32_t v) { return v ? 0 : 1; }
 
 // Every visible window of every file, at the next screen update.
 void redraw_every_window() {
   for (FileRecord* f = state.file_list; f; f = f->next)
-    f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+    f->dirty = static_cast<int32_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
 }
 
 void draw_visible_frames() {
@@ -44,15 +44,15 @@ void draw_visible_frames() {
 void fit_cursor_column(WindowRecord* o) {
   const int width = text_width(o);
   if (width < 1) return;
-  if (o->rcol - o->bcol >= width) o->bcol = static_cast<int16_t>(o->rcol - width + 1);
-  o->ccol = static_cast<int16_t>(o->start_col + o->rcol - o->bcol);
+  if (o->rcol - o->bcol >= width) o->bcol = static_cast<int32_t>(o->rcol - width + 1);
+  o->ccol = static_cast<int32_t>(o->start_col + o->rcol - o->bcol);
 }
 
 // Move a window's top edge by `by` rows (+1 or -1) for the current-directory line. A window with
 // one text row gives up its ruler, or takes it back, rather than its text row; otherwise the
 // text rows and the cursor row move with the edge.
 void move_top_edge(WindowRecord* o, int by) {
-  o->top = static_cast<int16_t>(o->top + by);
+  o->top = static_cast<int32_t>(o->top + by);
   const bool one_row = o->bottom == o->first_row;
   int row = o->cline;
   if (by > 0 && one_row && o->ruler)
@@ -87,7 +87,7 @@ int toggle_indent(WindowRecord*, cmd::CommandId) {
 }
 
 int toggle_word_wrap(WindowRecord*, cmd::CommandId) {
-  mode.word_wrap = static_cast<int16_t>((mode.word_wrap + 1) % 3);
+  mode.word_wrap = static_cast<int32_t>((mode.word_wrap + 1) % 3);
   draw_wrap_field();
   return 0;
 }
@@ -116,7 +116,7 @@ int toggle_z(WindowRecord*, cmd::CommandId) {
 }
 
 int toggle_eol(WindowRecord*, cmd::CommandId) {
-  mode.show_eol = static_cast<int16_t>((mode.show_eol + 1) % 3);
+  mode.show_eol = static_cast<int32_t>((mode.show_eol + 1) % 3);
   redraw_every_window();
   return 0;
 }
@@ -148,8 +148,8 @@ int toggle_ruler(WindowRecord*, cmd::CommandId) {
 int toggle_tab_inflate(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   store_edited_line(f);
-  f->inflate_tabs = static_cast<int16_t>((f->inflate_tabs + 1) % 3);
-  f->dirty = static_cast<int16_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
+  f->inflate_tabs = static_cast<int32_t>((f->inflate_tabs + 1) % 3);
+  f->dirty = static_cast<int32_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
   draw_tabs_field();
   return 0;
 }
@@ -161,13 +161,13 @@ int toggle_cursor_cross(WindowRecord*, cmd::CommandId) {
 }
 
 void toggle_graphic_chars() {
-  mode.graphic_set = static_cast<int16_t>(-mode.graphic_set);
+  mode.graphic_set = static_cast<int32_t>(-mode.graphic_set);
   draw_counts_field();
 }
 
 int change_cur_dir(WindowRecord* w, cmd::CommandId) {
   const Stroke key = ask_key("Press the key for cursor update direction.", w->bottom);
-  int16_t direction;
+  int32_t direction;
   switch (lookup_key(key)) {
     case cmd::Rturn:
     case cmd::CharRight:
@@ -203,10 +203,10 @@ int toggle_read_only(WindowRecord* w, cmd::CommandId) {
 int toggle_draw(WindowRecord* w, cmd::CommandId) {
   mode.draw_mode = flipped(mode.draw_mode);
   if (mode.draw_mode && mode.graphic_set < 0) {
-    mode.graphic_set = static_cast<int16_t>(-mode.graphic_set);
+    mode.graphic_set = static_cast<int32_t>(-mode.graphic_set);
     graphics_on_for_drawing = true;
   } else if (!mode.draw_mode && graphics_on_for_drawing) {
-    if (mode.graphic_set > 0) mode.graphic_set = static_cast<int16_t>(-mode.graphic_set);
+    if (mode.graphic_set > 0) mode.graphic_set = static_cast<int32_t>(-mode.graphic_set);
     graphics_on_for_drawing = false;
   }
   draw_counts_field();
@@ -219,9 +219,9 @@ int toggle_line_numbers(WindowRecord*, cmd::CommandId) {
   // While the numbers are off a file keeps its last gutter width negated.
   for (FileRecord* f = state.file_list; f; f = f->next) {
     if (mode.line_numbers)
-      f->lnum_width = static_cast<int16_t>(digits(f->length) + 1);
+      f->lnum_width = static_cast<int32_t>(digits(f->length) + 1);
     else if (f->lnum_width > 0)
-      f->lnum_width = static_cast<int16_t>(-f->lnum_width);
+      f->lnum_width = static_cast<int32_t>(-f->lnum_width);
   }
   for (WindowRecord* o : all_windows()) {
     window_geometry(o);

@@ -18,10 +18,10 @@ using namespace editing;
 
 namespace {
 
-constexpr int16_t MOVE_RIGHT = 0;
-constexpr int16_t MOVE_LEFT = 1;
-constexpr int16_t MOVE_DOWN = 2;
-constexpr int16_t MOVE_UP = 3;
+constexpr int32_t MOVE_RIGHT = 0;
+constexpr int32_t MOVE_LEFT = 1;
+constexpr int32_t MOVE_DOWN = 2;
+constexpr int32_t MOVE_UP = 3;
 
 // After a character: on by the cursor update direction (rightwards by the columns it takes).
 void move_on(WindowRecord* w, char c, int width = 1) {
@@ -43,7 +43,7 @@ void move_on(WindowRecord* w, char c, int width = 1) {
       set_column(w, w->rcol + width, w->ccol + width);
       if (mode.word_wrap) {
         // A line completed while typing is never stretched to the margin.
-        const int16_t justify = mode.right_justify;
+        const int32_t justify = mode.right_justify;
         mode.right_justify = 0;
         wrap_check(w, static_cast<unsigned char>(c));
         mode.right_justify = justify;
@@ -100,7 +100,7 @@ int type_char(WindowRecord* w, cmd::CommandId) {
   const char c = static_cast<char>(key);
   if (c == '\t' && f->inflate_tabs) {
     // Where tabs become spaces a tab key moves to the next plain tab stop.
-    const int16_t smart = mode.smart_tab;
+    const int32_t smart = mode.smart_tab;
     mode.smart_tab = 0;
     const int result = tab_command(w, cmd::Tab);
     mode.smart_tab = smart;

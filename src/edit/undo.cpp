@@ -23,7 +23,7 @@ namespace {
 // Link a zeroed record as the newest, dropping the oldest first when the journal is over its
 // limit (so it holds at most undo_max + 1 records). Null when memory ran out.
 UndoRecord* new_record(FileRecord* f) {
-  const bool over = mode.undo_max != 0 ? f->undo_count > mode.undo_max : f->undo_count >= INT16_MAX;
+  const bool over = mode.undo_max != 0 ? f->undo_count > mode.undo_max : f->undo_count >= INT32_MAX;
   if (over && f->undo_bottom) {
     UndoRecord* oldest = f->undo_bottom;
     f->undo_bottom = oldest->newer;
@@ -54,7 +54,7 @@ void journal_note_move(WindowRecord* w, int kind) {
   if (kind == 0 || !r || r->kind != kind) {
     r = new_record(f);
     if (!r) return;
-    r->kind = static_cast<int16_t>(kind);
+    r->kind = static_cast<int32_t>(kind);
     if (state.command_count > 0) ++r->repeated;
   }
   r->line = w->rline;
@@ -76,7 +76,7 @@ void place(WindowRecord* w, int32_t n, int col) {
   copy_window(&p, w);
   const int32_t last = w->file_info->length;
   go_to_line(&p, n < 1 ? (last > 0 ? 1 : 0) : n > last ? last + 1 : n, true);
-  p.rcol = static_cast<int16_t>(std::clamp(col, 0, MAX_LINE - 1));
+  p.rcol = static_cast<int32_t>(std::clamp(col, 0, MAX_LINE - 1));
   apply_moved_position(w, &p);
   w->file_info->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
 }
@@ -94,7 +94,7 @@ int undo_command(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = w->file_info;
   if (leave_line(w) != 0) return -1;
   int32_t line = 0;
-  int16_t col = 0;
+  int32_t col = 0;
   uint64_t serial = 0;
   const bool change = journal_newest_place(f, &line, &col, &serial);
   UndoRecord* move = f->undo_top;

@@ -13,10 +13,10 @@ namespace wyr {
 // would move it back (0 for a jump). Consecutive moves of the same kind share one record.
 struct UndoRecord {
   int32_t line;      // the cursor's line number before the move
-  int16_t column;    // the cursor's column before the move
-  int16_t kind;      // the command that moves back; 0 for a jump
-  int16_t count;     // moves merged into this record
-  int16_t repeated;  // 1 when a command repeating the one just before started the record
+  int32_t column;    // the cursor's column before the move
+  int32_t kind;      // the command that moves back; 0 for a jump
+  int32_t count;     // moves merged into this record
+  int32_t repeated;  // 1 when a command repeating the one just before started the record
   uint64_t serial;   // when it was recorded, beside the text journal's steps
   UndoRecord* older;
   UndoRecord* newer;

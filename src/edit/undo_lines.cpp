@@ -26,7 +26,7 @@ struct OtherText {
   bool dirty = false;  // the line's DIRTY bit with it
   bool arrival = false;  // it is the text the line had when the cursor came
   bool was_modified = false;  // for the arrival text: the file was modified then
-  int16_t col = 0;     // the cursor column with it
+  int32_t col = 0;     // the cursor column with it
 };
 OtherText other;
 

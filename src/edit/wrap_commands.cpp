@@ -249,7 +249,7 @@ int justify_line(WindowRecord* w, cmd::CommandId command) {
   copy_line(w->ll, w, tabs_expanded(f));
   LineBuffer& b = state.lb;
   std::memcpy(b.line_buff, s.data(), s.size());
-  b.line_buff_len = static_cast<int16_t>(s.size());
+  b.line_buff_len = static_cast<int32_t>(s.size());
   chars_changed(f, w->rline, 0, shift);
   end_edit(w);
   redraw_file(w);

@@ -55,7 +55,7 @@ Stroke macro_prompt_key();
 int play_pair_macro(WindowRecord* w, Stroke pair);
 
 // Play the macro bound to a key (the loader's "e" option) on the window.
-void play_key_macro(WindowRecord* w, int16_t key);
+void play_key_macro(WindowRecord* w, int32_t key);
 
 // Repeat: the key to repeat plays macro m; while repeating, a last stroke that plays m itself
 // is left out (so that each repetition plays it once). Call end_repeat afterwards.

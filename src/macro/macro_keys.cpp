@@ -80,7 +80,7 @@ MacroRecord* pair_macro(Stroke pair) {
 
 int delete_pair(WindowRecord* w) {
   // BackSpace twice, whatever direction the cursor updates in.
-  const int16_t direction = mode.cursor_update;
+  const int32_t direction = mode.cursor_update;
   mode.cursor_update = 0;
   int r = run_command(w, cmd::BackSpace);
   if (r == 0) r = run_command(w, cmd::BackSpace);

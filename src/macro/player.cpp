@@ -30,7 +30,7 @@ namespace {
 // The block a UsesBlock macro put aside while it plays.
 struct SavedBlock {
   FileRecord* file = nullptr;  // null: none was marked
-  int16_t type = 0, bc = 0, ec = 0;
+  int32_t type = 0, bc = 0, ec = 0;
   int32_t br = 0, er = 0;
 };
 
@@ -41,7 +41,7 @@ struct Footprint {
   const WindowRecord* window = nullptr;
   const FileRecord* file = nullptr;
   int32_t line = 0, length = 0;
-  int16_t column = 0, line_length = 0;
+  int32_t column = 0, line_length = 0;
   bool operator==(const Footprint&) const = default;
 };
 
@@ -54,7 +54,7 @@ Footprint footprint(const WindowRecord* w) {
   f.column = w->rcol;
   int len = 0;
   line_text(w->ll, &len);
-  f.line_length = static_cast<int16_t>(len);
+  f.line_length = static_cast<int32_t>(len);
   return f;
 }
 
@@ -75,7 +75,7 @@ struct Player {
   bool playing = false;
   Level current;
   std::vector<Level> stack;  // the macros suspended by the one playing
-  int16_t insert = 0, smart_tab = 0, indent = 0;  // the modes before playback
+  int32_t insert = 0, smart_tab = 0, indent = 0;  // the modes before playback
 };
 Player player;
 int reentry = 0;  // plays started while another plays
@@ -250,7 +250,7 @@ int run() {
 
     macro::end_prompt_pause();
     state.key_pressed = s;
-    state.command = static_cast<int16_t>(command);
+    state.command = static_cast<int32_t>(command);
     if (dispatch(w) != 0 || state.stop) return -1;
   }
 }
@@ -352,7 +352,7 @@ Stroke macro_prompt_key() {
   return key;
 }
 
-void play_key_macro(WindowRecord*, int16_t key) {
+void play_key_macro(WindowRecord*, int32_t key) {
   if (lookup_key(key) != cmd::Macro) return;
   macro::play(key_map.current_macro);
 }

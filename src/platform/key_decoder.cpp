@@ -507,8 +507,8 @@ KeyDecoder::Step KeyDecoder::mouse(std::string_view params, bool release) const 
   const long b = v[0];
   s.kind = Step::Key;
   s.ev.mods = static_cast<uint16_t>(((b & 4) ? KEY_SHIFT : 0) | ((b & 8) ? KEY_ALT : 0) | ((b & 16) ? KEY_CTRL : 0));
-  s.ev.mouse_col = static_cast<int16_t>(std::min(v[1] - 1, 9999L));
-  s.ev.mouse_row = static_cast<int16_t>(std::min(v[2] - 1, 9999L));
+  s.ev.mouse_col = static_cast<int32_t>(std::min(v[1] - 1, 9999L));
+  s.ev.mouse_row = static_cast<int32_t>(std::min(v[2] - 1, 9999L));
   if (b & 64) {
     if ((b & 3) > 1) return Step{};  // sideways wheels
     s.ev.mouse = (b & 3) == 0 ? MOUSE_WHEEL_UP : MOUSE_WHEEL_DOWN;

@@ -91,8 +91,8 @@ struct KeyEvent {
   bool paste = false;       // a whole bracketed paste; the device has its text (take_paste)
   uint8_t mouse = 0;        // a mouse report (MOUSE_PRESS ...); mods tell the keys held
   uint8_t button = 0;       // 0 left, 1 middle, 2 right
-  int16_t mouse_col = 0;    // the cell, from 0
-  int16_t mouse_row = 0;
+  int32_t mouse_col = 0;    // the cell, from 0
+  int32_t mouse_row = 0;
   bool encoded = false;     // code holds a finished KeyCode
   KeyCode code = 0;
   bool resized = false;     // no key: the device changed size while a key was awaited

@@ -227,11 +227,11 @@ int console_init() {
   rows_ = cols_ = 0;
   grid.clear();
   resize_grid(rows, cols);
-  disp.nlines = static_cast<int16_t>(rows);
-  disp.ncols = static_cast<int16_t>(cols);
+  disp.nlines = static_cast<int32_t>(rows);
+  disp.ncols = static_cast<int32_t>(cols);
   disp.is_colour = colour;
   disp.adapter = colour ? 3 : 0;
-  disp.shadow_width = static_cast<int16_t>(shadow_width_for(cols, rows));
+  disp.shadow_width = static_cast<int32_t>(shadow_width_for(cols, rows));
   disp.cursor_shape[0] = 0;
   disp.cursor_shape[1] = 1;
   disp.cursor_shape[2] = 2;
@@ -432,10 +432,10 @@ void console_flush() {
       before_cols = cols_;
     }
     resize_grid(rows, cols);
-    disp.nlines = static_cast<int16_t>(rows);
-    disp.ncols = static_cast<int16_t>(cols);
-    disp.mode_line = static_cast<int16_t>(rows - 1);
-    disp.message_line = static_cast<int16_t>(rows - 2);
+    disp.nlines = static_cast<int32_t>(rows);
+    disp.ncols = static_cast<int32_t>(cols);
+    disp.mode_line = static_cast<int32_t>(rows - 1);
+    disp.message_line = static_cast<int32_t>(rows - 2);
     size_changed = true;
   }
   if (too_small) {

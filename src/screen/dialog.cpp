@@ -21,7 +21,7 @@ bool is_field(const DialogItem& item) { return item.kind > ITEM_CHECKED; }
 
 // What the items held before the dialog started; put back when it is abandoned.
 struct ItemState {
-  int16_t kind;
+  int32_t kind;
   bool disabled;
   bool had_value;
   std::string value;
@@ -63,14 +63,14 @@ int field_after_move(const std::vector<int>& fields, int current, int move) {
 }
 
 void save_under(DialogRun& d, std::vector<Cell>& under) {
-  const int16_t pad = disp.pad;
+  const int32_t pad = disp.pad;
   disp.pad = disp.frame_space;
   save_box(under, d.width, d.height, d.top, d.left);
   disp.pad = pad;
 }
 
 void restore_under(DialogRun& d, const std::vector<Cell>& under) {
-  const int16_t pad = disp.pad;
+  const int32_t pad = disp.pad;
   disp.pad = disp.frame_space;
   restore_box(under, d.width, d.height, d.top, d.left);
   disp.pad = pad;
@@ -125,7 +125,7 @@ int run_dialog(DialogItem* items, DialogCallback callback) {
   int result = -1;
   bool abandoned = false;
   for (;;) {
-    items[0].kind = static_cast<int16_t>(d.current);
+    items[0].kind = static_cast<int32_t>(d.current);
     label = d.fields > 1 ? field_label(d, d.current) : -1;
     if (label >= 0) draw_dialog_item(d, label, true);
 

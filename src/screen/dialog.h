@@ -11,17 +11,17 @@
 namespace wyr {
 
 // Item kinds (any other kind is an edit field of that width).
-constexpr int16_t ITEM_LABEL = -1;
-constexpr int16_t ITEM_UNCHECKED = 0;
-constexpr int16_t ITEM_CHECKED = 1;
+constexpr int32_t ITEM_LABEL = -1;
+constexpr int32_t ITEM_UNCHECKED = 0;
+constexpr int32_t ITEM_CHECKED = 1;
 
 struct DialogItem {
   // Item 0 (the header): the box's width and height. Other items: column and row inside the box;
   // an item with x 0 ends the list.
-  int16_t x, y;
+  int32_t x, y;
   // Header: the current field (set while the dialog runs). Items: ITEM_LABEL, ITEM_UNCHECKED,
   // ITEM_CHECKED, or the width of an edit field.
-  int16_t kind;
+  int32_t kind;
   // The text of a label or check box.
   const char* text;
   // An edit field's history, or null.

@@ -57,12 +57,12 @@ enum StatusWord : int {
 // The pop-up ruler while it is shown over a view of a window.
 struct PopupRuler {
   int32_t line;        // the measured line; -1 when the ruler is not shown
-  int16_t origin;      // the line column counted as 1 (0..MAX_LINE)
-  int16_t units_row;   // screen rows of the two ruler rows; -1 when a row is not shown
-  int16_t tens_row;
+  int32_t origin;      // the line column counted as 1 (0..MAX_LINE)
+  int32_t units_row;   // screen rows of the two ruler rows; -1 when a row is not shown
+  int32_t tens_row;
   // The view it is drawn on, recognised by its file and its place on screen.
   const FileRecord* file;
-  int16_t top, left;
+  int32_t top, left;
 };
 
 // What the display remembers between calls.
@@ -72,8 +72,8 @@ struct DisplayState {
 
   // The text last found by a search, highlighted until the next key.
   const TextLine* match_line;  // null when nothing is highlighted
-  int16_t match_col;
-  int16_t match_len;
+  int32_t match_col;
+  int32_t match_len;
 
   PopupRuler popup;
 
@@ -81,13 +81,13 @@ struct DisplayState {
   // differ (diff_file null: none).
   const FileRecord* diff_file[2];
   int32_t diff_line[2];
-  int16_t diff_col[2];
+  int32_t diff_col[2];
 
   // The range chosen for a block swap: lines first..last of swap_file, and columns
   // first_col..last_col when first_col is not -1. swap_first -1: no range.
   const FileRecord* swap_file;
   int32_t swap_first, swap_last;
-  int16_t swap_first_col, swap_last_col;
+  int32_t swap_first_col, swap_last_col;
 
   // The status word shown, and the cursor line it was shown on.
   int status_word;
@@ -96,13 +96,13 @@ struct DisplayState {
 
   // Where the ruler pointer was last drawn (its window, screen column and row).
   const WindowRecord* pointer_window;
-  int16_t pointer_col, pointer_row;
+  int32_t pointer_col, pointer_row;
 
   // Rows of one window to repaint at the next update because the cursor left them while the
   // view stayed put (request_cursor_rows). rows_window null: none.
   const WindowRecord* rows_window;
-  int16_t rows[8];
-  int16_t rows_count;
+  int32_t rows[8];
+  int32_t rows_count;
 
   // Commands that own the mode line's character field while they run.
   bool sizing_window;  // SizeWindow (also keeps the "Tabs=" field)

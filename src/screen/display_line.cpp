@@ -74,7 +74,7 @@ struct ShownText {
   int cols;
   bool bad = false;  // some shown cell holds a byte that is not UTF-8
   // UTF-8 text: the byte of the text each cell of the text area shows (-1 for none).
-  const int16_t* byte_of_cell = nullptr;
+  const int32_t* byte_of_cell = nullptr;
 };
 
 // The end-of-line marks over the text area's cells tc for a line of cols columns.
@@ -97,10 +97,10 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
   const int width = std::max(r.width, 0);
   const bool tabs = r.f->inflate_tabs != 0;
   const int tab = std::max<int>(r.f->ptab_size, 1);
-  static int16_t byte_of_cell[MAX_TEXT];
+  static int32_t byte_of_cell[MAX_TEXT];
   for (int c = 0; c < width; ++c) tc[c] = Cell{' ', 0};
   std::fill(bad, bad + width, false);
-  std::fill(byte_of_cell, byte_of_cell + width, int16_t(-1));
+  std::fill(byte_of_cell, byte_of_cell + width, int32_t(-1));
   bool any_bad = false;
   int at = 0;  // the first byte of the character being put
   auto put = [&](int col, char32_t ch, bool wrong) {
@@ -109,7 +109,7 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
       tc[c] = Cell{ch, 0};
       bad[c] = wrong;
       any_bad |= wrong;
-      byte_of_cell[c] = static_cast<int16_t>(at);
+      byte_of_cell[c] = static_cast<int32_t>(at);
     }
   };
   const char* s = reinterpret_cast<const char*>(text);
@@ -121,7 +121,7 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
       const int stop = (col / tab + 1) * tab;
       put(col, mode.show_eol == 1 ? cp437_to_unicode(0x09) : U' ', false);
       for (int k = col + 1; k < stop; ++k)
-        if (k - bcol >= 0 && k - bcol < width) byte_of_cell[k - bcol] = static_cast<int16_t>(i);
+        if (k - bcol >= 0 && k - bcol < width) byte_of_cell[k - bcol] = static_cast<int32_t>(i);
       col = stop;
       ++i;
       continue;

@@ -53,8 +53,8 @@ void put_field(std::string_view text, int col, int row, uint8_t attr, int limit)
 
 void set_match_highlight(const TextLine* line, int col, int len) {
   display.match_line = line;
-  display.match_col = static_cast<int16_t>(col);
-  display.match_len = static_cast<int16_t>(len);
+  display.match_col = static_cast<int32_t>(col);
+  display.match_len = static_cast<int32_t>(len);
 }
 
 bool clear_match_highlight() {
@@ -68,15 +68,15 @@ void set_diff_highlight(int side, const FileRecord* f, int32_t line, int col) {
   if (side < 0 || side > 1) return;
   display.diff_file[side] = f;
   display.diff_line[side] = line;
-  display.diff_col[side] = static_cast<int16_t>(col);
+  display.diff_col[side] = static_cast<int32_t>(col);
 }
 
 void set_swap_range(const FileRecord* f, int32_t first, int32_t last, int first_col, int last_col) {
   display.swap_file = f;
   display.swap_first = first;
   display.swap_last = last;
-  display.swap_first_col = static_cast<int16_t>(first_col);
-  display.swap_last_col = static_cast<int16_t>(last_col);
+  display.swap_first_col = static_cast<int32_t>(first_col);
+  display.swap_last_col = static_cast<int32_t>(last_col);
 }
 
 void clear_swap_range() { set_swap_range(nullptr, -1, -1, -1, -1); }

@@ -48,7 +48,7 @@ void repaint_row(WindowRecord* w, int row) {
   if (!p) return;
   v.ll = p;
   v.rline = n;
-  v.cline = static_cast<int16_t>(row);
+  v.cline = static_cast<int32_t>(row);
   if (is_sentinel(p))
     draw_marker_line(&v, row);
   else if (p == w->ll)
@@ -73,7 +73,7 @@ void request_cursor_rows(const WindowRecord* w, int old_row) {
     return;
   }
   display.rows_window = w;
-  display.rows[display.rows_count++] = static_cast<int16_t>(old_row);
+  display.rows[display.rows_count++] = static_cast<int32_t>(old_row);
 }
 
 void update_screen(WindowRecord* w) {

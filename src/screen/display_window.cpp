@@ -37,7 +37,7 @@ void draw_rows(WindowRecord* w, TextLine* p, int32_t n, int row, int blank_after
   for (; row <= w->bottom && p; ++row, p = p->next, ++n) {
     v.ll = p;
     v.rline = n;
-    v.cline = static_cast<int16_t>(row);
+    v.cline = static_cast<int32_t>(row);
     if (is_sentinel(p)) {
       draw_marker_line(&v, row);
       if (!p->next) {
@@ -83,7 +83,7 @@ void update_after_edit(WindowRecord* w) {
     // The states follow the text whether or not this window shows the colours.
     if (f->syntax && display_sources.update_states_from)
       changed = std::max(0, display_sources.update_states_from(w->ll, f));
-    w->syntax_lines = static_cast<int16_t>(std::clamp(changed, 0, std::max(0, w->bottom - w->cline)));
+    w->syntax_lines = static_cast<int32_t>(std::clamp(changed, 0, std::max(0, w->bottom - w->cline)));
     if (f->dirty & DIRTY_CURRENT) draw_cursor_line(w);
   }
   if (f->dirty & DIRTY_OTHERS) {
@@ -102,7 +102,7 @@ void update_after_edit(WindowRecord* w) {
       for (int32_t m = first; m <= last && p && !is_sentinel(p); ++m, p = p->next) {
         v.ll = p;
         v.rline = m;
-        v.cline = static_cast<int16_t>(o->first_row + (m - top_n));
+        v.cline = static_cast<int32_t>(o->first_row + (m - top_n));
         if (p == o->ll)
           draw_cursor_line(&v);
         else

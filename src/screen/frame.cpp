@@ -54,7 +54,7 @@ std::vector<std::string> frame_rows(int width, int height, std::span<const int> 
 void draw_frame(int width, int height, std::span<const int> separators, int col, int row) {
   std::vector<std::string> rows = frame_rows(width, height, separators);
   if (rows.empty()) return;
-  const int16_t old_pad = disp.pad;
+  const int32_t old_pad = disp.pad;
   disp.pad = disp.frame_space;
   const uint8_t attr = colour_of(Colour::Dialog);
   for (int i = 0; i < height; ++i) put_string(rows[static_cast<size_t>(i)], row + i, col, attr);

@@ -78,7 +78,7 @@ int show_box_rows(const std::vector<std::string>& rows, int row, int col, const 
                   void (*extra)(int row, int col)) {
   const int height = static_cast<int>(rows.size());
   const int width = widest(rows);
-  const int16_t old_pad = disp.pad;
+  const int32_t old_pad = disp.pad;
   disp.pad = disp.frame_space;
   std::vector<Cell> under;
   save_box(under, width, height, row, col);

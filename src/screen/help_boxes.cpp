@@ -280,7 +280,7 @@ std::string short_label(Stroke key) {
 
 struct Entry {
   const char* text;  // a heading when no command follows; "" for a blank row
-  int16_t a = -1, b = -1;
+  int32_t a = -1, b = -1;
 };
 
 std::string entry_row(const Entry& e, int width) {

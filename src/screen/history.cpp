@@ -58,7 +58,7 @@ int history_add(std::string_view text, PromptHistory* h) {
   int err = 0;
   auto* e = static_cast<HistoryEntry*>(mem::alloc(sizeof(HistoryEntry) + text.size() + 1, &err));
   if (!e) return -1;
-  e->len = static_cast<int16_t>(text.size());
+  e->len = static_cast<int32_t>(text.size());
   e->text = reinterpret_cast<char*>(e + 1);
   std::memcpy(e->text, text.data(), text.size());
   e->text[text.size()] = 0;

@@ -27,7 +27,7 @@ enum class History : uint8_t {
 constexpr int HISTORY_KINDS = 10;
 
 struct HistoryEntry {
-  int16_t len;          // -1 in the head
+  int32_t len;          // -1 in the head
   HistoryEntry* older;  // towards the oldest entry, then the head
   HistoryEntry* newer;  // towards the newest entry, then the head
   char* text;           // zero-terminated; stored in the same block as the entry

@@ -32,7 +32,7 @@ struct MenuEntry {
   // (KEY_COMMAND + CommandId) or a pseudo-macro pair.
   int32_t binding;
   MenuRecord* popout;    // the menu a MENU_POPOUT item opens
-  int16_t disabled;      // cannot be chosen now (set before each opening)
+  int32_t disabled;      // cannot be chosen now (set before each opening)
   std::string row_text;  // the finished row of the box (build_menu)
 };
 

@@ -69,10 +69,10 @@ bool running = false;
 
 // The built-in menus, as one list: a title row starts a menu, a separator may carry a title,
 // and a pop-out's items follow its row up to the end mark.
-constexpr int16_t TITLE = -10, SEPARATOR = -11, POPOUT = -12, POPOUT_END = -13;
+constexpr int32_t TITLE = -10, SEPARATOR = -11, POPOUT = -12, POPOUT_END = -13;
 struct Default {
   const char* text;
-  int16_t command;
+  int32_t command;
 };
 using namespace cmd;
 // The bar menu that ends with the user's own entries and the language menu.
@@ -448,7 +448,7 @@ int32_t run_menu_bar() {
   place_titles();
   std::vector<Cell> row0;
   save_row(0, row0);
-  const int16_t old_pad = disp.pad;
+  const int32_t old_pad = disp.pad;
   disp.pad = disp.frame_space;
   unprepare_all();
   set_cursor(-1, -1);
@@ -492,7 +492,7 @@ int pull_down_command(WindowRecord* w, cmd::CommandId) {
   if (binding < 0) return -1;
   if (is_pair(binding)) return menu_hooks.play_pair ? menu_hooks.play_pair(w, binding) : -1;
   state.key_pressed = binding;
-  state.command = static_cast<int16_t>(lookup_key(binding));
+  state.command = static_cast<int32_t>(lookup_key(binding));
   if (menu_hooks.record) menu_hooks.record(binding, state.command);
   state.control_break = 0;
   return dispatch(w);

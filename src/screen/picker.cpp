@@ -219,7 +219,7 @@ void Picker::search_directory_list() {
 
 // SortBoxBlock in the directory list: the other order, the same entry current.
 void Picker::resort() {
-  mode.dir_sort = static_cast<int16_t>(mode.dir_sort ? 0 : 1);
+  mode.dir_sort = static_cast<int32_t>(mode.dir_sort ? 0 : 1);
   const std::string current = n_ ? entries_[static_cast<size_t>(cur_)].name : std::string();
   sort_entries(entries_, PickList::Directory);
   for (int i = 0; i < n_; ++i)

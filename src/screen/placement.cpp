@@ -74,9 +74,9 @@ void set_column(WindowRecord* w, int c, int s) {
     base = MAX_LINE - width;
     s = left + c - base;
   }
-  w->rcol = static_cast<int16_t>(c);
-  w->bcol = static_cast<int16_t>(base);
-  w->ccol = static_cast<int16_t>(s);
+  w->rcol = static_cast<int32_t>(c);
+  w->bcol = static_cast<int32_t>(base);
+  w->ccol = static_cast<int32_t>(s);
   if (base != old_base || mode.cursor_cross) request_redraw(w);
 }
 
@@ -85,7 +85,7 @@ bool set_row(WindowRecord* w, int r) {
   if (row < w->first_row) row = w->first_row;
   if (row > w->bottom) row = w->bottom;
   if (row - w->first_row > w->rline) row = w->first_row + static_cast<int>(w->rline);
-  w->cline = static_cast<int16_t>(row);
+  w->cline = static_cast<int32_t>(row);
   return row != r;
 }
 
@@ -153,8 +153,8 @@ bool go_to_line(WindowRecord* p, int32_t m, bool sentinels) {
 void apply_moved_position(WindowRecord* w, const WindowRecord* moved) {
   const int32_t distance = moved->rline - w->rline;
   const bool line_changed = moved->ll != w->ll;
-  const int16_t old_col = w->rcol;
-  const int16_t old_base = w->bcol;
+  const int32_t old_col = w->rcol;
+  const int32_t old_base = w->bcol;
   w->rline = moved->rline;
   w->ll = moved->ll;
   w->rcol = moved->rcol;

@@ -31,7 +31,7 @@ uint8_t units_char(int d, bool letters) {
 void start_popup_ruler(const WindowRecord* view) {
   PopupRuler& p = display.popup;
   p.line = view->rline;
-  p.origin = std::clamp<int16_t>(view->rcol, 0, MAX_LINE);
+  p.origin = std::clamp<int32_t>(view->rcol, 0, MAX_LINE);
   p.file = view->file_info;
   p.top = view->top;
   p.left = view->left;
@@ -58,8 +58,8 @@ void place_popup_ruler(const WindowRecord* view) {
   const int units = below ? row + 1 : row - 1;
   const int tens = below ? row + 2 : row - 2;
   if (units < first || units > last) return;
-  p.units_row = static_cast<int16_t>(units);
-  if (tens >= first && tens <= last) p.tens_row = static_cast<int16_t>(tens);
+  p.units_row = static_cast<int32_t>(units);
+  if (tens >= first && tens <= last) p.tens_row = static_cast<int32_t>(tens);
 }
 
 void draw_popup_ruler(const WindowRecord* view) {

@@ -37,7 +37,7 @@ void show_from(WindowRecord* v, int32_t first) {
 // The view's first column, kept between 0 and 1040 minus the text width.
 void set_view_column(WindowRecord* v, int col) {
   col = std::clamp(col, 0, std::max(0, MAX_LINE - text_width(v)));
-  v->bcol = static_cast<int16_t>(col);
+  v->bcol = static_cast<int32_t>(col);
 }
 
 // The longest line shown in the view.
@@ -144,8 +144,8 @@ int popup_ruler_command(WindowRecord* w, cmd::CommandId) {
         if (!mode.line_numbers) {
           mode.line_numbers = 1;
           FileRecord* f = view.file_info;
-          f->lnum_width = static_cast<int16_t>(digits(f->length) + 1);
-          view.start_col = static_cast<int16_t>(view.left + f->lnum_width);
+          f->lnum_width = static_cast<int32_t>(digits(f->length) + 1);
+          view.start_col = static_cast<int32_t>(view.left + f->lnum_width);
         }
         break;
       default:
@@ -157,7 +157,7 @@ int popup_ruler_command(WindowRecord* w, cmd::CommandId) {
   end_popup_ruler();
   if (!numbers_were_on && mode.line_numbers) {
     mode.line_numbers = 0;
-    w->file_info->lnum_width = static_cast<int16_t>(-w->file_info->lnum_width);
+    w->file_info->lnum_width = static_cast<int32_t>(-w->file_info->lnum_width);
   }
   restore_row(disp.mode_line, saved_mode_line);
   w->file_info->dirty |= DIRTY_CURRENT | DIRTY_RULER;

@@ -83,7 +83,7 @@ void draw_ruler_pointer(const WindowRecord* w) {
   if (w->ccol >= w->start_col && w->ccol <= w->right) put_char(0x19, w->ccol, row, colour_of(Colour::RulerPointer));
   display.pointer_window = w;
   display.pointer_col = w->ccol;
-  display.pointer_row = static_cast<int16_t>(row);
+  display.pointer_row = static_cast<int32_t>(row);
 }
 
 void erase_ruler_pointer(const WindowRecord* w) {

@@ -157,7 +157,7 @@ int paren_balance(WindowRecord* w, cmd::CommandId) {
   save_previous_position(w);
   WindowRecord moved = *w;
   go_to_line(&moved, p.line_no, false);
-  moved.rcol = static_cast<int16_t>(index_to_shown_column(w->file_info, p.line, ByteOffset(p.col)).value());
+  moved.rcol = static_cast<int32_t>(index_to_shown_column(w->file_info, p.line, ByteOffset(p.col)).value());
   apply_moved_position(w, &moved);
   return 0;
 }

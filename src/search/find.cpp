@@ -60,12 +60,12 @@ void go_to_match(WindowRecord* w, TextLine* line, int32_t line_no, int col, int 
   go_to_line(&p, line_no, false);
   const DisplayColumn first = index_to_shown_column(f, line, ByteOffset(col));
   const DisplayColumn end = index_to_shown_column(f, line, ByteOffset(col + len));
-  p.rcol = static_cast<int16_t>((to_end ? end : first).value());
+  p.rcol = static_cast<int32_t>((to_end ? end : first).value());
   apply_moved_position(w, &p);
   match.line = line;
   match.line_no = line_no;
-  match.col = static_cast<int16_t>(col);
-  match.len = static_cast<int16_t>(len);
+  match.col = static_cast<int32_t>(col);
+  match.len = static_cast<int32_t>(len);
   set_match_highlight(line, first.value(), end - first);
   w->file_info->dirty |= DIRTY_CURRENT;
 }
@@ -95,7 +95,7 @@ bool pattern_ready(bool regx) {
 }  // namespace
 
 TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t start_no, int start_col,
-                    int32_t* n, int* col, int* len, int16_t* wrapped, FileRecord** in_file) {
+                    int32_t* n, int* col, int* len, int32_t* wrapped, FileRecord** in_file) {
   const bool backward = flags & SEARCH_BACKWARD;
   const bool regx = flags & SEARCH_REGX;
   begin_scope(f, flags);
@@ -148,7 +148,7 @@ int search(WindowRecord* w, int flags) {
   const bool regx = flags & SEARCH_REGX;
   const bool backward = flags & SEARCH_BACKWARD;
   if (!pattern_ready(regx)) return -1;
-  state.search_flags = static_cast<int16_t>(flags);
+  state.search_flags = static_cast<int32_t>(flags);
   show_status_word(STATUS_SEARCHING);
   const int here = cursor_index(w);
   int start_col = backward ? here - 1 : here + 1;
@@ -160,7 +160,7 @@ int search(WindowRecord* w, int flags) {
   }
   int32_t n = 0;
   int col = 0, len = 0;
-  int16_t wrapped = 0;
+  int32_t wrapped = 0;
   FileRecord* in_file = nullptr;
   TextLine* found = find_next(w->file_info, flags, w->ll, w->rline, start_col, &n, &col, &len, &wrapped, &in_file);
   if (found && wrapped == 1 && !wrap_answer()) {

@@ -98,7 +98,7 @@ void set_grep_pattern(const std::string& text) {
   const int len = static_cast<int>(std::min<size_t>(text.size(), PATTERN_MAX));
   std::memcpy(grep_pattern.text, text.data(), static_cast<size_t>(len));
   grep_pattern.text[len] = '\0';
-  grep_pattern.length = static_cast<int16_t>(len);
+  grep_pattern.length = static_cast<int32_t>(len);
   grep_pattern.undefined = false;
   prepare_pattern(&grep_pattern);
 }
@@ -284,7 +284,7 @@ bool results_from_bytes(const std::string& name) {
     size_t len = static_cast<size_t>(line_end - line_start);
     if (nl && len > 0 && line_start[len - 1] == '\r') --len;
     line.text = len ? const_cast<char*>(line_start) : nullptr;
-    line.len = static_cast<int16_t>(len);
+    line.len = static_cast<int32_t>(len);
     int32_t n = 0;
     int col = 0, found_len = 0;
     search_lines(&file, &line, line_no, true, &n, &col, &found_len);
@@ -307,16 +307,16 @@ int walk(WindowRecord* w, cmd::CommandId command) {
   LoadOptions options = current_options;
   if (g.mode == GREP_DIALOG) {
     options.binary_mode = BINARY_DETECT;
-    const int16_t len = static_cast<int16_t>(std::abs(default_options.binary_len));
-    options.binary_len = g.binary ? static_cast<int16_t>(-(len ? len : DEFAULT_RECORD_LEN)) : SKIP_BINARY;
+    const int32_t len = static_cast<int32_t>(std::abs(default_options.binary_len));
+    options.binary_len = g.binary ? static_cast<int32_t>(-(len ? len : DEFAULT_RECORD_LEN)) : SKIP_BINARY;
   } else if (g.mode == GREP_COMMAND_LINE || g.mode == GREP_RUNNING) {
     g.mode = GREP_RUNNING;
     flags |= LOAD_COMMAND_LINE;
     options = default_options;
     if (g.binary) {
       options.binary_mode = BINARY_DETECT;
-      const int16_t len = static_cast<int16_t>(std::abs(options.binary_len));
-      options.binary_len = static_cast<int16_t>(-(len && len != SKIP_BINARY ? len : DEFAULT_RECORD_LEN));
+      const int32_t len = static_cast<int32_t>(std::abs(options.binary_len));
+      options.binary_len = static_cast<int32_t>(-(len && len != SKIP_BINARY ? len : DEFAULT_RECORD_LEN));
     }
   }
   if (g.mode == GREP_NONE || used_up()) {
@@ -326,7 +326,7 @@ int walk(WindowRecord* w, cmd::CommandId command) {
   }
 
   if (w && leave_line(w) != 0) return -1;
-  state.search_flags = static_cast<int16_t>((g.regx ? SEARCH_REGX : 0) | (g.results ? SEARCH_RESULTS : 0));
+  state.search_flags = static_cast<int32_t>((g.regx ? SEARCH_REGX : 0) | (g.results ? SEARCH_RESULTS : 0));
   if (g.results) {
     forget_results();
     set_results_pattern(g.pattern.c_str());
@@ -418,7 +418,7 @@ int search_loaded_file(FileRecord* f, LoadMatch* m) {
   f->file_name[0] = '\0';
   if (!found) return 0;
   m->line = n;
-  m->col = static_cast<int16_t>(col);
+  m->col = static_cast<int32_t>(col);
   m->ll = found;
   g.found = *m;
   g.found_len = len;
@@ -446,7 +446,7 @@ int command_line_grep(const char* option, WindowRecord* w) {
   history_add(g.pattern, history(History::Search));
   for (int i = state.arg_index + 1; i < state.argc; ++i) g.patterns.emplace_back(state.argv[i]);
   g.dir = state.start_dir;
-  const int16_t command = state.command;
+  const int32_t command = state.command;
   state.command = cmd::DefineGrep;
   if (g.regx) {
     if (search_regex_compile(g.pattern.c_str()) != 0) {

@@ -139,7 +139,7 @@ class IncrementalSearch {
     TextLine* l = line_at(f, line_no, nullptr);
     int32_t n = 0;
     int at = 0, len = 0;
-    int16_t wrapped = 0;
+    int32_t wrapped = 0;
     FileRecord* in_file = nullptr;
     const int flags = SEARCH_INCREMENTAL | (backward_ ? SEARCH_BACKWARD : 0);
     TextLine* found = find_next(f, flags, l, line_no, col, &n, &at, &len, &wrapped, &in_file);
@@ -291,7 +291,7 @@ class IncrementalSearch {
 
   WindowRecord* w_;
   bool backward_;
-  const int16_t case_at_start_;
+  const int32_t case_at_start_;
   std::string pattern_;
   Step start_;
   std::vector<Step> steps_;

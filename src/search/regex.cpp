@@ -107,7 +107,7 @@ class Compiler {
     Frag f = alternation();
     if (i_ < n_) throw CompileError{s_[i_] == ')' ? E_CLOSE_PAREN : E_OPEN_PAREN};
     const int accept = add(K_ACCEPT);
-    prog_.nodes[f.end].next = static_cast<int16_t>(accept);
+    prog_.nodes[f.end].next = static_cast<int32_t>(accept);
     prog_.entry = f.start;
     prog_.anchored = prog_.nodes[f.start].kind == K_LINE_BEGIN;
     prog_.groups = next_group_ - 1;
@@ -117,7 +117,7 @@ class Compiler {
       if (!consumes_one(nd.kind) || nd.kind == K_UCHAR) continue;
       std::array<bool, 256> takes{};
       for (int c = 0; c < 256; ++c) takes[static_cast<size_t>(c)] = byte_accepted(prog_, nd, static_cast<uint8_t>(c));
-      nd.bytes = static_cast<int16_t>(prog_.accepted.size());
+      nd.bytes = static_cast<int32_t>(prog_.accepted.size());
       prog_.accepted.push_back(takes);
     }
     find_first_bytes();
@@ -266,7 +266,7 @@ class Compiler {
     return prog_.count++;
   }
   RegexNode& at(int k) { return prog_.nodes[k]; }
-  void link(int from, int to) { at(from).next = static_cast<int16_t>(to); }
+  void link(int from, int to) { at(from).next = static_cast<int32_t>(to); }
 
   static bool is_operator(int c) { return c == '*' || c == '+' || c == '?'; }
 
@@ -277,9 +277,9 @@ class Compiler {
     Frag right = alternation();
     const int a = add(K_ALT);
     const int j = add(K_LINK);
-    at(a).alt = static_cast<int16_t>(left.start);
-    at(a).next = static_cast<int16_t>(right.start);
-    at(a).join = static_cast<int16_t>(j);
+    at(a).alt = static_cast<int32_t>(left.start);
+    at(a).next = static_cast<int32_t>(right.start);
+    at(a).join = static_cast<int32_t>(j);
     link(left.end, j);
     link(right.end, j);
     return {a, j};
@@ -323,16 +323,16 @@ class Compiler {
       if (c == '?') {
         const int choice = add(K_CHOICE);
         const int j = add(K_LINK);
-        at(choice).alt = static_cast<int16_t>(f.start);
-        at(choice).next = static_cast<int16_t>(j);
+        at(choice).alt = static_cast<int32_t>(f.start);
+        at(choice).next = static_cast<int32_t>(j);
         at(choice).flag = lazy;
-        at(choice).join = static_cast<int16_t>(j);
+        at(choice).join = static_cast<int32_t>(j);
         link(f.end, j);
         f = {choice, j};
       } else {
         const int loop = add(K_LOOP);
         RegexNode& body = at(f.start);
-        at(loop).alt = static_cast<int16_t>(f.start);
+        at(loop).alt = static_cast<int32_t>(f.start);
         at(loop).flag = lazy;
         // A body of one consuming test is run as a counted stretch rather than by recursion.
         if (f.start == f.end && consumes_one(body.kind)) at(loop).arg = 1;
@@ -344,7 +344,7 @@ class Compiler {
           // The guard against empty iterations belongs to one entry into the loop; an enclosing
           // loop may enter it again from the same column.
           const int enter = add(K_LOOP_ENTER);
-          at(enter).alt = static_cast<int16_t>(loop);
+          at(enter).alt = static_cast<int32_t>(loop);
           link(enter, first);
           f = {enter, loop};
         }
@@ -453,7 +453,7 @@ class Compiler {
     if (look >= 0) {
       const int node = add(static_cast<uint8_t>(look));
       const int end = add(K_AHEAD_END);
-      at(node).alt = static_cast<int16_t>(inner.start);
+      at(node).alt = static_cast<int32_t>(inner.start);
       link(inner.end, end);
       Atom a{{node, node}};
       a.repeatable = false;
@@ -586,7 +586,7 @@ class Compiler {
     }
     Atom a = single(K_SET);
     at(a.f.start).flag = negated;
-    at(a.f.start).set = static_cast<int16_t>(prog_.sets.size());
+    at(a.f.start).set = static_cast<int32_t>(prog_.sets.size());
     prog_.sets.push_back(bits);
     prog_.wide_sets.push_back(wide_);
     return a;
@@ -675,7 +675,7 @@ class Matcher {
   int depth_ = 0;
   // Where the running iteration of each loop began; set when the loop is entered, so never
   // read before it is written.
-  int16_t loop_pos_[REGEX_NODES];
+  int32_t loop_pos_[REGEX_NODES];
 
   struct Saved {
     int start[REGEX_GROUPS];
@@ -828,16 +828,16 @@ class Matcher {
           if (nd.arg) return stretch(k, p);
           if (loop_pos_[k] == p) break;  // an empty iteration: only leaving helps
           {
-            const int16_t before = loop_pos_[k];
+            const int32_t before = loop_pos_[k];
             bool ok;
             if (nd.flag) {
               ok = sub(nd.next, p);
               if (!ok) {
-                loop_pos_[k] = static_cast<int16_t>(p);
+                loop_pos_[k] = static_cast<int32_t>(p);
                 ok = sub(nd.alt, p);
               }
             } else {
-              loop_pos_[k] = static_cast<int16_t>(p);
+              loop_pos_[k] = static_cast<int32_t>(p);
               ok = sub(nd.alt, p);
               loop_pos_[k] = before;
               if (!ok) ok = sub(nd.next, p);

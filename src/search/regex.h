@@ -26,11 +26,11 @@ struct RegexNode {
   uint8_t kind = 0;
   uint8_t arg = 0;   // a character, class bits or a group number
   bool flag = false; // negated class; lazy loop or choice; single-character loop body
-  int16_t next = -1; // the node that follows (for branches the link taken second, or the exit)
-  int16_t alt = -1;  // branches: the link taken first (loops: the body)
-  int16_t set = -1;  // sets: index into RegexProgram::sets
-  int16_t join = -1; // alternatives and options: the node where their ways meet again
-  int16_t bytes = -1; // tests of one byte: index into RegexProgram::accepted
+  int32_t next = -1; // the node that follows (for branches the link taken second, or the exit)
+  int32_t alt = -1;  // branches: the link taken first (loops: the body)
+  int32_t set = -1;  // sets: index into RegexProgram::sets
+  int32_t join = -1; // alternatives and options: the node where their ways meet again
+  int32_t bytes = -1; // tests of one byte: index into RegexProgram::accepted
   char32_t cp = 0;   // a character beyond ASCII (UTF-8 expressions)
 };
 

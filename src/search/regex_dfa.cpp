@@ -49,7 +49,7 @@ struct RegexDfa {
   int classes = 0;
   std::vector<bool> wide;  // per node: a test that may take a character beyond ASCII
   struct State {
-    std::vector<int16_t> kernel;
+    std::vector<int32_t> kernel;
     uint8_t before;
     std::array<int8_t, kContexts> match_ends;  // a match ends here, by the byte after: -1 unknown
   };
@@ -58,7 +58,7 @@ struct RegexDfa {
   std::unordered_map<std::string, int32_t> index;  // kernel and byte before -> row offset
   std::array<int32_t, kContexts> start{};          // by the byte before: the row a search begins in
   bool too_big = false;
-  std::vector<int16_t> todo, tests, kernel;  // scratch
+  std::vector<int32_t> todo, tests, kernel;  // scratch
   std::vector<uint8_t> seen;
 };
 
@@ -79,11 +79,11 @@ bool holds(uint8_t kind, uint8_t before, uint8_t after) {
 // Follow kernel and the entry through every node that consumes nothing, between a byte with
 // context `before` and one with `after`: the tests reached go to d.tests. True when the end of
 // the expression is reached, a match ending here.
-bool follow(RegexDfa& d, const RegexProgram& prog, const std::vector<int16_t>& kernel, uint8_t before,
+bool follow(RegexDfa& d, const RegexProgram& prog, const std::vector<int32_t>& kernel, uint8_t before,
             uint8_t after) {
   d.tests.clear();
   d.todo.assign(kernel.begin(), kernel.end());
-  d.todo.push_back(static_cast<int16_t>(prog.entry));
+  d.todo.push_back(static_cast<int32_t>(prog.entry));
   std::fill(d.seen.begin(), d.seen.end(), 0);
   bool match = false;
   while (!d.todo.empty()) {
@@ -92,13 +92,13 @@ bool follow(RegexDfa& d, const RegexProgram& prog, const std::vector<int16_t>& k
     if (k < 0 || d.seen[static_cast<size_t>(k)]) continue;
     d.seen[static_cast<size_t>(k)] = 1;
     if (k >= d.count) {  // inside a character: it may go on, or end here
-      d.tests.push_back(static_cast<int16_t>(k));
+      d.tests.push_back(static_cast<int32_t>(k));
       d.todo.push_back(prog.nodes[static_cast<size_t>(k - d.count)].next);
       continue;
     }
     const RegexNode& nd = prog.nodes[static_cast<size_t>(k)];
     if (consumes_one(nd.kind)) {
-      d.tests.push_back(static_cast<int16_t>(k));
+      d.tests.push_back(static_cast<int32_t>(k));
       continue;
     }
     switch (nd.kind) {
@@ -123,7 +123,7 @@ bool follow(RegexDfa& d, const RegexProgram& prog, const std::vector<int16_t>& k
 void step(RegexDfa& d, const RegexProgram& prog, uint8_t c) {
   d.kernel.clear();
   const bool high = d.utf8 && c >= 0x80;
-  for (const int16_t k : d.tests) {
+  for (const int32_t k : d.tests) {
     if (k >= d.count) {
       if (high && c < 0xC0) d.kernel.push_back(k);  // a continuation byte of the character
       continue;
@@ -132,7 +132,7 @@ void step(RegexDfa& d, const RegexProgram& prog, uint8_t c) {
     if (!high) {
       if (nd.bytes >= 0 && prog.accepted[static_cast<size_t>(nd.bytes)][c]) d.kernel.push_back(nd.next);
     } else if (d.wide[static_cast<size_t>(k)]) {
-      d.kernel.push_back(static_cast<int16_t>(k + d.count));
+      d.kernel.push_back(static_cast<int32_t>(k + d.count));
     }
   }
   std::sort(d.kernel.begin(), d.kernel.end());
@@ -141,7 +141,7 @@ void step(RegexDfa& d, const RegexProgram& prog, uint8_t c) {
 
 // The row of the state (d.kernel, before), added when new; T_TOO_BIG when the tables are full.
 int32_t row_of(RegexDfa& d, uint8_t before) {
-  std::string key(reinterpret_cast<const char*>(d.kernel.data()), d.kernel.size() * sizeof(int16_t));
+  std::string key(reinterpret_cast<const char*>(d.kernel.data()), d.kernel.size() * sizeof(int32_t));
   key += static_cast<char>(before);
   const auto found = d.index.find(key);
   if (found != d.index.end()) return found->second;

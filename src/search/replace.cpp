@@ -114,9 +114,9 @@ void shift_block(FileRecord* f, const TextLine* l, int32_t n, int col, int old_e
   if (!state.marked || state.marked_file != f || n < f->block_br || n > f->block_er) return;
   if (f->block_type != BLOCK_BOX && f->block_type != BLOCK_STREAM) return;
   if (bc.at.value() > col && (f->block_type == BLOCK_BOX || n == f->block_br))
-    f->block_bc = static_cast<int16_t>(column_of(f, l, {bc.at + delta, bc.into}));
+    f->block_bc = static_cast<int32_t>(column_of(f, l, {bc.at + delta, bc.into}));
   if (f->block_ec >= 0 && ec.at.value() >= old_end && (f->block_type == BLOCK_BOX || n == f->block_er))
-    f->block_ec = static_cast<int16_t>(column_of(f, l, {ec.at + delta, ec.into}));
+    f->block_ec = static_cast<int32_t>(column_of(f, l, {ec.at + delta, ec.into}));
 }
 
 // Replace the match (col, len) of the cursor line with the replacement. The new length of the
@@ -148,7 +148,7 @@ int replace_match(WindowRecord* w, int col, int len, const char* typed, bool reg
   LineBuffer& b = state.lb;
   std::memmove(b.line_buff + col + rlen, b.line_buff + col + len, static_cast<size_t>(b.line_buff_len - col - len));
   std::memcpy(b.line_buff + col, built, static_cast<size_t>(rlen));
-  b.line_buff_len = static_cast<int16_t>(b.line_buff_len - len + rlen);
+  b.line_buff_len = static_cast<int32_t>(b.line_buff_len - len + rlen);
   if (un_copy_line(l, w, false, false) != 0) return -1;
   l->flags |= LINE_DIRTY;
   f->modified = 1;
@@ -208,7 +208,7 @@ int replace_string(WindowRecord* w, cmd::CommandId) {
 
   int32_t n = 0;
   int col = 0, len = 0;
-  int16_t wrapped = 0;
+  int32_t wrapped = 0;
   FileRecord* in_file = nullptr;
   TextLine* found = find_next(w->file_info, flags, w->ll, w->rline, cursor_index(w), &n, &col, &len, &wrapped,
                               &in_file);

@@ -21,12 +21,12 @@ struct SearchPattern {
   char key[PATTERN_MAX + 1];  // the text as lines are compared with it (folded to lower case for
                               // a UTF-8 search that ignores case)
   bool fold_lines = false;    // UTF-8 lines are folded before they are compared
-  int16_t length;
+  int32_t length;
   bool undefined = true;      // no pattern has been given yet
   uint8_t skip[256];          // forward: distance from a character to the pattern's last place
-  int16_t shift;              // forward step after a mismatch
-  int16_t back_skip[256];     // backward: (negative) distance to the pattern's first place
-  int16_t back_shift;         // backward step after a mismatch (negative)
+  int32_t shift;              // forward step after a mismatch
+  int32_t back_skip[256];     // backward: (negative) distance to the pattern's first place
+  int32_t back_shift;         // backward step after a mismatch (negative)
 };
 // The byte comparison table of the search case mode: code-page-437 letters and accents in 8-bit
 // text; in UTF-8 text only ASCII letters fold (a byte of a longer character is never equal to
@@ -55,9 +55,9 @@ void prepare_search_patterns();
 struct MatchState {
   TextLine* line;
   int32_t line_no;
-  int16_t col;
-  int16_t len;
-  int16_t wrapped;
+  int32_t col;
+  int32_t len;
+  int32_t wrapped;
   FileRecord* file;  // the file being searched
 };
 extern MatchState match;
@@ -164,7 +164,7 @@ int32_t scope_last();
 // column a match may start at, backward the last), with the options' edges, other files and
 // wrap-around; *wrapped and *in_file tell where it was found. Asks nothing.
 TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t start_no, int start_col,
-                    int32_t* n, int* col, int* len, int16_t* wrapped, FileRecord** in_file);
+                    int32_t* n, int* col, int* len, int32_t* wrapped, FileRecord** in_file);
 // Whether a wrapped search goes on: always outside a macro; a playing macro's Wrap or NoWrap
 // decides, and a macro with neither has the user asked.
 bool wrap_answer();

@@ -54,19 +54,19 @@ void prepare_pattern(SearchPattern* p) {
   for (int k = m - 1; k >= 0; --k) backward[map[s[k]]] = -k;
   for (int c = 0; c < 256; ++c) {
     p->skip[c] = static_cast<uint8_t>(forward[map[c]]);
-    p->back_skip[c] = static_cast<int16_t>(backward[map[c]]);
+    p->back_skip[c] = static_cast<int32_t>(backward[map[c]]);
   }
-  p->shift = static_cast<int16_t>(m < 2 ? 1 : m);
-  p->back_shift = static_cast<int16_t>(m < 2 ? -1 : -m);
+  p->shift = static_cast<int32_t>(m < 2 ? 1 : m);
+  p->back_shift = static_cast<int32_t>(m < 2 ? -1 : -m);
   if (m >= 2) {
     for (int k = m - 2; k >= 0; --k)
       if (map[s[k]] == map[s[m - 1]]) {
-        p->shift = static_cast<int16_t>(m - 1 - k);
+        p->shift = static_cast<int32_t>(m - 1 - k);
         break;
       }
     for (int k = 1; k < m; ++k)
       if (map[s[k]] == map[s[0]]) {
-        p->back_shift = static_cast<int16_t>(-k);
+        p->back_shift = static_cast<int32_t>(-k);
         break;
       }
   }
@@ -77,7 +77,7 @@ void set_find_pattern(const char* text, int len) {
   if (len < 0) len = 0;
   std::memcpy(find_pattern.text, text, static_cast<size_t>(len));
   find_pattern.text[len] = '\0';
-  find_pattern.length = static_cast<int16_t>(len);
+  find_pattern.length = static_cast<int32_t>(len);
   find_pattern.undefined = false;
   prepare_pattern(&find_pattern);
 }

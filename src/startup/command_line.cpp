@@ -71,7 +71,7 @@ bool parse_decimal(const char* s, long* value) {
   return *end == '\0' && errno == 0;
 }
 
-int16_t to_int16(long v) { return static_cast<int16_t>(v < -32767 ? -32767 : v > 32767 ? 32767 : v); }
+int32_t to_int16(long v) { return static_cast<int32_t>(v < -32767 ? -32767 : v > 32767 ? 32767 : v); }
 
 void apply_position(const char* text) {
   // The number takes C's forms: 0x hexadecimal, a leading 0 octal, and its own sign.
@@ -122,7 +122,7 @@ OptionEffect apply(const char* arg, const char* next, bool* used_next) {
         o.binary_len = 64;
       } else if (off) {
         o.binary_mode = BINARY_DETECT;
-        if (o.binary_len < 0) o.binary_len = static_cast<int16_t>(-o.binary_len);
+        if (o.binary_len < 0) o.binary_len = static_cast<int32_t>(-o.binary_len);
       } else if (std::strcmp(rest, "!") == 0) {
         o.binary_mode = BINARY_DETECT;
         o.binary_len = SKIP_BINARY;
@@ -149,7 +149,7 @@ OptionEffect apply(const char* arg, const char* next, bool* used_next) {
       if (!name || !*name) {
         state.exit_message = "Missing macro";
       } else {
-        const int16_t key = for_all ? MACRO_KEY_ALL : MACRO_KEY_ONE;
+        const int32_t key = for_all ? MACRO_KEY_ALL : MACRO_KEY_ONE;
         if (load_keystroke_file(name, key) == 0) o.macro_key = key;
       }
       return OPTION_DONE;
@@ -181,7 +181,7 @@ OptionEffect apply(const char* arg, const char* next, bool* used_next) {
       else if (off)
         o.tab_size = -1;
       else if (parse_decimal(rest, &n) && n >= 0 && n <= 80)
-        o.tab_size = static_cast<int16_t>(n);
+        o.tab_size = static_cast<int32_t>(n);
       else
         state.exit_message = "Invalid tab size";
       return OPTION_DONE;
@@ -347,11 +347,11 @@ int edit_next_file(WindowRecord* w) {
     if (failed || !q.set) break;
 
     tried = true;
-    const int16_t ro = current_options.read_only;
+    const int32_t ro = current_options.read_only;
     const int flags = base_flags | (ro ? ro : state.viewer ? LOAD_READ_ONLY : 0);
     const int result = q.scratch ? load_scratch_into_window(flags) : load_into_window(q.name.c_str(), flags);
     // Options given with "+" were for this file only.
-    const int16_t all = current_options.load_all;
+    const int32_t all = current_options.load_all;
     current_options = default_options;
     current_options.load_all = all;
     if (result == 0) {

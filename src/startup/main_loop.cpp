@@ -108,7 +108,7 @@ void main_loop_turn() {
   state.key_pressed = static_cast<int32_t>(read_key());
   note.reset();
   if (state.stop) return;  // no key will come
-  state.command = static_cast<int16_t>(lookup_key(state.key_pressed));
+  state.command = static_cast<int32_t>(lookup_key(state.key_pressed));
   after_key(w);
   console_break();  // a break from before this command is spent with it
   state.control_break = 0;
@@ -160,7 +160,7 @@ int repeat_command(WindowRecord* w, cmd::CommandId) {
       break;
     }
     state.key_pressed = stroke;
-    state.command = static_cast<int16_t>(repeated);
+    state.command = static_cast<int32_t>(repeated);
     key_map.current_macro = macro;
     result = dispatch(cur);
     journal_command_done(state.window);

@@ -179,8 +179,8 @@ int initialize() {
     use_headless_console();
     if (console_init() != 0) return -1;
   }
-  disp.mode_line = static_cast<int16_t>(disp.nlines - 1);
-  disp.message_line = static_cast<int16_t>(disp.nlines - 2);
+  disp.mode_line = static_cast<int32_t>(disp.nlines - 1);
+  disp.message_line = static_cast<int32_t>(disp.nlines - 2);
   disp.frame_space = 1;
   disp.shadow = 1;
   disp.pad = 0;

@@ -61,8 +61,8 @@ void start_display() {
 
 void set_cursor_for_mode(bool insert) {
   // CursorStyle: bits 0-1 the insert-mode shape, bits 2-3 the overwrite-mode shape.
-  disp.cursor_shape[4] = static_cast<int16_t>(mode.cursor_size & 3);
-  disp.cursor_shape[3] = static_cast<int16_t>((mode.cursor_size >> 2) & 3);
+  disp.cursor_shape[4] = static_cast<int32_t>(mode.cursor_size & 3);
+  disp.cursor_shape[3] = static_cast<int32_t>((mode.cursor_size >> 2) & 3);
   set_cursor_shape(disp.cursor_shape[insert ? 4 : 3]);
 }
 

@@ -110,8 +110,8 @@ struct SyntaxLanguage {
   std::vector<Keyword> keywords[KEYWORD_BUCKETS];
   KeyContext keys;  // two-key bindings, two-key macros and pseudo-macros of the language
   std::vector<std::string> user_menu;  // the language's user-menu lines, as written
-  int16_t inflate_tabs = -1;           // -1 not set, else 0 off, 1 on, 2 real
-  int16_t ptab_size = 0, ltab_size = 0;  // 0 not set
+  int32_t inflate_tabs = -1;           // -1 not set, else 0 off, 1 on, 2 real
+  int32_t ptab_size = 0, ltab_size = 0;  // 0 not set
   std::shared_ptr<SyntaxRules> rules;
   SyntaxLanguage* parent = nullptr;
   SyntaxLanguage* next = nullptr;  // the next loaded language

@@ -30,7 +30,7 @@ void apply_language(WindowRecord* w, SyntaxLanguage* language, bool fixed_tabs) 
   if (!language) return;
   if (fixed_tabs || f->crlf == EOL_BINARY) return;
   // A setting the language leaves open comes from its parents.
-  int16_t inflate = -1, ptab = 0, ltab = 0;
+  int32_t inflate = -1, ptab = 0, ltab = 0;
   for (const SyntaxLanguage* l = language; l; l = l->parent) {
     if (inflate < 0) inflate = l->inflate_tabs;
     if (!ptab) ptab = l->ptab_size;

@@ -393,10 +393,10 @@ struct SectionReader {
     for (size_t k = 0; k < std::min<size_t>(chars.size(), 2); ++k) mark.text[k] = static_cast<char>(to_lower(static_cast<uint8_t>(chars[k])));
   }
 
-  void tab_size(int16_t* field, const std::string& v) {
+  void tab_size(int32_t* field, const std::string& v) {
     const int n = std::atoi(v.c_str());
     if (v.empty() || !(char_class[static_cast<uint8_t>(v[0])] & CC_DIGIT) || n < 1 || n > 80) return error("Tab error");
-    *field = static_cast<int16_t>(n);
+    *field = static_cast<int32_t>(n);
   }
 
   // A configuration line (a two-key binding or macro, a pseudo-macro) in the language's keys.

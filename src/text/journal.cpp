@@ -88,11 +88,11 @@ struct Step {
   uint64_t text = 0;            // which text the file has after it: its serial, or an earlier
                                 // step's text that it brought back
   uint32_t command_serial = 0;  // the last command that added to it
-  int16_t command = 0;
+  int32_t command = 0;
   int commands = 1;             // commands grouped into it
   bool continued = true;        // a later command may still join it (a played macro never)
   int32_t line_before = 0, line_after = 0;
-  int16_t col_before = 0, col_after = 0;
+  int32_t col_before = 0, col_after = 0;
   std::deque<Entry> entries;  // (a deque: growing it never copies what it holds)
   TextStore store;
   size_t bytes = 0;
@@ -135,7 +135,7 @@ struct CommandStart {
   const FileRecord* file = nullptr;
   uint32_t after_command = 0;
   int32_t line = 0;
-  int16_t col = 0;
+  int32_t col = 0;
 };
 CommandStart command_start;
 
@@ -196,7 +196,7 @@ void trim(Journal* j) {
   }
 }
 
-bool groups_with(int16_t a, int16_t b) {
+bool groups_with(int32_t a, int32_t b) {
   if (a != b) return false;
   switch (a) {
     case cmd::Null:
@@ -446,7 +446,7 @@ void settle(FileRecord* f, Journal* j) {
     o->rline = number_of(f, j, o->ll);
     line_at(f, o->rline, &o->bin_offset);
     const int64_t row = std::clamp<int64_t>(int64_t{o->cline} + o->rline - was, o->first_row, o->bottom);
-    o->cline = static_cast<int16_t>(std::min<int64_t>(row, int64_t{o->first_row} + o->rline));
+    o->cline = static_cast<int32_t>(std::min<int64_t>(row, int64_t{o->first_row} + o->rline));
   }
 }
 
@@ -500,7 +500,7 @@ int journal_redo(WindowRecord* w, StepPlace* place) {
   return static_cast<int>(j->undone.size());
 }
 
-bool journal_newest_place(FileRecord* f, int32_t* line, int16_t* col, uint64_t* serial) {
+bool journal_newest_place(FileRecord* f, int32_t* line, int32_t* col, uint64_t* serial) {
   Journal* j = f->journal;
   if (!j) return false;
   drop_empty(j);

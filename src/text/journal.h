@@ -55,13 +55,13 @@ void journal_command_done(const WindowRecord* w);
 // to take afterwards, or -1 when there was none.
 struct StepPlace {
   int32_t line = 0;
-  int16_t col = 0;
+  int32_t col = 0;
   bool grouped = false;
 };
 int journal_undo(WindowRecord* w, StepPlace* place);
 int journal_redo(WindowRecord* w, StepPlace* place);
 // Whether there is a step to undo, and where its change is (the cursor place after it).
-bool journal_newest_place(FileRecord* f, int32_t* line, int16_t* col, uint64_t* serial);
+bool journal_newest_place(FileRecord* f, int32_t* line, int32_t* col, uint64_t* serial);
 
 // The newest step set line l back to a text it had: when only that line changed since, the
 // file's text is again the one it had then (for the modified mark, now and after undo or redo).

@@ -97,7 +97,7 @@ TextLine* new_line(const char* bytes, int len) {
   ++nodes_taken;
   ++chunk_of(l)->in_use;
   l->text = text;
-  l->len = static_cast<int16_t>(len);
+  l->len = static_cast<int32_t>(len);
   return l;
 }
 

@@ -37,7 +37,7 @@ TextLine* new_line_copy(const char* bytes, int len, uint32_t flags, int* err) {
   }
   std::memcpy(text, bytes, static_cast<size_t>(len));
   l->text = text;
-  l->len = static_cast<int16_t>(len);
+  l->len = static_cast<int32_t>(len);
   return l;
 }
 
@@ -200,7 +200,7 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
     int n = b.line_buff_len;
     while (n > 0 && (b.line_buff[n - 1] == ' ' || (f->inflate_tabs && b.line_buff[n - 1] == '\t')))
       --n;
-    b.line_buff_len = static_cast<int16_t>(n);
+    b.line_buff_len = static_cast<int32_t>(n);
     f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
     if (w->visible && display_hooks.repaint_line) display_hooks.repaint_line(w);
   }
@@ -222,7 +222,7 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
     l->text = text;
   }
   if (new_len > 0) std::memcpy(l->text, b.line_buff, static_cast<size_t>(new_len));
-  l->len = static_cast<int16_t>(new_len);
+  l->len = static_cast<int32_t>(new_len);
   f->text_bytes += new_len - std::max(old_len, 0);
   if (new_len != old_len) {
     for (WindowRecord* o : windows_on(f))
@@ -247,7 +247,7 @@ int set_line_text(FileRecord* f, TextLine* l, const char* text, int len) {
   give_back(l->text);
   l->text = copy;
   f->text_bytes += len - std::max<int>(l->len, 0);
-  l->len = static_cast<int16_t>(len);
+  l->len = static_cast<int32_t>(len);
   l->flags |= LINE_DIRTY;
   return 0;
 }
@@ -312,14 +312,14 @@ void adjust_for_line_count(WindowRecord* w, int32_t change, int32_t ref_line) {
     f->breakpoint = v <= 0 || v > f->length ? 0 : v;
   }
   if (mode.line_numbers) {
-    int16_t width = static_cast<int16_t>(digits(f->length) + 1);
+    int32_t width = static_cast<int32_t>(digits(f->length) + 1);
     if (width != f->lnum_width) {
-      int16_t diff = static_cast<int16_t>(width - f->lnum_width);
+      int32_t diff = static_cast<int32_t>(width - f->lnum_width);
       f->lnum_width = width;
       for (WindowRecord* o : windows_on(f)) {
-        o->start_col = static_cast<int16_t>(o->start_col + diff);
+        o->start_col = static_cast<int32_t>(o->start_col + diff);
         int ccol = o->ccol + diff;
-        o->ccol = static_cast<int16_t>(ccol > o->right ? o->right : ccol);
+        o->ccol = static_cast<int32_t>(ccol > o->right ? o->right : ccol);
       }
       f->dirty = DIRTY_CURRENT | DIRTY_OTHERS;
     }

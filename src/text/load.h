@@ -12,10 +12,10 @@ namespace wyr {
 
 // Whether a text file loaded with the given encoding option (ENCODING_AUTO: the settings', whose
 // own ENCODING_AUTO follows the locale) holds UTF-8.
-bool text_is_utf8(int16_t option);
+bool text_is_utf8(int32_t option);
 
 // Types a load asks for (the crlf field of a file holds EOL_CRLF, EOL_LF or EOL_BINARY).
-constexpr int16_t LOAD_DETECT = 3;  // read as text and find out the line-end style
+constexpr int32_t LOAD_DETECT = 3;  // read as text and find out the line-end style
 
 // Load flags.
 constexpr int LOAD_REDRAW = 0x1;        // a window is on screen already: redraw what changed
@@ -35,7 +35,7 @@ extern size_t read_block_size;
 // Where a grep found its match in a loaded file.
 struct LoadMatch {
   int32_t line;  // line number
-  int16_t col;   // column in the line
+  int32_t col;   // column in the line
   TextLine* ll;
 };
 
@@ -45,14 +45,14 @@ struct LoadMatch {
 // data is cut into records of len bytes (DEFAULT_RECORD_LEN when len is outside 1..1024).
 // `name` is used in messages. Returns 0, 1 when memory ran out (the lines read so far stay),
 // or -1 on a read error (likewise). *split is set when a text line had to be cut.
-int read_lines_fd(int fd, const char* name, FileRecord* f, int16_t* type, int len, TextLine* after,
+int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int len, TextLine* after,
                   bool* split);
 
 // Open the named file (the empty name: standard input) and read it as read_lines_fd does.
 // Reports its own failures. A file whose long lines were cut is told about once and remembers
 // it in long_lines_split. Standard input is read once; afterwards the keyboard is standard
 // input and input_redir is 0.
-int read_file_lines(const char* name, FileRecord* f, int16_t* type, int len, TextLine* after);
+int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, TextLine* after);
 
 // Whether the named file looks binary: 0 text, 1 binary (record length in the current options'
 // binary_len), -1 skip it, or the binary-length prompt's cancel result.
@@ -63,7 +63,7 @@ bool looks_binary(const unsigned char* data, size_t n);
 // Make the file record for a name (empty: standard input, a scratch window or a grep results
 // window, by the current command), read it and make it the current file. 0, 1 when it was too
 // big and is partly loaded, -1 when nothing was loaded (everything made is freed again).
-int create_file_record(const char* name, int16_t type, int len);
+int create_file_record(const char* name, int32_t type, int len);
 
 // Whether a file of this name could be made: its directory exists.
 bool path_can_exist(const char* name);
@@ -111,7 +111,7 @@ struct LoadHooks {
   // Grep and macros.
   int (*grep_search)(FileRecord* f, LoadMatch* match);  // 1 with the match, 0 none
   const char* (*grep_results_pattern)();  // the pattern while a grep makes its results window
-  void (*play_macro)(WindowRecord* w, int16_t key);
+  void (*play_macro)(WindowRecord* w, int32_t key);
 };
 extern LoadHooks load_hooks;
 

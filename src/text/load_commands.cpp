@@ -60,19 +60,19 @@ int write_line_buffer(WindowRecord* w) {
 
 int insert_file(WindowRecord* w, const std::string& name) {
   FileRecord* f = w->file_info;
-  current_options.binary_len = static_cast<int16_t>(std::abs(default_options.binary_len));
+  current_options.binary_len = static_cast<int32_t>(std::abs(default_options.binary_len));
   const int detected = detect_binary(name.c_str());
   if (detected == -1) return -1;
-  int16_t type = detected == 1 ? EOL_BINARY : LOAD_DETECT;
+  int32_t type = detected == 1 ? EOL_BINARY : LOAD_DETECT;
 
   // The backup, when one is due, holds the file as it was before the insertion.
-  const int16_t was_modified = f->modified;
+  const int32_t was_modified = f->modified;
   if (mode.do_backups) {
     f->modified = 1;
     backup_hook(w);
   }
   const int32_t before = f->length;
-  const int16_t split = f->long_lines_split;  // the file itself keeps its lines as they were
+  const int32_t split = f->long_lines_split;  // the file itself keeps its lines as they were
   const int result = read_file_lines(name.c_str(), f, &type, current_options.binary_len, w->ll);
   f->long_lines_split = split;
   const int32_t added = f->length - before;
@@ -117,7 +117,7 @@ int read_again(WindowRecord* w) {
     f->block_begin = f->block_end = nullptr;
   }
 
-  int16_t type = f->binary_len ? EOL_BINARY : LOAD_DETECT;  // the style found is not kept
+  int32_t type = f->binary_len ? EOL_BINARY : LOAD_DETECT;  // the style found is not kept
   f->long_lines_split = 0;
   const DiskIdentity on_disk = disk_identity(f->file_name);
   const int result = read_file_lines(f->file_name, f, &type, f->binary_len, nullptr);
@@ -128,13 +128,13 @@ int read_again(WindowRecord* w) {
     f->new_file = 0;
     syntax_changed(f, f->line_list->next, f->length);
   }
-  if (mode.line_numbers) f->lnum_width = static_cast<int16_t>(digits(f->length) + 1);
+  if (mode.line_numbers) f->lnum_width = static_cast<int32_t>(digits(f->length) + 1);
   for (WindowRecord* o : windows_on(f)) {
     if (o->rline > f->length) o->rline = f->length + 1;
     o->ll = line_at(f, o->rline, &o->bin_offset);
     window_geometry(o);
-    if (o->cline > o->first_row + o->rline) o->cline = static_cast<int16_t>(o->first_row + o->rline);
-    o->ccol = static_cast<int16_t>(o->start_col + o->rcol - o->bcol);
+    if (o->cline > o->first_row + o->rline) o->cline = static_cast<int32_t>(o->first_row + o->rline);
+    o->ccol = static_cast<int32_t>(o->start_col + o->rcol - o->bcol);
   }
   if (load_hooks.draw_header) load_hooks.draw_header(w);
   if (load_hooks.redraw_windows) load_hooks.redraw_windows();
@@ -228,7 +228,7 @@ int reload_if_changed(WindowRecord* w, bool without_asking) {
     return 0;
   }
   // The reload is a step of its own, which one Undo takes back.
-  const int16_t command = state.command;
+  const int32_t command = state.command;
   state.command = cmd::Revert;
   ++state.command_serial;
   const int result = read_again(w);

@@ -60,7 +60,7 @@ int detect_binary(const char* name) {
   LoadOptions& o = current_options;
   if (o.binary_len == SKIP_BINARY) return -1;
   if (o.binary_len < 0) {
-    o.binary_len = static_cast<int16_t>(-o.binary_len);
+    o.binary_len = static_cast<int32_t>(-o.binary_len);
     return 1;
   }
   int answer = o.binary_len;
@@ -70,7 +70,7 @@ int detect_binary(const char* name) {
     if (result != 0) return result;
     if (answer < 0 || answer >= MAX_LINE) answer = DEFAULT_RECORD_LEN;
   }
-  o.binary_len = static_cast<int16_t>(answer);
+  o.binary_len = static_cast<int32_t>(answer);
   return answer != 0 ? 1 : 0;
 }
 

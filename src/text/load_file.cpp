@@ -39,7 +39,7 @@ void set_display_name(FileRecord* f, const std::string& name) {
 
 void set_tab_fields(FileRecord* f) {
   const bool binary = f->crlf == EOL_BINARY;
-  const int16_t tab = current_options.tab_size;
+  const int32_t tab = current_options.tab_size;
   f->ltab_size = mode.ltab_size;
   f->ptab_size = tab > 0 ? tab : mode.ptab_size;
   if (binary || tab == 0)
@@ -57,8 +57,8 @@ LoadMatch grep_match;
 
 }  // namespace
 
-bool text_is_utf8(int16_t option) {
-  const int16_t e = option != ENCODING_AUTO ? option : mode.encoding;
+bool text_is_utf8(int32_t option) {
+  const int32_t e = option != ENCODING_AUTO ? option : mode.encoding;
   return e == ENCODING_UTF8 || (e == ENCODING_AUTO && state.locale_utf8);
 }
 
@@ -70,7 +70,7 @@ bool path_can_exist(const char* name) {
   return kind_of(full.substr(0, slash + 1).c_str()) == ATTR_DIRECTORY;
 }
 
-int create_file_record(const char* name, int16_t type, int len) {
+int create_file_record(const char* name, int32_t type, int len) {
   const bool grep = is_grep_command();
   FileRecord* f = alloc_file_record();
   if (!f) {
@@ -113,7 +113,7 @@ int create_file_record(const char* name, int16_t type, int len) {
     const char* slash = std::strrchr(f->file_name, '/');
     f->base_name = slash ? slash + 1 : f->file_name;
     const int attrib = is_new ? 0 : file_attributes(name);
-    f->file_attrib = static_cast<int16_t>(attrib < 0 ? 0 : attrib);
+    f->file_attrib = static_cast<int32_t>(attrib < 0 ? 0 : attrib);
     if (!is_new) file_time(name, &f->ftime);
     note_on_disk(f, on_disk);
     f->scratch = current_options.scratch;
@@ -137,9 +137,9 @@ int create_file_record(const char* name, int16_t type, int len) {
   f->file_no = ++state.file_count;
   f->crlf = type;
   f->read_only = (f->file_attrib & ATTR_READONLY) ? 1 : 0;
-  f->binary_len = static_cast<int16_t>(type == EOL_BINARY ? len : 0);
+  f->binary_len = static_cast<int32_t>(type == EOL_BINARY ? len : 0);
   set_tab_fields(f);
-  f->lnum_width = mode.line_numbers ? static_cast<int16_t>(digits(f->length) + 1) : 0;
+  f->lnum_width = mode.line_numbers ? static_cast<int32_t>(digits(f->length) + 1) : 0;
   state.file = f;
 
   // The backup name; new and unnamed files never get a backup.
@@ -154,7 +154,7 @@ int create_file_record(const char* name, int16_t type, int len) {
 
 int load_scratch_into_window(int flags) {
   // The record for an empty name is a scratch file while the command says so.
-  const int16_t command = state.command;
+  const int32_t command = state.command;
   state.command = cmd::ScratchWindow;
   const int result = load_into_window("", flags);
   state.command = command;
@@ -168,10 +168,10 @@ int load_into_window(const char* name, int flags) {
     current_options.scratch = 0;
     // Interactive loads always ask about binary files.
     if (!is_grep_command() && current_options.binary_len < 0)
-      current_options.binary_len = static_cast<int16_t>(-current_options.binary_len);
+      current_options.binary_len = static_cast<int32_t>(-current_options.binary_len);
   }
 
-  int16_t type = LOAD_DETECT;
+  int32_t type = LOAD_DETECT;
   if (current_options.binary_mode == BINARY_FORCE && from_command_line) {
     if (current_options.binary_len != 0) type = EOL_BINARY;
   } else if (*name) {
@@ -248,7 +248,7 @@ int load_into_window(const char* name, int flags) {
   // of the command line plays, which may close the file).
   if (f->file_name[0] && !f->scratch) offer_emergency_copy(f->file_name);
   if (from_command_line && current_options.macro_key && load_hooks.play_macro) {
-    const int16_t command = state.command;
+    const int32_t command = state.command;
     state.command = cmd::Macro;
     load_hooks.play_macro(w, current_options.macro_key);
     state.command = command;

@@ -84,7 +84,7 @@ void reattach_keyboard() {
 
 }  // namespace
 
-int read_lines_fd(int fd, const char* name, FileRecord* f, int16_t* type, int len, TextLine* after,
+int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int len, TextLine* after,
                   bool* split) {
   const bool binary = *type == EOL_BINARY;
   size_t rec = static_cast<size_t>(len);
@@ -155,7 +155,7 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int16_t* type, int le
   return result;
 }
 
-int read_file_lines(const char* name, FileRecord* f, int16_t* type, int len, TextLine* after) {
+int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, TextLine* after) {
   const bool from_stdin = !*name;
   int fd = STDIN_FILENO;
   if (!from_stdin) {

@@ -96,7 +96,7 @@ int file_attributes_command(WindowRecord* w, cmd::CommandId) {
     return -1;
   }
   const int now = file_attributes(f->file_name);
-  f->file_attrib = static_cast<int16_t>(now == -1 ? bits : now);
+  f->file_attrib = static_cast<int32_t>(now == -1 ? bits : now);
   for (WindowRecord* o : windows_on(f))
     if (o->visible) draw_header(o);
   return 0;

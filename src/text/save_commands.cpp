@@ -147,7 +147,7 @@ Outcome save_as_outcome(WindowRecord* w) {
   file_time(f->file_name, &f->ftime);
   note_written(f);
   const int attributes = file_attributes(f->file_name);
-  if (attributes != -1) f->file_attrib = static_cast<int16_t>(attributes);
+  if (attributes != -1) f->file_attrib = static_cast<int32_t>(attributes);
   redraw_headers(f);
   return Outcome::Saved;
 }
@@ -190,7 +190,7 @@ Outcome save_outcome(WindowRecord* w, bool untouched) {
     note_written(f);
   }
   const int attributes = file_attributes(name);
-  if (attributes != -1) f->file_attrib = static_cast<int16_t>(attributes);
+  if (attributes != -1) f->file_attrib = static_cast<int32_t>(attributes);
   mark_saved(f);
   return Outcome::Saved;
 }

@@ -193,7 +193,7 @@ void expand_line_buffer(const FileRecord* f) {
   char tmp[sizeof b.line_buff];
   int n = expand_tabs(b.line_buff, b.line_buff_len, f->ptab_size, tmp, MAX_LINE);
   std::memcpy(b.line_buff, tmp, static_cast<size_t>(n));
-  b.line_buff_len = static_cast<int16_t>(n);
+  b.line_buff_len = static_cast<int32_t>(n);
 }
 
 bool compress_line_buffer(const FileRecord* f) {
@@ -203,7 +203,7 @@ bool compress_line_buffer(const FileRecord* f) {
   int n = 0;
   bool wrote = compress_tabs(b.line_buff, b.line_buff_len, f->ptab_size, false, tmp, &n);
   std::memcpy(b.line_buff, tmp, static_cast<size_t>(n));
-  b.line_buff_len = static_cast<int16_t>(n);
+  b.line_buff_len = static_cast<int32_t>(n);
   return wrote;
 }
 

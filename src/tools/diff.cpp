@@ -111,7 +111,7 @@ void move_to(WindowRecord* w, int side, const DiffSide& s) {
   journal_note_move(w, 0);
   WindowRecord p = *w;
   go_to_line(&p, s.line_no, true);
-  p.rcol = static_cast<int16_t>(
+  p.rcol = static_cast<int32_t>(
       is_sentinel(s.line) ? 0 : index_to_shown_column(w->file_info, s.line, ByteOffset(s.col)).value());
   apply_moved_position(w, &p);
   set_diff_highlight(side, w->file_info, s.line_no, p.rcol);

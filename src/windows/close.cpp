@@ -59,7 +59,7 @@ void close_letter_gap(FileRecord* f, int gone) {
   int highest = -1;
   for (const WindowRecord* o : windows_on(f))
     if (letter_index(o->letter) > highest) highest = letter_index(o->letter);
-  f->next_letter = static_cast<int16_t>(highest + 1);
+  f->next_letter = static_cast<int32_t>(highest + 1);
 }
 
 // Take a window out of the list for good.
@@ -114,20 +114,20 @@ void install_heir(const Heir& h) {
   const int old_first_row = o->first_row;
   const int old_start_col = o->start_col;
   const bool was_hidden = !o->visible;
-  o->top = static_cast<int16_t>(h.top);
-  o->bottom = static_cast<int16_t>(h.bottom);
-  o->left = static_cast<int16_t>(h.left);
-  o->right = static_cast<int16_t>(h.right);
+  o->top = static_cast<int32_t>(h.top);
+  o->bottom = static_cast<int32_t>(h.bottom);
+  o->left = static_cast<int32_t>(h.left);
+  o->right = static_cast<int32_t>(h.right);
   o->ruler = mode.ruler && h.bottom - h.top > 1;
   window_geometry(o);
   if (was_hidden) {
-    o->cline = static_cast<int16_t>(o->cline + o->first_row - old_first_row);
+    o->cline = static_cast<int32_t>(o->cline + o->first_row - old_first_row);
   } else if (o->start_col < old_start_col) {
     // Grown to the left: the text stays where it was when the left edge allows.
     const int more = old_start_col - o->start_col;
-    o->bcol = static_cast<int16_t>(o->bcol > more ? o->bcol - more : 0);
+    o->bcol = static_cast<int32_t>(o->bcol > more ? o->bcol - more : 0);
   }
-  o->ccol = static_cast<int16_t>(o->start_col + o->rcol - o->bcol);
+  o->ccol = static_cast<int32_t>(o->start_col + o->rcol - o->bcol);
   keep_cursor_inside(o);
   o->visible = 1;
   state.window = o;

@@ -73,7 +73,7 @@ int make_window(WindowRecord* w, cmd::CommandId command) {
       picked == cmd::MakeHalfHorizontal || picked == cmd::MakeHalfVertical)
     return -1;
   placing = true;
-  state.command = static_cast<int16_t>(picked);
+  state.command = static_cast<int32_t>(picked);
   dispatch(w);
   placing = false;
 

@@ -149,7 +149,7 @@ void place(WindowRecord* w, int top, int bottom, int left, int right) {
   // The same line stays on the top text row, and the cursor on its line and column.
   const int offset = w->cline - w->first_row;
   set_window_rectangle(w, top, bottom, left, right);
-  w->cline = static_cast<int16_t>(w->first_row + offset);
+  w->cline = static_cast<int32_t>(w->first_row + offset);
   keep_cursor_inside(w);
   w->visible = 1;
 }
@@ -240,18 +240,18 @@ std::vector<WindowRecord*> to_lay_out() {
     WindowRecord* w = p.w;
     if (w->top != p.top || w->bottom != p.bottom || w->left != p.left || w->right != p.right) {
       int offset = w->cline - w->first_row;
-      w->top = static_cast<int16_t>(p.top);
-      w->bottom = static_cast<int16_t>(p.bottom);
-      w->left = static_cast<int16_t>(p.left);
-      w->right = static_cast<int16_t>(p.right);
+      w->top = static_cast<int32_t>(p.top);
+      w->bottom = static_cast<int32_t>(p.bottom);
+      w->left = static_cast<int32_t>(p.left);
+      w->right = static_cast<int32_t>(p.right);
       w->ruler = mode.ruler && p.bottom - p.top > 1;
       window_geometry(w);
       if (w->rline == p.rline && w->rcol == p.rcol) {
         offset = p.row_offset;
-        w->bcol = static_cast<int16_t>(p.bcol);
+        w->bcol = static_cast<int32_t>(p.bcol);
       }
-      w->cline = static_cast<int16_t>(w->first_row + offset);
-      w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
+      w->cline = static_cast<int32_t>(w->first_row + offset);
+      w->ccol = static_cast<int32_t>(w->start_col + w->rcol - w->bcol);
     }
     shown.push_back(w);
   }

@@ -68,7 +68,7 @@ WindowRecord* twin(WindowRecord* w, int top, int bottom, int left, int right) {
   n->rcol = w->rcol;
   n->bcol = w->bcol;
   n->cline = w->cline;
-  n->ccol = static_cast<int16_t>(n->start_col + n->rcol - n->bcol);
+  n->ccol = static_cast<int32_t>(n->start_col + n->rcol - n->bcol);
   n->syntax = w->syntax;
   if (w->title) n->title = strdup(w->title);
   return n;
@@ -101,20 +101,20 @@ int split_horizontal(WindowRecord* w, cmd::CommandId command) {
   if (!n) return -1;
   n->vertical = w->vertical;
   const int c = w->cline;
-  w->bottom = static_cast<int16_t>(b - 1);
+  w->bottom = static_cast<int32_t>(b - 1);
   window_geometry(w);
 
   if (c == b) {
     // The new header covers the cursor row: the old cursor goes up a line, the new one down
     // past the header (and the ruler).
     move_lines(w, -1);
-    w->cline = static_cast<int16_t>(b - 1);
-    n->cline = static_cast<int16_t>(b + move_lines(n, 1 + n->ruler));
+    w->cline = static_cast<int32_t>(b - 1);
+    n->cline = static_cast<int32_t>(b + move_lines(n, 1 + n->ruler));
   } else if (c > b) {
     // The new window keeps the cursor line on its row; the old one's cursor goes to the line
     // on its new last row.
     move_lines(w, -(c - (b - 1)));
-    w->cline = static_cast<int16_t>(b - 1);
+    w->cline = static_cast<int32_t>(b - 1);
   } else {
     // The old window keeps its cursor; the new one's goes to the line on its first row, or, when
     // the file ends above that row, the new window shows the file as the old one did.
@@ -123,7 +123,7 @@ int split_horizontal(WindowRecord* w, cmd::CommandId command) {
       move_lines(n, down);
       n->cline = n->first_row;
     } else {
-      n->cline = static_cast<int16_t>(n->first_row + (c - w->first_row));
+      n->cline = static_cast<int32_t>(n->first_row + (c - w->first_row));
     }
   }
   keep_cursor_inside(w);
@@ -144,22 +144,22 @@ int split_vertical(WindowRecord* w, cmd::CommandId command) {
   const int gutter = w->start_col - w->left;
   const int c = w->ccol;
   const int old_rcol = w->rcol;
-  w->right = static_cast<int16_t>(b - 1);
+  w->right = static_cast<int32_t>(b - 1);
   window_geometry(w);
   // The new window's text stays at the same screen columns.
-  n->bcol = static_cast<int16_t>(std::min(w->bcol + b - w->left + 1, MAX_LINE - 1));
+  n->bcol = static_cast<int32_t>(std::min(w->bcol + b - w->left + 1, MAX_LINE - 1));
 
   if (c == b) {
     // The separator covers the cursor column.
-    w->rcol = static_cast<int16_t>(std::max(0, old_rcol - 1));
-    n->rcol = static_cast<int16_t>(std::min(old_rcol + 1 + gutter, MAX_LINE - 1));
+    w->rcol = static_cast<int32_t>(std::max(0, old_rcol - 1));
+    n->rcol = static_cast<int32_t>(std::min(old_rcol + 1 + gutter, MAX_LINE - 1));
   } else if (c < b) {
     n->rcol = n->bcol;
   } else {
-    w->rcol = static_cast<int16_t>(std::max(0, w->bcol + (b - 1) - w->start_col));
+    w->rcol = static_cast<int32_t>(std::max(0, w->bcol + (b - 1) - w->start_col));
   }
-  w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
-  n->ccol = static_cast<int16_t>(n->start_col + n->rcol - n->bcol);
+  w->ccol = static_cast<int32_t>(w->start_col + w->rcol - w->bcol);
+  n->ccol = static_cast<int32_t>(n->start_col + n->rcol - n->bcol);
   keep_cursor_inside(w);
   keep_cursor_inside(n);
   show_split(w, n);

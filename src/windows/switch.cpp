@@ -23,7 +23,7 @@ void switch_to_window(WindowRecord* w) {
     w->right = c->right;
     w->ruler = c->ruler;
     window_geometry(w);
-    w->cline = static_cast<int16_t>(w->cline + shift);
+    w->cline = static_cast<int32_t>(w->cline + shift);
     keep_cursor_inside(w);
     if (!placing_window()) {
       c->visible = 0;

@@ -72,16 +72,16 @@ void place_cursor(WindowRecord* w) {
   w->ll = l;
   w->rline = line;
   w->bin_offset = offset;
-  w->rcol = static_cast<int16_t>(std::clamp(col, 0, MAX_LINE - 1));
+  w->rcol = static_cast<int32_t>(std::clamp(col, 0, MAX_LINE - 1));
   w->cline = w->first_row;
   if (line > 1) {
     int middle = w->first_row + (w->bottom - w->first_row + 1) / 2;
     int row = middle < w->first_row + line ? middle : w->first_row + line;
-    w->cline = static_cast<int16_t>(row > w->bottom ? w->bottom : row);
+    w->cline = static_cast<int32_t>(row > w->bottom ? w->bottom : row);
   }
   const int width = w->right - w->start_col + 1;
-  w->bcol = static_cast<int16_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
-  w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
+  w->bcol = static_cast<int32_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
+  w->ccol = static_cast<int32_t>(w->start_col + w->rcol - w->bcol);
 }
 
 }  // namespace
@@ -95,11 +95,11 @@ bool fills_area(const WindowRecord* w) {
 
 void window_geometry(WindowRecord* w) {
   const FileRecord* f = w->file_info;
-  w->first_row = static_cast<int16_t>(w->top + w->ruler + 1);
+  w->first_row = static_cast<int32_t>(w->top + w->ruler + 1);
   int page = w->bottom - w->first_row + 1 - state.page_overlap;
-  w->page = static_cast<int16_t>(page < 1 ? 1 : page);
+  w->page = static_cast<int32_t>(page < 1 ? 1 : page);
   int gutter = mode.line_numbers && f && f->lnum_width > 0 ? f->lnum_width : 0;
-  w->start_col = static_cast<int16_t>(w->left + gutter);
+  w->start_col = static_cast<int32_t>(w->left + gutter);
   w->vertical = !(w->left == 0 && w->right == disp.ncols - 1);
 }
 
@@ -111,15 +111,15 @@ void keep_cursor_inside(WindowRecord* w) {
     return;
   }
   if (w->rcol < w->bcol || w->rcol >= w->bcol + width)
-    w->bcol = static_cast<int16_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
-  w->ccol = static_cast<int16_t>(w->start_col + w->rcol - w->bcol);
+    w->bcol = static_cast<int32_t>(w->rcol >= width ? w->rcol - width + 1 : 0);
+  w->ccol = static_cast<int32_t>(w->start_col + w->rcol - w->bcol);
 }
 
 void set_window_rectangle(WindowRecord* w, int top, int bottom, int left, int right) {
-  w->top = static_cast<int16_t>(top);
-  w->bottom = static_cast<int16_t>(bottom);
-  w->left = static_cast<int16_t>(left);
-  w->right = static_cast<int16_t>(right);
+  w->top = static_cast<int32_t>(top);
+  w->bottom = static_cast<int32_t>(bottom);
+  w->left = static_cast<int32_t>(left);
+  w->right = static_cast<int32_t>(right);
   w->ruler = mode.ruler && bottom - top > 1;
   window_geometry(w);
   keep_cursor_inside(w);
@@ -132,10 +132,10 @@ WindowRecord* new_window(int top, int bottom, int left, int right, FileRecord* f
     return nullptr;
   }
   w->file_info = f;
-  w->top = static_cast<int16_t>(top);
-  w->bottom = static_cast<int16_t>(bottom);
-  w->left = static_cast<int16_t>(left);
-  w->right = static_cast<int16_t>(right);
+  w->top = static_cast<int32_t>(top);
+  w->bottom = static_cast<int32_t>(bottom);
+  w->left = static_cast<int32_t>(left);
+  w->right = static_cast<int32_t>(right);
   w->ruler = mode.ruler && bottom - top > 1;
   window_geometry(w);
   w->ll = f->line_list->next;

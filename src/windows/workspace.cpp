@@ -1,6 +1,7 @@
 // The workspace file: every window with its place and cursor, every file with its options, block,
 // markers and breakpoint, and the prompt histories, written by SaveWorkspace (and by FileAll)
 // and read back at start-up when no file is named.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -153,7 +154,7 @@ std::string rest_after(const std::string& line, size_t at) {
   return at < line.size() ? line.substr(at) : std::string();
 }
 
-int16_t clamp16(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+int32_t clamp32(long v) { return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 
 // A window entry as read.
 struct Entry {
@@ -212,11 +213,11 @@ bool read_entry(std::istream& in, const std::string& first, Entry* e) {
 
 void copy_marker(Marker* m, const long* v) {
   m->rline = static_cast<int32_t>(v[0]);
-  m->cline = clamp16(v[1]);
-  m->rcol = clamp16(v[2]);
-  m->ccol = clamp16(v[3]);
-  m->bcol = clamp16(v[4]);
-  m->set = clamp16(v[5]);
+  m->cline = clamp32(v[1]);
+  m->rcol = clamp32(v[2]);
+  m->ccol = clamp32(v[3]);
+  m->bcol = clamp32(v[4]);
+  m->set = clamp32(v[5]);
 }
 
 // Make the window of an entry. The new window, or null when its file could not be had.
@@ -235,7 +236,7 @@ WindowRecord* make_entry_window(const Entry& e, std::vector<FileRecord*>& files,
   }
   if (e.file_no < 1 || static_cast<size_t>(e.file_no) >= files.size()) return nullptr;
   current_options.binary_mode = BINARY_FORCE;
-  current_options.binary_len = clamp16(e.file[0]);
+  current_options.binary_len = clamp32(e.file[0]);
   current_options.language = e.language.empty() ? nullptr : e.language.c_str();
   current_options.scratch = (e.flags & 4) ? -1 : 0;
   const int flags = (first ? LOAD_FIRST : LOAD_REDRAW) | LOAD_COMMAND_LINE | ((e.flags & 1) ? LOAD_READ_ONLY : 0);
@@ -249,18 +250,18 @@ void restore_entry(WindowRecord* w, const Entry& e, std::vector<FileRecord*>& fi
   FileRecord* f = w->file_info;
   if (e.described) {
     files[static_cast<size_t>(e.file_no)] = f;
-    f->file_no = static_cast<int16_t>(e.file_no);
-    f->inflate_tabs = clamp16(e.file[1]);
-    f->ptab_size = clamp16(e.file[2] > 0 ? e.file[2] : f->ptab_size);
-    f->ltab_size = clamp16(e.file[3] > 0 ? e.file[3] : f->ltab_size);
+    f->file_no = static_cast<int32_t>(e.file_no);
+    f->inflate_tabs = clamp32(e.file[1]);
+    f->ptab_size = clamp32(e.file[2] > 0 ? e.file[2] : f->ptab_size);
+    f->ltab_size = clamp32(e.file[3] > 0 ? e.file[3] : f->ltab_size);
     f->breakpoint = static_cast<int32_t>(e.file[10]);
     for (int i = 0; i < 4; ++i) copy_marker(&f->marker[i], e.markers[i]);
     const long br = e.file[7], er = e.file[9];
     if (e.file[4] == 1 && e.file[5] != 0 && br >= 1 && er >= br && er <= f->length) {
-      f->block_type = clamp16(e.file[5]);
-      f->block_bc = clamp16(e.file[6]);
+      f->block_type = clamp32(e.file[5]);
+      f->block_bc = clamp32(e.file[6]);
       f->block_br = static_cast<int32_t>(br);
-      f->block_ec = clamp16(e.file[8]);
+      f->block_ec = clamp32(e.file[8]);
       f->block_er = static_cast<int32_t>(er);
       f->block_begin = line_at(f, f->block_br, nullptr);
       f->block_end = line_at(f, f->block_er, nullptr);
@@ -268,7 +269,7 @@ void restore_entry(WindowRecord* w, const Entry& e, std::vector<FileRecord*>& fi
       state.marked_file = f;
     }
     if (e.unnamed) {
-      f->scratch = clamp16(e.scratch);
+      f->scratch = clamp32(e.scratch);
       std::snprintf(f->file_name + 1, sizeof f->file_name - 1, "%s", e.shown.c_str());
       if (f->scratch == -1) --state.scratch_count;
     }
@@ -278,20 +279,20 @@ void restore_entry(WindowRecord* w, const Entry& e, std::vector<FileRecord*>& fi
   const long last_row = area_bottom_row();
   const long top = within(e.win[5], area_top_row(), last_row - 1), bottom = within(e.win[7], top + 1, last_row);
   const long left = within(e.win[6], 0, cols - 1), right = within(e.win[8], left, cols - 1);
-  w->top = clamp16(top);
-  w->bottom = clamp16(bottom);
-  w->left = clamp16(left);
-  w->right = clamp16(right);
-  w->vertical = clamp16(e.win[9] ? 1 : 0);
-  w->ruler = clamp16(e.win[11] ? 1 : 0);
-  if (f->syntax) w->syntax = clamp16(e.win[12] ? 1 : 0);
+  w->top = clamp32(top);
+  w->bottom = clamp32(bottom);
+  w->left = clamp32(left);
+  w->right = clamp32(right);
+  w->vertical = clamp32(e.win[9] ? 1 : 0);
+  w->ruler = clamp32(e.win[11] ? 1 : 0);
+  if (f->syntax) w->syntax = clamp32(e.win[12] ? 1 : 0);
   window_geometry(w);
   // The end-of-file line too, where the cursor may have been.
   if (e.win[0] != w->rline) go_to_line(w, static_cast<int32_t>(within(e.win[0], 1, f->length + 1)), true);
-  w->rcol = clamp16(within(e.win[1] - 1, 0, MAX_LINE - 1));
-  w->bcol = clamp16(within(e.win[4], 0, MAX_LINE - 1));
-  w->ccol = clamp16(within(e.win[3], w->start_col, w->right));
-  w->cline = clamp16(within(e.win[2], w->first_row, w->bottom));
+  w->rcol = clamp32(within(e.win[1] - 1, 0, MAX_LINE - 1));
+  w->bcol = clamp32(within(e.win[4], 0, MAX_LINE - 1));
+  w->ccol = clamp32(within(e.win[3], w->start_col, w->right));
+  w->cline = clamp32(within(e.win[2], w->first_row, w->bottom));
   keep_cursor_inside(w);
 }
 
@@ -336,7 +337,7 @@ int load_workspace() {
   loading_workspace = true;
   WindowRecord* current = nullptr;
   WindowRecord* last = nullptr;
-  int16_t pending_visible = -1;  // the previous window's saved visible flag, applied later
+  int32_t pending_visible = -1;  // the previous window's saved visible flag, applied later
   bool first = true;
   while (std::getline(in, line) && !line.empty()) {
     Entry e;
@@ -346,7 +347,7 @@ int load_workspace() {
     first = false;
     if (last && pending_visible >= 0) last->visible = pending_visible;
     restore_entry(w, e, files);
-    pending_visible = static_cast<int16_t>(e.win[10] ? 1 : 0);
+    pending_visible = static_cast<int32_t>(e.win[10] ? 1 : 0);
     last = w;
     if (e.current) current = w;
   }

@@ -15,8 +15,8 @@ int zoom_window(WindowRecord* w, cmd::CommandId) {
     set_window_rectangle(o, area_top_row(), area_bottom_row(), 0, disp.ncols - 1);
     // The left edge follows the cursor afresh in the wider window.
     const int width = o->right - o->start_col + 1;
-    o->bcol = static_cast<int16_t>(o->rcol >= width ? o->rcol - width + 1 : 0);
-    o->ccol = static_cast<int16_t>(o->start_col + o->rcol - o->bcol);
+    o->bcol = static_cast<int32_t>(o->rcol >= width ? o->rcol - width + 1 : 0);
+    o->ccol = static_cast<int32_t>(o->start_col + o->rcol - o->bcol);
     o->visible = 0;
   }
   w->visible = 1;

@@ -59,8 +59,8 @@ class ConfigTest : public ::testing::Test {
   std::unique_ptr<testing::CatchWarnings> catch_;
 };
 
-int16_t& field(const char* name) {
-  static const std::pair<const char*, int16_t*> fields[] = {
+int32_t& field(const char* name) {
+  static const std::pair<const char*, int32_t*> fields[] = {
       {"insert", &mode.insert},         {"control_z", &mode.control_z},   {"cursor_size", &mode.cursor_size},
       {"dir_sort", &mode.dir_sort},     {"show_eol", &mode.show_eol},     {"crlf", &mode.crlf},
       {"frame", &disp.cursor_shape[5]}, {"inflate", &mode.inflate_tabs},  {"search_case", &mode.search_case},
@@ -73,7 +73,7 @@ int16_t& field(const char* name) {
   for (auto& f : fields)
     if (std::string(f.first) == name) return *f.second;
   ADD_FAILURE() << "no field " << name;
-  static int16_t none;
+  static int32_t none;
   return none;
 }
 
@@ -157,7 +157,7 @@ TEST_F(ConfigTest, BadValuesAreReportedWithTheLineNumberAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     reset_state();
-    const int16_t before = field(c.field);
+    const int32_t before = field(c.field);
     read(std::string("; settings\n\n") + c.line + "\n");
     EXPECT_EQ(field(c.field), before);
     ASSERT_EQ(warnings.size(), 1u);

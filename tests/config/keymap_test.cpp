@@ -473,7 +473,7 @@ TEST_F(TranslateKeyTest, GraphicSets) {
   keymap_hooks.show_graphic_set = [] { ++*refreshed_ptr; };
   int f_keys = 0;
   for (const Case& c : cases) {
-    mode.graphic_set = static_cast<int16_t>(c.set);
+    mode.graphic_set = static_cast<int32_t>(c.set);
     EXPECT_EQ(translate(c.key, c.ch), c.expected) << "set " << c.set << " key " << std::hex << c.key;
     EXPECT_EQ(mode.graphic_set, c.set_after) << "set " << c.set << " key " << std::hex << c.key;
     f_keys += c.expected == 0;

@@ -22,7 +22,7 @@ class Dispatch : public testing::TextFixture {
     TextFixture::TearDown();
   }
   int run(int command, WindowRecord* w) {
-    state.command = static_cast<int16_t>(command);
+    state.command = static_cast<int32_t>(command);
     return dispatch(w);
   }
   struct Call {

@@ -215,7 +215,7 @@ struct LineFile {
     for (size_t k = 0; k < count; ++k) {
       auto* l = static_cast<TextLine*>(alloc_zeroed(sizeof(TextLine)));
       ASSERT_NE(l, nullptr);
-      l->len = static_cast<int16_t>(rng() % 101);
+      l->len = static_cast<int32_t>(rng() % 101);
       if (l->len) {
         l->text = static_cast<char*>(alloc(l->len));
         ASSERT_NE(l->text, nullptr);

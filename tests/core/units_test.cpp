@@ -26,7 +26,7 @@ static_assert(!mixes<ByteOffset, DisplayColumn>);
 static_assert(!mixes<ByteOffset, ScreenColumn>);
 static_assert(!mixes<DisplayColumn, ScreenColumn>);
 static_assert(!mixes<ByteOffset, int> && !mixes<DisplayColumn, int> && !mixes<ScreenColumn, int>);
-static_assert(!std::is_convertible_v<short, DisplayColumn>);  // an int16_t record field, too
+static_assert(!std::is_convertible_v<short, DisplayColumn>);  // an int32_t record field, too
 
 static_assert(!addable<ByteOffset, DisplayColumn> && !addable<DisplayColumn, ScreenColumn>);
 static_assert(!addable<DisplayColumn, DisplayColumn>);  // two positions do not add up

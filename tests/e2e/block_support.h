@@ -30,11 +30,11 @@ inline BlockMarks marks_of(const FileRecord* f) {
 }
 
 inline void set_marks(FileRecord* f, const BlockMarks& b) {
-  f->block_type = static_cast<int16_t>(b.type);
+  f->block_type = static_cast<int32_t>(b.type);
   f->block_br = b.br;
-  f->block_bc = static_cast<int16_t>(b.bc);
+  f->block_bc = static_cast<int32_t>(b.bc);
   f->block_er = b.er;
-  f->block_ec = static_cast<int16_t>(b.ec);
+  f->block_ec = static_cast<int32_t>(b.ec);
   state.marked = b.type > 0;
   state.marked_file = f;
 }

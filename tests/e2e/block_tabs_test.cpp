@@ -17,7 +17,7 @@ using testing::Editor;
 using testing::file_text;
 using Lines = std::vector<std::string>;
 
-void mark(int16_t type, int32_t first, int32_t last) {
+void mark(int32_t type, int32_t first, int32_t last) {
   FileRecord* f = state.window->file_info;
   f->block_type = type;
   f->block_br = first;
@@ -61,7 +61,7 @@ TEST(BlockTabs, LeavesTheTextAloneWhenItCannotWork) {
   struct Case {
     const char* what;
     const char* key;
-    int16_t type;  // BLOCK_NONE: nothing marked
+    int32_t type;  // BLOCK_NONE: nothing marked
     bool read_only;
     const char* warning;
   };

@@ -86,7 +86,7 @@ TEST(DeleteCommands, BackSpaceWithAutoIndentGoesBackALevel) {
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}});
-    mode.indent = static_cast<int16_t>(k.indent);
+    mode.indent = static_cast<int32_t>(k.indent);
     place(k.line, k.col);
     ed.keys(k.keys);
     EXPECT_EQ(current_lines()[static_cast<size_t>(state.window->rline - 1)], k.result) << k.keys;

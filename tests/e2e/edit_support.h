@@ -61,7 +61,7 @@ inline void set_line(int32_t n, const std::string& text) {
   TextLine* l = line_at(w->file_info, n, nullptr);
   copy_line(l, w, false);
   text.copy(state.lb.line_buff, text.size());
-  state.lb.line_buff_len = static_cast<int16_t>(text.size());
+  state.lb.line_buff_len = static_cast<int32_t>(text.size());
   un_copy_line(l, w, false, false);
   w->file_info->modified = 0;
 }

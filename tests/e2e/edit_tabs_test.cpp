@@ -52,7 +52,7 @@ TEST(EditTabs, TabAndBackTab) {
     Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}});
     mode.insert = k.insert;
     mode.smart_tab = k.smart;
-    state.window->file_info->ltab_size = static_cast<int16_t>(k.ltab);
+    state.window->file_info->ltab_size = static_cast<int32_t>(k.ltab);
     place(k.line, k.col);
     ed.keys(k.keys);
     const std::string what = std::string(k.keys) + " at " + std::to_string(k.col) + " of line " + std::to_string(k.line);
@@ -109,7 +109,7 @@ TEST(EditTabs, LinesWithTabsAreEditedAsTheyAreShown) {
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", file_text({k.text})}}, .args = {"a.txt"}});
-    state.window->file_info->inflate_tabs = static_cast<int16_t>(k.inflate);
+    state.window->file_info->inflate_tabs = static_cast<int32_t>(k.inflate);
     mode.insert = k.insert;
     place(1, k.col);
     if (std::string(k.keys) == "\t")

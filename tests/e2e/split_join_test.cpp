@@ -54,8 +54,8 @@ TEST(SplitLines, EnterSplitLineAndAddLine) {
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}});
-    mode.indent = static_cast<int16_t>(k.indent);
-    mode.word_wrap = static_cast<int16_t>(k.word_wrap);
+    mode.indent = static_cast<int32_t>(k.indent);
+    mode.word_wrap = static_cast<int32_t>(k.word_wrap);
     mode.left_margin = 4;
     mode.parg_margin = 8;
     place(k.line, k.col);

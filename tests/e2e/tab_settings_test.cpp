@@ -23,7 +23,7 @@ TEST(TabStops, EveryInflateModeSavesAFileWithTabsByteForByte) {
   const std::string text = "a\tb\n\tindented\n  \t mixed  \t\nno tabs\n\t\t\nx       y\n";
   for (int inflate : {0, 1, 2}) {
     Editor ed({.files = {{"a.txt", text}}, .args = {"a.txt"}});
-    file()->inflate_tabs = static_cast<int16_t>(inflate);
+    file()->inflate_tabs = static_cast<int32_t>(inflate);
     // Through the tabs of every line, then a change that leaves the text as it was.
     ed.keys("right right end down right end down right right right right end down \"X\" bkspace");
     ed.keys("down end left down end f2");
@@ -129,7 +129,7 @@ TEST(DynamicTabSize, ArrowsChangeThePhysicalSizeWithinItsRange) {
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", "a\tb\n"}}, .args = {"a.txt"}});
-    file()->ptab_size = static_cast<int16_t>(k.start);
+    file()->ptab_size = static_cast<int32_t>(k.start);
     ed.keys(std::string("s+c+tabkey ") + k.keys);
     EXPECT_EQ(file()->ptab_size, k.result) << k.start << ": " << k.keys;
   }

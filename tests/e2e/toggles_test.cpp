@@ -275,8 +275,8 @@ class ToggleWindows : public ::testing::Test {
     upper = state.window_list;
     lower = upper->next;
     ASSERT_NE(lower, nullptr);
-    upper->bottom = static_cast<int16_t>(upper_bottom);
-    lower->top = static_cast<int16_t>(upper_bottom + 1);
+    upper->bottom = static_cast<int32_t>(upper_bottom);
+    lower->top = static_cast<int32_t>(upper_bottom + 1);
     for (WindowRecord* w : {upper, lower}) {
       w->visible = 1;
       w->ruler = mode.ruler && w->bottom - w->top > 1;

@@ -142,7 +142,7 @@ TEST(Typing, FollowsTheCursorUpdateDirection) {
   };
   for (const Case& k : cases) {
     Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}});
-    mode.cursor_update = static_cast<int16_t>(k.direction);
+    mode.cursor_update = static_cast<int32_t>(k.direction);
     mode.insert = 0;
     place(k.line, k.col);
     ed.keys(std::string("\"") + k.typed + "\"");

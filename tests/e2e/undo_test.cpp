@@ -236,7 +236,7 @@ TEST(UndoJournal, KeepsAtMostOneRecordMoreThanUndoMax) {
   };
   for (const Case k : {Case{2, 3}, Case{1, 2}, Case{0, 8}}) {
     Editor ed({.files = {{"a.txt", file_text(Lines(20, "abcdefgh"))}}, .args = {"a.txt"}});
-    mode.undo_max = static_cast<int16_t>(k.undo_max);
+    mode.undo_max = static_cast<int32_t>(k.undo_max);
     place(1, 0);
     ed.keys("s+a+y down right down right down right down right");  // eight records
     const std::vector<std::string> all = journal();

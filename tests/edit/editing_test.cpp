@@ -24,7 +24,7 @@ class EditFixture : public testing::TextFixture {
   }
   // Run a command's handler on the window as the dispatcher would.
   static int run(int command, WindowRecord* w) {
-    state.command = static_cast<int16_t>(command);
+    state.command = static_cast<int32_t>(command);
     state.window = w;
     switch (command) {
       case cmd::Rturn:
@@ -45,8 +45,8 @@ class EditFixture : public testing::TextFixture {
     }
   }
   static void put(WindowRecord* w, int col) {
-    w->rcol = static_cast<int16_t>(col);
-    w->ccol = static_cast<int16_t>(w->start_col + col - w->bcol);
+    w->rcol = static_cast<int32_t>(col);
+    w->ccol = static_cast<int32_t>(w->start_col + col - w->bcol);
   }
 };
 

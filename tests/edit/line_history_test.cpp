@@ -49,7 +49,7 @@ TEST_F(LineHistory, TheOldestGivesWayAtTheLimit) {
       {0, {"four", "three", "two", "one"}},  // no limit
   };
   for (const Case& k : cases) {
-    mode.history_max = static_cast<int16_t>(k.max);
+    mode.history_max = static_cast<int32_t>(k.max);
     FileRecord* f = make_file({});
     for (std::string s : {"one", "two", "three", "four"}) save_line(f, s.data(), static_cast<int>(s.size()));
     EXPECT_EQ(entries(f), k.kept) << "history_max " << k.max;

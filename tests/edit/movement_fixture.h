@@ -42,14 +42,14 @@ class MovementFixture : public TextFixture {
     w->left = w->start_col = 10;
     w->right = 29;
     w->ccol = w->start_col;
-    w->page = static_cast<int16_t>(w->bottom - w->first_row);  // one row of overlap
-    w->cline = static_cast<int16_t>(row);
+    w->page = static_cast<int32_t>(w->bottom - w->first_row);  // one row of overlap
+    w->cline = static_cast<int32_t>(row);
     return w;
   }
 
   // Run a command on the current window as a key would.
   int run(int command) {
-    state.command = static_cast<int16_t>(command);
+    state.command = static_cast<int32_t>(command);
     return dispatch(state.window);
   }
 
@@ -59,7 +59,7 @@ class MovementFixture : public TextFixture {
   static void put_cursor(WindowRecord* w, int32_t line, int row, int col = 0) {
     w->rline = line;
     w->ll = line_at(w->file_info, line, &w->bin_offset);
-    w->cline = static_cast<int16_t>(row);
+    w->cline = static_cast<int32_t>(row);
     w->bcol = 0;
     go_to_column(w, DisplayColumn(col));
   }

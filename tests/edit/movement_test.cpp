@@ -69,7 +69,7 @@ TEST_F(MovementLines, JumpsFromEitherEndKeepTheByteOffset) {
   // A line held longer in the line buffer counts with its new length.
   put_cursor(w, 30, 5);
   copy_line(w->ll, w, false);
-  state.lb.line_buff_len = static_cast<int16_t>(state.lb.line_buff_len + 3);
+  state.lb.line_buff_len = static_cast<int32_t>(state.lb.line_buff_len + 3);
   WindowRecord p = *w;
   go_to_line(&p, 38, true);
   EXPECT_EQ(p.bin_offset, counted(38) + 3);
@@ -109,9 +109,9 @@ TEST_F(MovementLines, NextLineFindsTheIndentation) {
   };
   for (const Case& k : cases) {
     FileRecord* f = make_file(k.lines);
-    f->inflate_tabs = static_cast<int16_t>(k.inflate);
-    mode.indent = static_cast<int16_t>(k.indent);
-    mode.word_wrap = static_cast<int16_t>(k.wrap);
+    f->inflate_tabs = static_cast<int32_t>(k.inflate);
+    mode.indent = static_cast<int32_t>(k.indent);
+    mode.word_wrap = static_cast<int32_t>(k.wrap);
     WindowRecord* w = window(f, 1);
     put_cursor(w, 1, 1, 6);
     EXPECT_EQ(run(NextLine), 0);
@@ -237,7 +237,7 @@ TEST_F(MovementColumns, LineStartAndEnd) {
   };
   for (const Case& k : cases) {
     FileRecord* f = make_file({k.line});
-    f->inflate_tabs = static_cast<int16_t>(k.inflate);
+    f->inflate_tabs = static_cast<int32_t>(k.inflate);
     WindowRecord* w = window(f, 1);
     put_cursor(w, 1, 1, k.from);
     EXPECT_EQ(run(k.command), 0);
@@ -249,7 +249,7 @@ TEST_F(MovementColumns, LineStartAndEnd) {
   copy_line(w->ll, w, false);
   std::string edited = "   abc";
   edited.copy(state.lb.line_buff, edited.size());
-  state.lb.line_buff_len = static_cast<int16_t>(edited.size());
+  state.lb.line_buff_len = static_cast<int32_t>(edited.size());
   ASSERT_EQ(run(BegOfLine), 0);
   EXPECT_EQ(w->rcol, 3);
   ASSERT_EQ(run(EndOfLine), 0);
@@ -285,10 +285,10 @@ TEST_F(MovementColumns, SidewaysPagesAndPans) {
       {PanLeft, 5, 0, 0, -1, 5, 0},
   };
   for (const Case& k : cases) {
-    mode.show_eol = static_cast<int16_t>(k.show_eol);
-    w->rcol = static_cast<int16_t>(k.col);
-    w->bcol = static_cast<int16_t>(k.base);
-    w->ccol = static_cast<int16_t>(w->start_col + k.col - k.base);
+    mode.show_eol = static_cast<int32_t>(k.show_eol);
+    w->rcol = static_cast<int32_t>(k.col);
+    w->bcol = static_cast<int32_t>(k.base);
+    w->ccol = static_cast<int32_t>(w->start_col + k.col - k.base);
     const int ccol = w->ccol;
     EXPECT_EQ(run(k.command), k.result) << k.command << " from " << k.col;
     EXPECT_EQ(w->rcol, k.to_col) << k.command << " from " << k.col;

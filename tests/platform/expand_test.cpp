@@ -46,8 +46,8 @@ class PatternExpand : public ::testing::Test {
   }
 
   test::TempDir tmp_;
-  int16_t saved_sort_ = 0;
-  int16_t saved_case_ = 1;
+  int32_t saved_sort_ = 0;
+  int32_t saved_case_ = 1;
 };
 
 TEST_F(PatternExpand, Table) {

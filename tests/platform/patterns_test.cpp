@@ -178,7 +178,7 @@ class PatternOrder : public ::testing::Test {
     return names;
   }
 
-  int16_t saved_ = 1;
+  int32_t saved_ = 1;
 };
 
 TEST_F(PatternOrder, ByNameAndByExtension) {

@@ -40,8 +40,8 @@ class DisplayFixture : public TextFixture {
     console_exit();
     set_console_device(std::make_unique<MemoryConsole>(rows, cols));
     ASSERT_EQ(console_init(), 0);
-    disp.mode_line = static_cast<int16_t>(rows - 1);
-    disp.message_line = static_cast<int16_t>(rows - 2);
+    disp.mode_line = static_cast<int32_t>(rows - 1);
+    disp.message_line = static_cast<int32_t>(rows - 2);
     clear_screen();
   }
 
@@ -53,17 +53,17 @@ class DisplayFixture : public TextFixture {
   // A visible window on f with its cursor on line n, on the first text row unless row is given.
   WindowRecord* window(FileRecord* f, int32_t n, Place p, int row = -1) {
     WindowRecord* w = make_window(f, n, p.top, p.bottom);
-    w->left = static_cast<int16_t>(p.left);
-    w->right = static_cast<int16_t>(p.right);
-    w->ruler = static_cast<int16_t>(p.ruler);
-    w->first_row = static_cast<int16_t>(p.top + p.ruler + 1);
-    w->start_col = static_cast<int16_t>(p.left + p.gutter);
-    w->cline = static_cast<int16_t>(row < 0 ? w->first_row : row);
+    w->left = static_cast<int32_t>(p.left);
+    w->right = static_cast<int32_t>(p.right);
+    w->ruler = static_cast<int32_t>(p.ruler);
+    w->first_row = static_cast<int32_t>(p.top + p.ruler + 1);
+    w->start_col = static_cast<int32_t>(p.left + p.gutter);
+    w->cline = static_cast<int32_t>(row < 0 ? w->first_row : row);
     w->ccol = w->start_col;
     w->vertical = p.left != 0 || p.right != disp.ncols - 1;
     w->letter = 'a';
-    if (p.gutter) f->lnum_width = static_cast<int16_t>(p.gutter);
-    state.window_count = static_cast<int16_t>(state.window_count + 1);
+    if (p.gutter) f->lnum_width = static_cast<int32_t>(p.gutter);
+    state.window_count = static_cast<int32_t>(state.window_count + 1);
     return w;
   }
 
@@ -72,7 +72,7 @@ class DisplayFixture : public TextFixture {
     WindowRecord v = *w;
     v.ll = line_at(w->file_info, n, nullptr);
     v.rline = n;
-    v.cline = static_cast<int16_t>(row);
+    v.cline = static_cast<int32_t>(row);
     return v;
   }
 

@@ -38,8 +38,8 @@ TEST_F(DisplayLineTest, EndOfLineMarks) {
     SCOPED_TRACE(c.line);
     FileRecord* f = make_file({c.line});
     WindowRecord* w = window(f, 1, {.top = 0, .bottom = 5, .left = 0, .right = 9});
-    w->bcol = static_cast<int16_t>(c.bcol);
-    mode.show_eol = static_cast<int16_t>(c.show_eol);
+    w->bcol = static_cast<int32_t>(c.bcol);
+    mode.show_eol = static_cast<int32_t>(c.show_eol);
     fill('?', 80, 0, 1, 0x07);
     WindowRecord v = at_line(w, 1, 1);
     draw_line(&v);
@@ -80,11 +80,11 @@ TEST_F(DisplayLineTest, TheLineBufferIsShownForTheLineItHolds) {
 TEST_F(DisplayLineTest, BlockColours) {
   struct Case {
     const char* what;
-    int16_t type;
+    int32_t type;
     int32_t br;
-    int16_t bc;
+    int32_t bc;
     int32_t er;
-    int16_t ec;
+    int32_t ec;
     int bcol;
     const char* rows[6];  // lines 2..7, one letter per text cell
   } cases[] = {
@@ -123,7 +123,7 @@ TEST_F(DisplayLineTest, BlockColours) {
     f->block_er = c.er;
     f->block_ec = c.ec;
     WindowRecord* w = window(f, 1, {.top = 0, .bottom = 10, .left = 0, .right = 19});
-    w->bcol = static_cast<int16_t>(c.bcol);
+    w->bcol = static_cast<int32_t>(c.bcol);
     redraw_window(w);  // cursor on line 1, so lines 2..7 are on rows 2..7 in plain colours
     for (int n = 2; n <= 7; ++n) EXPECT_EQ(attr_map(n, 0, 20, BLOCKS), c.rows[n - 2]) << "line " << n;
   }
@@ -221,7 +221,7 @@ TEST_F(DisplayLineTest, GutterTabAndBlockCellByCell) {
   };
   struct Case {
     const char* what;
-    int16_t type;
+    int32_t type;
     int bcol;
     int cross;
     int row;  // 1: the cursor line, 2: the line below it
@@ -247,9 +247,9 @@ TEST_F(DisplayLineTest, GutterTabAndBlockCellByCell) {
     f->block_bc = 2;
     f->block_ec = 5;
     WindowRecord* w = window(f, 1, {.top = 0, .bottom = 5, .right = 15, .gutter = 3}, 1);
-    w->bcol = static_cast<int16_t>(c.bcol);
+    w->bcol = static_cast<int32_t>(c.bcol);
     w->rcol = 8;
-    mode.cursor_cross = static_cast<int16_t>(c.cross);
+    mode.cursor_cross = static_cast<int32_t>(c.cross);
     fill('?', 80, 0, c.row, 0x07);
     redraw_window(w);
     EXPECT_EQ(text(c.row, 0, 17), std::string(c.chars) + "?");

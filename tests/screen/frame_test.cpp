@@ -32,7 +32,7 @@ TEST_F(FrameTest, RowsOfEachStyle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    disp.cursor_shape[5] = static_cast<int16_t>(c.style);
+    disp.cursor_shape[5] = static_cast<int32_t>(c.style);
     EXPECT_EQ(frame_rows(6, 5, separators), c.rows);
   }
   disp.cursor_shape[5] = 0;

@@ -36,11 +36,11 @@ TEST_F(HeaderTest, NumberLetterAndFlags) {
   for (const Case& c : cases) {
     WindowRecord* w = full();
     FileRecord* f = w->file_info;
-    f->file_no = static_cast<int16_t>(c.file_no);
+    f->file_no = static_cast<int32_t>(c.file_no);
     w->letter = c.letter;
-    f->scratch = static_cast<int16_t>(c.scratch);
-    f->modified = static_cast<int16_t>(c.modified);
-    f->read_only = static_cast<int16_t>(c.read_only);
+    f->scratch = static_cast<int32_t>(c.scratch);
+    f->modified = static_cast<int32_t>(c.modified);
+    f->read_only = static_cast<int32_t>(c.read_only);
     draw_header(w);
     EXPECT_EQ(text(0, 0, 5), c.first_five) << c.first_five;
     EXPECT_EQ(attr(4, 0), 0x4B);
@@ -98,8 +98,8 @@ TEST_F(HeaderTest, PositionField) {
   for (const Case& c : cases) {
     WindowRecord* w = full();
     w->rline = c.rline;
-    w->rcol = static_cast<int16_t>(c.rcol);
-    w->bcol = static_cast<int16_t>(c.bcol);
+    w->rcol = static_cast<int32_t>(c.rcol);
+    w->bcol = static_cast<int32_t>(c.bcol);
     draw_header(w);
     EXPECT_EQ(text(0, 68, 12), c.shown);
   }

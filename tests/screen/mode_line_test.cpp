@@ -131,9 +131,9 @@ TEST_F(ModeLineTest, CharacterUnderTheCursor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    f_->inflate_tabs = static_cast<int16_t>(c.inflate);
+    f_->inflate_tabs = static_cast<int32_t>(c.inflate);
     WindowRecord v = at_line(w_, c.line, 1);
-    v.rcol = static_cast<int16_t>(c.rcol);
+    v.rcol = static_cast<int32_t>(c.rcol);
     draw_char_field(&v);
     EXPECT_EQ(mode_text(58, 5), c.shown);
   }

@@ -45,7 +45,7 @@ TEST_F(Placement, ColumnRulesKeepTheCursorInsideTheWindow) {
   FileRecord* f = make_file({"x"});
   for (const Case& k : cases) {
     WindowRecord* w = window(f, 1);
-    w->bcol = static_cast<int16_t>(k.base_before);
+    w->bcol = static_cast<int32_t>(k.base_before);
     set_column(w, k.c, k.s);
     EXPECT_EQ(w->rcol, k.rcol) << k.c;
     EXPECT_EQ(w->bcol, k.bcol) << k.c;

@@ -12,7 +12,7 @@ class PromptCopyWordTest : public PromptFixture {
  protected:
   // The text after copying from the cursor at column col into "ab|cd" at the bar.
   std::string copied(int col, bool string, int room = 50, const char* into = "abcd", int at = 2) {
-    w_->rcol = static_cast<int16_t>(col);
+    w_->rcol = static_cast<int32_t>(col);
     char buffer[64] = {};
     std::strcpy(buffer, into);
     copy_word_at_cursor(w_, buffer + at, room, string);

@@ -24,10 +24,10 @@ TEST_F(RulerTest, TextFromTheMargins) {
       {0, 0, 1039, 0, {{0, 0xB4}, {1039, '<'}}},
   };
   for (const Case& c : cases) {
-    mode.left_margin = static_cast<int16_t>(c.left);
-    mode.parg_margin = static_cast<int16_t>(c.parg);
-    mode.right_margin = static_cast<int16_t>(c.right);
-    mode.right_justify = static_cast<int16_t>(c.justify);
+    mode.left_margin = static_cast<int32_t>(c.left);
+    mode.parg_margin = static_cast<int32_t>(c.parg);
+    mode.right_margin = static_cast<int32_t>(c.right);
+    mode.right_justify = static_cast<int32_t>(c.justify);
     build_ruler();
     for (auto [col, ch] : c.cells) EXPECT_EQ(display.ruler[col], ch) << "column " << col;
   }

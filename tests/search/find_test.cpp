@@ -75,7 +75,7 @@ TEST(Find, CaseFollowsTheSearchCaseMode) {
   };
   for (const Case& c : cases) {
     Searching s({"xyz", "  abc", "aBc", "ABC"}, 1, 0);
-    mode.search_case = static_cast<int16_t>(c.search_case);
+    mode.search_case = static_cast<int32_t>(c.search_case);
     s.ed.keys(std::string("s+f5 \"") + c.pattern + "\" enter");
     EXPECT_EQ(s.line(), c.to_line) << c.pattern << " case mode " << c.search_case;
   }
@@ -183,7 +183,7 @@ TEST(Find, MatchIsHighlightedUntilTheNextKey) {
 TEST(Find, TabsCountAsTheFileShowsThem) {
   for (int inflate : {1, 2}) {  // tabs inflated, and real tabs (insert mode)
     Searching s({"\tab\tneedle"}, 1, 0);
-    state.window->file_info->inflate_tabs = static_cast<int16_t>(inflate);
+    state.window->file_info->inflate_tabs = static_cast<int32_t>(inflate);
     s.ed.keys("s+f5 \"needle\" enter");
     EXPECT_EQ(s.col(), 16) << inflate;  // 8 + 2, then to the next stop at 16
   }
@@ -201,8 +201,8 @@ TEST(Find, BoxOverRealTabsLimitsTheShownColumns) {
     state.marked_file = f;
     f->block_type = BLOCK_BOX;
     f->block_br = f->block_er = 1;
-    f->block_bc = static_cast<int16_t>(first);
-    f->block_ec = static_cast<int16_t>(first + 5);
+    f->block_bc = static_cast<int32_t>(first);
+    f->block_ec = static_cast<int32_t>(first + 5);
     f->block_begin = f->block_end = const_cast<TextLine*>(testing::line_number(1));
     EXPECT_EQ(search(state.window, SEARCH_BLOCK), 0) << first;
     EXPECT_EQ(s.col(), first);

@@ -177,8 +177,8 @@ TEST(Replace, TheBlockKeepsItsCharactersOnALineWithTabs) {
     state.marked_file = f;
     f->block_type = BLOCK_BOX;
     f->block_br = f->block_er = 1;
-    f->block_bc = static_cast<int16_t>(k.bc);
-    f->block_ec = static_cast<int16_t>(k.ec);
+    f->block_bc = static_cast<int32_t>(k.bc);
+    f->block_ec = static_cast<int32_t>(k.ec);
     r.replace("cat", "lion", "f6", "");
     EXPECT_EQ(current_lines(), (std::vector<std::string>{"\t\tlion end"})) << k.what;
     EXPECT_EQ(f->block_bc, k.new_bc) << k.what;

@@ -427,7 +427,7 @@ TEST_F(CommandLine, MacroOptionReadsTheKeystrokeFile) {
   calls.clear();
   put("keys.wym", "\"abc\"\n");
   put("once", "WordRight\n");
-  load_hooks.play_macro = [](WindowRecord* w, int16_t key) {
+  load_hooks.play_macro = [](WindowRecord* w, int32_t key) {
     const int command = lookup_key(key);
     calls.push_back(std::string(w->file_info->base_name) + " plays " + std::to_string(key) + " " +
                     std::to_string(command == cmd::Macro ? key_map.current_macro->count : -1));

@@ -58,7 +58,7 @@ TEST_F(LineChunks, ALoadedFileIsCarvedAndFreedWhole) {
   ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(fds[1]);
   FileRecord* f = make_file({});
-  int16_t type = LOAD_DETECT;
+  int32_t type = LOAD_DETECT;
   EXPECT_EQ(read_lines_fd(fds[0], "rows", f, &type, 0, nullptr, nullptr), 0);
   close(fds[0]);
   EXPECT_EQ(f->length, 1000);

@@ -19,7 +19,7 @@ namespace {
 using Lines = testing::TextFixture;
 
 void put_buffer(const char* s) {
-  state.lb.line_buff_len = static_cast<int16_t>(std::strlen(s));
+  state.lb.line_buff_len = static_cast<int32_t>(std::strlen(s));
   std::memcpy(state.lb.line_buff, s, static_cast<size_t>(state.lb.line_buff_len));
 }
 
@@ -116,8 +116,8 @@ TEST_F(Lines, ABigFileIsFreedLaterInSlicesAndASmallOneAtOnce) {
 
 TEST_F(Lines, TrimmingTrailingBlanks) {
   struct Case {
-    int16_t crlf, inflate, trailing;
-    int16_t command;
+    int32_t crlf, inflate, trailing;
+    int32_t command;
     bool trim;
     const char* in;
     const char* out;

@@ -162,7 +162,7 @@ TEST_F(LoadCommands, RevertReadsTheDiskAgain) {
   FileRecord* f = w->file_info;
   f->modified = 1;
   w->ll->text[0] = 'X';
-  const int16_t row = w->cline;
+  const int32_t row = w->cline;
   state.command = cmd::Revert;
 
   // Without Yes nothing changes.
@@ -219,8 +219,8 @@ TEST_F(LoadCommands, SetDirectoryAndTrackPath) {
   WindowRecord* w = open("sub/f", 1);
   const std::string here = current_dir();
   struct Case {
-    int16_t track_path;
-    int16_t command;
+    int32_t track_path;
+    int32_t command;
     bool moves;
   };
   for (Case c : {Case{0, cmd::SetDirectory, true}, Case{1, cmd::SetDirectory, false},

@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 class LoadReader : public testing::LoadFixture {
  protected:
   // Reads the content as a file with the given block size; the lines read.
-  Lines read(const std::string& content, size_t block, int16_t* type, int len = 0) {
+  Lines read(const std::string& content, size_t block, int32_t* type, int len = 0) {
     const std::string path = put("data", content);
     read_block_size = block;
     FileRecord* f = make_file({});
@@ -35,7 +35,7 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
     const char* what;
     std::string content;
     Lines lines;
-    int16_t crlf;
+    int32_t crlf;
     bool split;
   };
   const Case cases[] = {
@@ -55,7 +55,7 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
   };
   for (const Case& c : cases) {
     for (size_t block : kBlockSizes) {
-      int16_t type = LOAD_DETECT;
+      int32_t type = LOAD_DETECT;
       warnings().clear();
       EXPECT_EQ(read(c.content, block, &type), c.lines) << c.what << ", block " << block;
       EXPECT_EQ(type, c.crlf) << c.what << ", block " << block;
@@ -69,7 +69,7 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
 }
 
 TEST_F(LoadReader, LongLinesAreToldAboutOnce) {
-  int16_t type = LOAD_DETECT;
+  int32_t type = LOAD_DETECT;
   read(rep('a', 3000) + "\n" + rep('b', 2000) + "\n", size_t{1} << 18, &type);
   ASSERT_EQ(warnings().size(), 1u);
   EXPECT_EQ(warnings()[0].kind, WARN_WARNING);
@@ -89,7 +89,7 @@ TEST_F(LoadReader, CrLfAcrossTheRealBlockBoundary) {
   content += rep('b', block - 1 - content.size()) + "\r\nlast\r\n";
   ASSERT_EQ(content[block - 1], '\r');
   ASSERT_EQ(content[block], '\n');
-  int16_t type = LOAD_DETECT;
+  int32_t type = LOAD_DETECT;
   Lines got = read(content, block, &type);
   ASSERT_EQ(got.size(), lines + 2);
   EXPECT_EQ(got[lines].find('\r'), std::string::npos);
@@ -107,7 +107,7 @@ TEST_F(LoadReader, BinaryRecords) {
   };
   for (Case c : {Case{100, 100}, Case{1030, 64}, Case{-5, 64}, Case{1024, 1024}, Case{1, 1}}) {
     for (size_t block : {size_t{7}, size_t{1000}, size_t{1} << 18}) {
-      int16_t type = EOL_BINARY;
+      int32_t type = EOL_BINARY;
       Lines got = read(data, block, &type, c.len);
       size_t expect_count = (data.size() + c.record - 1) / c.record;
       ASSERT_EQ(got.size(), expect_count) << c.len << ", block " << block;
@@ -127,7 +127,7 @@ TEST_F(LoadReader, BinaryRecords) {
 TEST_F(LoadReader, LinesGoAfterTheGivenLine) {
   FileRecord* f = make_file({"one", "two"});
   const std::string path = put("data", "x\ny\n");
-  int16_t type = LOAD_DETECT;
+  int32_t type = LOAD_DETECT;
   ASSERT_EQ(read_file_lines(path.c_str(), f, &type, 0, f->line_list->next), 0);
   EXPECT_EQ(text_of(f), (Lines{"one", "x", "y", "two"}));
   EXPECT_EQ(f->length, 4);
@@ -145,7 +145,7 @@ TEST_F(LoadReader, WhatCannotBeReadIsRefusedWithoutWaiting) {
   for (const auto& [name, why] : cases) {
     warnings().clear();
     FileRecord* f = make_file({});
-    int16_t type = LOAD_DETECT;
+    int32_t type = LOAD_DETECT;
     EXPECT_EQ(read_file_lines(name.c_str(), f, &type, 0, nullptr), -1) << name;
     EXPECT_EQ(f->length, 0);
     ASSERT_EQ(warnings().size(), 1u) << name;
@@ -161,7 +161,7 @@ TEST_F(LoadReader, ReadErrorKeepsNothingMoreAndSaysSo) {
   int fd = open((dir_ / "sub").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   FileRecord* f = make_file({});
-  int16_t type = LOAD_DETECT;
+  int32_t type = LOAD_DETECT;
   EXPECT_EQ(read_lines_fd(fd, "sub", f, &type, 0, nullptr, nullptr), -1);
   close(fd);
   EXPECT_EQ(warning_texts(), (std::vector<std::string>{"error reading file 'sub': Is a directory"}));
@@ -172,7 +172,7 @@ TEST_F(LoadReader, StandardInputIsReadOnceAndGivesTheKeyboardBack) {
   testing::PipedStdin in("one\r\ntwo\r\n");
   state.input_redir = 1;
   FileRecord* f = make_file({});
-  int16_t type = LOAD_DETECT;
+  int32_t type = LOAD_DETECT;
   EXPECT_EQ(read_file_lines("", f, &type, 0, nullptr), 0);
   EXPECT_EQ(text_of(f), (Lines{"one", "two"}));
   EXPECT_EQ(type, EOL_CRLF);
@@ -210,9 +210,9 @@ TEST_F(LoadReader, DetectionFollowsTheBinaryLengthOption) {
   const std::string bin = put("bin", rep('\0', 100));
   const std::string text = put("text", "hello\n");
   struct Case {
-    int16_t binary_len;
+    int32_t binary_len;
     int result;
-    int16_t len_after;
+    int32_t len_after;
   };
   // Without a prompt the offered length is taken.
   for (Case c : {Case{SKIP_BINARY, -1, SKIP_BINARY}, Case{-100, 1, 100}, Case{64, 1, 64}, Case{0, 0, 0}}) {
@@ -234,7 +234,7 @@ TEST_F(LoadReader, DetectionFollowsTheBinaryLengthOption) {
   };
   struct Prompted {
     int answer, result, detect;
-    int16_t len_after;
+    int32_t len_after;
   };
   for (Prompted p : {Prompted{128, 0, 1, 128}, Prompted{2000, 0, 1, 64}, Prompted{-3, 0, 1, 64},
                      Prompted{0, 0, 0, 0}, Prompted{128, -1, -1, 64}}) {

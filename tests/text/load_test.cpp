@@ -51,8 +51,8 @@ TEST_F(LoadFile, ExistingFileGetsItsNameTimeAndNumber) {
 
 TEST_F(LoadFile, MissingNameIsANewFileWithOneEmptyLine) {
   struct Case {
-    int16_t setting;
-    int16_t crlf;
+    int32_t setting;
+    int32_t crlf;
   };
   for (Case c : {Case{EOL_NATIVE, EOL_LF}, Case{EOL_CRLF, EOL_CRLF}, Case{EOL_LF, EOL_LF}}) {
     mode.crlf = c.setting;
@@ -137,11 +137,11 @@ TEST_F(LoadFile, TabFieldsFollowTheTabOption) {
   put("text", "a\tb\n");
   put("bin", std::string(64, '\0'));
   struct Case {
-    int16_t option;
-    int16_t inflate_setting;
+    int32_t option;
+    int32_t inflate_setting;
     const char* name;
-    int16_t ptab;
-    int16_t inflate;
+    int32_t ptab;
+    int32_t inflate;
   };
   const Case cases[] = {
       {-1, 2, "text", 8, 2}, {-1, 1, "bin", 8, 0},  {4, 0, "text", 4, 1},
@@ -166,11 +166,11 @@ TEST_F(LoadFile, BinaryTypeFromTheOptions) {
   put("bin", std::string(200, '\0'));
   struct Case {
     const char* name;
-    int16_t mode;
-    int16_t len;
+    int32_t mode;
+    int32_t len;
     int flags;
     int result;
-    int16_t crlf;
+    int32_t crlf;
     int32_t lines;
   };
   const Case cases[] = {
@@ -236,9 +236,9 @@ TEST_F(LoadFile, InteractiveLoadsClearTheLanguageAndScratchOptions) {
 TEST_F(LoadFile, ReadOnlyFromFlagsAndViewerMode) {
   put("f", "x\n");
   struct Case {
-    int16_t viewer;
+    int32_t viewer;
     int flags;
-    int16_t read_only;
+    int32_t read_only;
   };
   for (Case c : {Case{0, LOAD_FIRST, 0}, Case{0, LOAD_FIRST | LOAD_READ_ONLY, 1}, Case{1, LOAD_FIRST, 1},
                  Case{1, LOAD_FIRST | LOAD_WRITABLE, 0}}) {
@@ -286,8 +286,8 @@ TEST_F(LoadFile, ScreenRequestsByFlags) {
 
 TEST_F(LoadFile, MacroPlaysAfterCommandLineLoads) {
   put("f", "x\n");
-  static int16_t played, command;
-  load_hooks.play_macro = [](WindowRecord*, int16_t key) {
+  static int32_t played, command;
+  load_hooks.play_macro = [](WindowRecord*, int32_t key) {
     played = key;
     command = state.command;
   };
@@ -333,8 +333,8 @@ using LoadWindow = testing::LoadFixture;
 TEST_F(LoadWindow, FirstWindowFillsTheWindowArea) {
   put("f", "x\n");
   struct Case {
-    int16_t display_cwd, ruler, line_numbers;
-    int16_t top, first_row, page, start_col;
+    int32_t display_cwd, ruler, line_numbers;
+    int32_t top, first_row, page, start_col;
   };
   for (Case c : {Case{0, 1, 0, 0, 2, 21, 0}, Case{1, 1, 0, 1, 3, 20, 0}, Case{0, 0, 1, 0, 1, 22, 2}}) {
     mode.display_cwd = c.display_cwd;
@@ -394,12 +394,12 @@ TEST_F(LoadWindow, PositionsFromTheJumpFields) {
   put("f", content);
   struct Case {
     int32_t line;
-    int16_t col;
+    int32_t col;
     int32_t offset;
-    int16_t inflate;
+    int32_t inflate;
     int32_t rline;
-    int16_t rcol;
-    int16_t cline;
+    int32_t rcol;
+    int32_t cline;
   };
   // 80x25: text rows 2..23, middle row 2 + 22 / 2 = 13.
   const Case cases[] = {

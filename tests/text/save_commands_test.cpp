@@ -153,11 +153,11 @@ TEST_F(SaveBlockTest, WritesTheColumnsOfBoxAndStreamBlocks) {
   f->ptab_size = 4;  // "\tx" shows as "    x"
   struct Case {
     const char* what;
-    int16_t kind;
+    int32_t kind;
     int32_t br;
-    int16_t bc;
+    int32_t bc;
     int32_t er;
-    int16_t ec;
+    int32_t ec;
     std::string written;
   } cases[] = {
       {"box, short lines padded", BLOCK_BOX, 1, 1, 3, 3, "bcd\nb  \n   \n"},
@@ -224,7 +224,7 @@ TEST_F(QuitTest, AModifiedFileAsksBeforeItsChangesAreLost) {
   struct Case {
     const char* keys;
     bool modified;
-    int16_t scratch;
+    int32_t scratch;
     bool asked, ended;
   } cases[] = {
       {"f3", false, 0, false, true},     {"f3 y", true, 0, true, true},       {"f3 n", true, 0, true, false},
@@ -276,7 +276,7 @@ TEST_F(FileCommandTest, ARefusedSaveAsksWhetherToAbandonTheChanges) {
 
 TEST_F(FileCommandTest, FileAllSavesEveryFileAndWritesTheWorkspace) {
   static int workspaces;
-  for (int16_t auto_save : {1, 0}) {
+  for (int32_t auto_save : {1, 0}) {
     SCOPED_TRACE(auto_save);
     workspaces = 0;
     Editor ed({.files = {{"a.txt", "a\n"}, {"b.txt", "b\n"}}, .args = {"-a", "a.txt", "b.txt"}});
@@ -380,7 +380,7 @@ TEST_F(FileAttributesTest, TheDialogSetsTheReadOnlyAttribute) {
     Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
     const std::string path = ed.dir() / "a.txt";
     ASSERT_EQ(chmod(path.c_str(), c.before), 0);
-    current_file()->file_attrib = static_cast<int16_t>(file_attributes(path.c_str()));
+    current_file()->file_attrib = static_cast<int32_t>(file_attributes(path.c_str()));
     RowWatch watch(ed);
     ed.keys(c.keys);
     EXPECT_TRUE(watch.saw("or enter attribute string:"));

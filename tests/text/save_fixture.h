@@ -49,7 +49,7 @@ inline void change_line(int32_t n, std::string_view text, WindowRecord* w = stat
   TextLine* l = line_at(f, n, nullptr);
   copy_line(l, w, false);
   std::memcpy(state.lb.line_buff, text.data(), text.size());
-  state.lb.line_buff_len = static_cast<int16_t>(text.size());
+  state.lb.line_buff_len = static_cast<int32_t>(text.size());
   l->flags |= LINE_DIRTY;
   if (w != state.window || l != w->ll) un_copy_line(l, w, false, false);
 }

@@ -43,7 +43,7 @@ TEST_F(SaveTest, WritesTheLineEndsAndControlZOfTheFile) {
   struct Case {
     const char* what;
     std::string loaded;  // read as LF text, then given the style below
-    int16_t crlf;
+    int32_t crlf;
     bool control_z;
     std::string saved;
   } cases[] = {
@@ -459,7 +459,7 @@ TEST_F(SaveTest, AWriteProtectedFileIsWrittenOnlyAfterYes) {
 TEST_F(SaveTest, ScratchAndReadOnlyFilesAskFirst) {
   struct Case {
     const char* what;
-    int16_t scratch, read_only;
+    int32_t scratch, read_only;
     bool protected_on_disk;
     const char* question;  // after "File '<path>"
   } cases[] = {

@@ -117,7 +117,7 @@ TEST(Tabs, LineBufferFollowsTheFileSettings) {
   FileRecord f{};
   f.ptab_size = 4;
   auto load = [](const char* s) {
-    state.lb.line_buff_len = static_cast<int16_t>(std::strlen(s));
+    state.lb.line_buff_len = static_cast<int32_t>(std::strlen(s));
     std::memcpy(state.lb.line_buff, s, static_cast<size_t>(state.lb.line_buff_len));
   };
   auto buffer = [] { return std::string(state.lb.line_buff, static_cast<size_t>(state.lb.line_buff_len)); };

@@ -40,9 +40,9 @@ class TextFixture : public ::testing::Test {
   WindowRecord* make_window(FileRecord* f, int32_t n, int top = 0, int bottom = 23) {
     WindowRecord* w = alloc_window_record();
     w->file_info = f;
-    w->top = static_cast<int16_t>(top);
-    w->first_row = static_cast<int16_t>(top + 1);
-    w->bottom = static_cast<int16_t>(bottom);
+    w->top = static_cast<int32_t>(top);
+    w->first_row = static_cast<int32_t>(top + 1);
+    w->bottom = static_cast<int32_t>(bottom);
     w->right = 79;
     w->visible = 1;
     w->rline = n;

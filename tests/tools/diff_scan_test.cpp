@@ -20,7 +20,7 @@ class Text {
       l.prev = i ? &nodes_[i - 1] : nullptr;
       l.next = i + 1 < nodes_.size() ? &nodes_[i + 1] : nullptr;
       const bool sentinel = i == 0 || i + 1 == nodes_.size();
-      l.len = sentinel ? -1 : static_cast<int16_t>(texts_[i - 1].size());
+      l.len = sentinel ? -1 : static_cast<int32_t>(texts_[i - 1].size());
       l.text = sentinel ? nullptr : texts_[i - 1].data();
     }
   }

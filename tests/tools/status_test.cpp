@@ -35,11 +35,11 @@ TEST(Status, AFileWithNothingSetSaysSoInEveryRow) {
 
 TEST(Status, TheBlockSentenceAndItsSizeNote) {
   struct Case {
-    int16_t type;
+    int32_t type;
     int32_t br;
-    int16_t bc;
+    int32_t bc;
     int32_t er;
-    int16_t ec;
+    int32_t ec;
     const char* sentence;
     const char* note;  // "" when none
   } cases[] = {

@@ -26,7 +26,7 @@ using testing::visible_windows;
 using Rects = std::vector<std::string>;
 
 // What a resize must not change: each window's file, cursor line and column.
-using Place = std::tuple<const FileRecord*, int32_t, int16_t>;
+using Place = std::tuple<const FileRecord*, int32_t, int32_t>;
 std::vector<Place> places() {
   std::vector<Place> v;
   for (WindowRecord* w : all_windows()) v.emplace_back(w->file_info, w->rline, w->rcol);

@@ -26,10 +26,10 @@ inline void put_cursor(int row, int col = -1) {
   WindowRecord* w = state.window;
   const int32_t top_line = w->rline - (w->cline - w->first_row);
   go_to_line(w, top_line + (row - w->first_row), true);
-  w->cline = static_cast<int16_t>(row);
+  w->cline = static_cast<int32_t>(row);
   if (col >= 0) {
-    w->ccol = static_cast<int16_t>(col);
-    w->rcol = static_cast<int16_t>(w->bcol + col - w->start_col);
+    w->ccol = static_cast<int32_t>(col);
+    w->rcol = static_cast<int32_t>(w->bcol + col - w->start_col);
   }
 }
 
