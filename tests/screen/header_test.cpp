@@ -133,6 +133,7 @@ TEST_F(HeaderTest, LongNumbersWidenTheirFields) {
     draw_header(w);
     EXPECT_EQ(text(0, c.attributes_col, 80 - c.attributes_col), c.fields);
     EXPECT_EQ(text(0, 17, c.attributes_col - 17), std::string(static_cast<size_t>(c.attributes_col - 17), ' '));
+    f->length = 3;  // its real length again, for freeing it
   }
 }
 
@@ -153,6 +154,7 @@ TEST_F(HeaderTest, APositionGrowingPastItsFieldMovesTheRow) {
   w->rcol = 0;
   draw_position(w);
   EXPECT_EQ(text(0, 47, 33), "  A--- lf   12345678   12345678:1");
+  f->length = 3;  // its real length again, for freeing it
 }
 
 TEST_F(HeaderTest, NamesInFullWindows) {
