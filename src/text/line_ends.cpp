@@ -12,14 +12,12 @@ struct FileEnds {
 };
 
 // The lines with the other end, each with its file (for forgetting a file's lines at once).
-std::unordered_map<const TextLine*, const FileRecord*>& odd_lines() {
-  static std::unordered_map<const TextLine*, const FileRecord*> lines;
-  return lines;
-}
-std::unordered_map<const FileRecord*, FileEnds>& files() {
-  static std::unordered_map<const FileRecord*, FileEnds> all;
-  return all;
-}
+// Looking a line up allocates nothing and takes no lock: the copies written in a signal handler
+// look here too.
+std::unordered_map<const TextLine*, const FileRecord*> odd_map;
+std::unordered_map<const FileRecord*, FileEnds> file_map;
+std::unordered_map<const TextLine*, const FileRecord*>& odd_lines() { return odd_map; }
+std::unordered_map<const FileRecord*, FileEnds>& files() { return file_map; }
 
 void forget_lines_of(const FileRecord* f) {
   auto& lines = odd_lines();
