@@ -69,6 +69,16 @@ TEST(LineEnds, TheQuestionNamesTheStyle) {
   EXPECT_NE(asked.find("Make every line end CR LF? (y/n)"), std::string::npos) << asked;
 }
 
+// Statistics counts each line's own end in the size of the file.
+TEST(LineEnds, StatisticsCountsEachLinesEnd) {
+  Editor ed({.files = {{"a.txt", kMixed}}, .args = {"a.txt"}, .keys = "esc"});
+  std::string shown;
+  ed.console().out_of_keys = [&] { shown = ed.screen(); };
+  ed.keys("s+greyenter");
+  ed.console().out_of_keys = nullptr;
+  EXPECT_NE(shown.find(" 10 (CR+LF)"), std::string::npos) << shown;
+}
+
 // The copies kept when the editor is ended from outside keep each line's end too.
 TEST(LineEnds, AnEmergencyCopyKeepsEachLinesEnd) {
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
