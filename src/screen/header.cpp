@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "platform/files.h"
 #include "screen/console.h"
@@ -44,8 +45,8 @@ std::string base_of(const FileRecord* f) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// Line, column and left-edge column, right-aligned in the last 12 cells.
-void draw_position_field(const WindowRecord* w) {
+// Line, column and, when the window is scrolled sideways and there is room, the left-edge column.
+std::string position_text(const WindowRecord* w) {
   char buf[48];
   // A UTF-8 line's column is told in characters.
   int col = w->rcol;
@@ -57,8 +58,49 @@ void draw_position_field(const WindowRecord* w) {
   int n = std::snprintf(buf, sizeof buf, "%ld:%d", static_cast<long>(w->rline), col + 1);
   if (w->bcol != 0 && digits(w->rline) + digits(col + 1) + digits(w->bcol) <= 10)
     std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "+%d", w->bcol);
-  const std::string pos = buf;
-  put_header(w, fit(pos, 12, true), w->right - 11);
+  return buf;
+}
+
+// The line count, or for a binary file the cursor's byte offset.
+std::string count_text(const WindowRecord* w) {
+  const FileRecord* f = w->file_info;
+  return std::to_string(f->crlf == EOL_BINARY ? static_cast<long long>(w->bin_offset) + w->rcol : f->length);
+}
+
+// The position takes the last 12 cells and the count the 7 before them. A number too long for
+// its field widens it to the left instead of losing digits, by one blank more to keep the two
+// apart: the fields left of it move over and the name gives up the room. How far they move for
+// a position and for a count:
+constexpr int kPositionCells = 12, kCountCells = 7;
+struct Widening {
+  int position = 0, count = 0;
+  int total() const { return position + count; }
+  bool operator==(const Widening&) const = default;
+};
+Widening widening_of(const WindowRecord* w) {
+  Widening d;
+  const auto over = [](size_t size, int cells) { return static_cast<int>(size) > cells ? static_cast<int>(size) - cells + 1 : 0; };
+  d.position = over(position_text(w).size(), kPositionCells);
+  if (full_width(w)) d.count = over(count_text(w).size(), kCountCells);
+  return d;
+}
+// The widening each window's header was last drawn with: when a number grows or shrinks past
+// its field, the whole header is drawn again.
+std::unordered_map<const WindowRecord*, Widening> drawn_widening;
+
+bool layout_changed(const WindowRecord* w) {
+  const auto it = drawn_widening.find(w);
+  const Widening was = it == drawn_widening.end() ? Widening{} : it->second;
+  return !(widening_of(w) == was);
+}
+
+void draw_position_field(const WindowRecord* w) {
+  if (layout_changed(w)) {
+    draw_header(w);
+    return;
+  }
+  const int cells = kPositionCells + widening_of(w).position;
+  put_header(w, fit(position_text(w), cells, true), w->right - cells + 1);
 }
 
 }  // namespace
@@ -94,9 +136,12 @@ void draw_header_flags(const WindowRecord* w) {
 
 void draw_line_count(const WindowRecord* w) {
   if (!state.screen_display || !full_width(w)) return;
-  const FileRecord* f = w->file_info;
-  long long value = f->crlf == EOL_BINARY ? static_cast<long long>(w->bin_offset) + w->rcol : f->length;
-  put_header(w, fit(std::to_string(value), 7, false), w->right - 18);
+  if (layout_changed(w)) {
+    draw_header(w);
+    return;
+  }
+  const Widening d = widening_of(w);
+  put_header(w, fit(count_text(w), kCountCells + d.count, false), w->right - 18 - d.total());
 }
 
 void draw_header(const WindowRecord* w) {
@@ -106,7 +151,10 @@ void draw_header(const WindowRecord* w) {
   if (width <= 0) return;
   fill(' ', width, w->left, w->top, header_attr());
 
-  int n = w->right - w->left - 17;
+  const Widening d = widening_of(w);
+  drawn_widening[w] = d;
+  const int shift = d.total();
+  int n = w->right - w->left - 17 - shift;
   if (full_width(w)) {
     n -= 17;
     static constexpr struct {
@@ -115,9 +163,9 @@ void draw_header(const WindowRecord* w) {
     } attrs[] = {{ATTR_ARCHIVE, 'A'}, {ATTR_SYSTEM, 'S'}, {ATTR_HIDDEN, 'H'}, {ATTR_READONLY, 'R'}};
     std::string a;
     for (const auto& e : attrs) a += (f->file_attrib & e.bit) ? e.letter : '-';
-    put_header(w, a, w->right - 28);
+    put_header(w, a, w->right - 28 - shift);
     static constexpr std::string_view styles[] = {"crlf", "lf  ", "BIN "};
-    put_header(w, f->crlf >= 0 && f->crlf <= 2 ? styles[f->crlf] : "    ", w->right - 23);
+    put_header(w, f->crlf >= 0 && f->crlf <= 2 ? styles[f->crlf] : "    ", w->right - 23 - shift);
     draw_line_count(w);
   }
   draw_position_field(w);

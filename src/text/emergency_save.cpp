@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "screen/prompt.h"
+#include "text/line_ends.h"
 #include "text/emergency.h"
 #include "text/load.h"
 #include "text/save.h"
@@ -164,13 +165,11 @@ void line_text(const TextLine* l, const char** text, int* len) {
 }
 
 // Calls fn(text, len) for every piece of the file's bytes, as a save writes them: each line
-// with the file's line end, and the closing Control-Z when the setting asks for one. Stops
+// with its own line end, and the closing Control-Z when the setting asks for one. Stops
 // early when fn returns false; a list that runs on past the file's length is cut there.
 template <typename Fn>
 bool for_each_piece(const FileRecord* f, Fn fn) {
   const bool binary = f->crlf == EOL_BINARY;
-  const char* eol = f->crlf == EOL_CRLF ? "\r\n" : "\n";
-  const int eol_len = binary ? 0 : (f->crlf == EOL_CRLF ? 2 : 1);
   bool control_z = mode.control_z && !binary;
   int64_t left = int64_t{f->length} + 1;
   for (const TextLine* l = f->line_list ? f->line_list->next : nullptr; l && !is_sentinel(l) && left > 0;
@@ -184,7 +183,10 @@ bool for_each_piece(const FileRecord* f, Fn fn) {
       control_z = false;
       continue;
     }
-    if (eol_len && !fn(eol, static_cast<size_t>(eol_len))) return false;
+    if (binary) continue;
+    int eol_len;
+    const char* eol = line_ends::end_of(f, l, &eol_len);
+    if (!fn(eol, static_cast<size_t>(eol_len))) return false;
   }
   if (control_z) return fn("\x1a", 1);
   return true;

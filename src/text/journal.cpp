@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "text/line_changes.h"
+#include "text/line_ends.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -35,6 +36,7 @@ struct Entry {
   int32_t line;
   Piece text;
   Piece other;
+  bool odd_end = false;  // a line taken out ended with the other style than the file's
 };
 
 // The texts of a step's entries, one after another, in blocks that never move: a step that
@@ -313,7 +315,7 @@ void journal_unlinking(FileRecord* f, const TextLine* l) {
   j->at = l->prev;
   j->at_n = n - 1;
   Step& s = open_step(f, j);
-  add(j, s, Entry{Kind::Remove, n, keep_line(s, l), {}});
+  add(j, s, Entry{Kind::Remove, n, keep_line(s, l), {}, line_ends::odd(l)});
   trim(j);
 }
 
@@ -367,11 +369,12 @@ void journal_command_done(const WindowRecord* w) {
 namespace {
 
 // Take line n out of the file as a change of the undo, the windows on it moving to the next line.
-void remove_number(WindowRecord* w, Journal* j, int32_t n, Step* s, Piece* text) {
+void remove_number(WindowRecord* w, Journal* j, int32_t n, Step* s, Piece* text, bool* odd_end) {
   FileRecord* f = w->file_info;
   TextLine* l = line_number(f, j, n);
   if (is_sentinel(l)) return;
   if (text) *text = keep_line(*s, l);
+  if (odd_end) *odd_end = line_ends::odd(l);
   for (WindowRecord* o : windows_on(f))
     if (o->ll == l) o->ll = l->next;
   if (state.lb.buff_node == l) {
@@ -389,11 +392,12 @@ void remove_number(WindowRecord* w, Journal* j, int32_t n, Step* s, Piece* text)
 }
 
 // Put a line with the text in as number n.
-bool insert_number(WindowRecord* w, Journal* j, int32_t n, std::string_view text) {
+bool insert_number(WindowRecord* w, Journal* j, int32_t n, std::string_view text, bool odd_end) {
   FileRecord* f = w->file_info;
   int err = 0;
   TextLine* l = new_line_copy(text.data(), static_cast<int>(text.size()), 0, &err);
   if (!l || err) return false;
+  line_ends::set_odd(f, l, odd_end && line_ends::mixed(f));
   l->flags |= LINE_DIRTY;
   TextLine* p = line_number(f, j, n - 1);
   link_line_after(f, p, l);
@@ -466,8 +470,8 @@ int journal_undo(WindowRecord* w, StepPlace* place) {
   for (auto e = s.entries.rbegin(); e != s.entries.rend(); ++e) {
     switch (e->kind) {
       case Kind::Set: set_number(w, j, e->line, s.view(e->text), &s, &e->other); break;  // (kept texts stay put)
-      case Kind::Insert: remove_number(w, j, e->line, &s, &e->text); break;
-      case Kind::Remove: insert_number(w, j, e->line, s.view(e->text)); break;
+      case Kind::Insert: remove_number(w, j, e->line, &s, &e->text, &e->odd_end); break;
+      case Kind::Remove: insert_number(w, j, e->line, s.view(e->text), e->odd_end); break;
     }
   }
   applying = false;
@@ -487,8 +491,8 @@ int journal_redo(WindowRecord* w, StepPlace* place) {
   for (Entry& e : s.entries) {
     switch (e.kind) {
       case Kind::Set: set_number(w, j, e.line, s.view(e.other), nullptr, nullptr); break;
-      case Kind::Insert: insert_number(w, j, e.line, s.view(e.text)); break;
-      case Kind::Remove: remove_number(w, j, e.line, nullptr, nullptr); break;
+      case Kind::Insert: insert_number(w, j, e.line, s.view(e.text), e.odd_end); break;
+      case Kind::Remove: remove_number(w, j, e.line, nullptr, nullptr, nullptr); break;
     }
   }
   applying = false;

@@ -12,6 +12,7 @@
 #include "core/warning.h"
 #include "text/journal.h"
 #include "text/line_chunks.h"
+#include "text/line_ends.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
@@ -53,6 +54,7 @@ void give_back(void* p) {
 
 void free_line(TextLine* l) {
   if (!l) return;
+  line_ends::line_freed(l);
   give_back(l->text);
   give_back(l);
 }
@@ -148,6 +150,7 @@ bool free_deferred_lines(int32_t lines) {
 
 void free_file_lines(FileRecord* f) {
   journal_forget(f);
+  line_ends::file_freed(f);
   if (forget_lines()) {
     state.lb.copied = 0;
     state.lb.buff_node = nullptr;

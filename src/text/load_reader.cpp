@@ -10,12 +10,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "platform/files.h"
 #include "core/warning.h"
 #include "text/journal.h"
 #include "text/line_chunks.h"
+#include "text/line_ends.h"
 #include "text/lines.h"
 #include "text/load.h"
 
@@ -36,13 +38,15 @@ class LineSink {
     if (!l) return false;
     link_line_after(f_, prev_, l);
     prev_ = l;
+    ++count_;
     return true;
   }
 
   // A text line as found between line feeds: a carriage return before the line feed is
   // dropped (with_cr), and a line too long is cut into pieces of READ_LINE_MAX bytes.
   bool add_text(const char* p, size_t n, bool with_cr) {
-    if (with_cr && n > 0 && p[n - 1] == '\r') {
+    const bool cr = with_cr && n > 0 && p[n - 1] == '\r';
+    if (cr) {
       --n;
       crlf = true;
     }
@@ -52,15 +56,51 @@ class LineSink {
       n -= READ_LINE_MAX;
       split = true;
     }
-    return add(p, n);
+    if (!add(p, n)) return false;
+    if (with_cr) note_end(cr);
+    return true;
+  }
+
+  // Whether both CR LF and LF ends were read.
+  bool mixed() const { return !switches_.empty(); }
+
+  // The lines read after `first` (the first line read), each marked when its end is not the
+  // file's style. A line without an end of its own (the last, or a piece of a cut line) has the
+  // end of the lines before it, which the save gives it.
+  void mark_ends(const TextLine* first, bool file_crlf) const {
+    size_t i = 0, next_switch = 0;
+    bool cr = first_cr_;
+    for (const TextLine* l = first; l && !is_sentinel(l) && i < count_; l = l->next, ++i) {
+      if (next_switch < switches_.size() && switches_[next_switch] == i) {
+        cr = !cr;
+        ++next_switch;
+      }
+      if (cr != file_crlf) line_ends::set_odd(f_, l, true);
+    }
   }
 
   bool crlf = false;
   bool split = false;
 
  private:
+  // The line just added ended with CR LF (cr) or LF. Only the places where the kind changes are
+  // kept, so that a file of one kind costs nothing.
+  void note_end(bool cr) {
+    if (!any_end_) {
+      any_end_ = true;
+      first_cr_ = last_cr_ = cr;
+    } else if (cr != last_cr_) {
+      switches_.push_back(count_ - 1);
+      last_cr_ = cr;
+    }
+  }
+
   FileRecord* f_;
   TextLine* prev_;
+  size_t count_ = 0;             // lines added
+  bool any_end_ = false;
+  bool first_cr_ = false, last_cr_ = false;
+  std::vector<size_t> switches_;  // the lines from which on the kind of end changes
 };
 
 // A text line that has not met its line feed yet cannot be cut while it is shorter than this:
@@ -151,6 +191,11 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
   std::free(buf);
   if (result == 1) report(WARN_WARNING, std::string("File '") + name + "' too big");
   if (!binary) *type = sink.crlf ? EOL_CRLF : EOL_LF;
+  // A file read in whole keeps its lines' own ends; lines read into a file take its style.
+  if (!binary && !after) {
+    line_ends::file_read(f, result == 0 && sink.mixed());
+    if (result == 0 && sink.mixed()) sink.mark_ends(f->line_list->next, *type == EOL_CRLF);
+  }
   if (split) *split = sink.split;
   return result;
 }
@@ -191,6 +236,9 @@ int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, Tex
     report(WARN_WARNING, std::string("File '") + shown +
                              "' has lines longer than 1024 characters: they were split");
   }
+  if (!after && line_ends::mixed(f))
+    report(WARN_WARNING, std::string("'") + shown + "' has mixed line ends: saving writes " +
+                             (*type == EOL_CRLF ? "CR LF" : "LF") + " on every line");
   return result;
 }
 

@@ -22,6 +22,7 @@
 #include "text/emergency.h"
 #include "text/file_records.h"
 #include "text/journal.h"
+#include "text/line_ends.h"
 #include "text/lines.h"
 #include "text/save.h"
 #include "text/tabs.h"
@@ -49,6 +50,19 @@ bool ask_yes(const std::string& question, int row) {
 
 std::string about_file(const char* name, const char* rest) { return build_message("File '", name, rest); }
 std::string ask_about_file(const char* name, const char* rest) { return build_question("File '", name, rest); }
+
+// A file read with both kinds of line end: the first save asks whether every line takes the
+// file's style, or each keeps the end it was read with. False when the user backs out.
+bool settle_line_ends(const FileRecord* f, int row) {
+  if (!line_ends::mixed(f) || line_ends::answer(f) != line_ends::Answer::NotAsked) return true;
+  static constexpr Choice yes_no[] = {{'Y', 1}, {'N', 2}};
+  const std::string question = std::string("Make every line end ") + line_ends::style_name(f) + "?";
+  const int answer = ask_choice(question.c_str(), row, CHOICE_LIST | CHOICE_ESC, yes_no);
+  if (answer != 1 && answer != 2) return false;
+  line_ends::set_answer(f, answer == 1 ? line_ends::Answer::Every : line_ends::Answer::AsRead);
+  if (answer == 1) line_ends::make_uniform(f);
+  return true;
+}
 
 bool write_back(WindowRecord* w) { return un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) == 0; }
 
@@ -123,6 +137,7 @@ Outcome save_as_outcome(WindowRecord* w) {
   if (name.empty() || name.back() == '/' || kind_of(name.c_str()) == ATTR_DIRECTORY) return Outcome::Refused;
   // Onto its own name it is a save like any other; another name is the user's own choice.
   if (name == f->file_name && !may_overwrite(f, row)) return Outcome::Refused;
+  if (!settle_line_ends(f, row)) return Outcome::Refused;
   if (file_attributes(name.c_str()) != -1 &&
       (!ask_yes("Overwrite existing file?", row) || write_protect_check(name.c_str(), row) != 0))
     return Outcome::Refused;
@@ -171,6 +186,7 @@ Outcome save_outcome(WindowRecord* w, bool untouched) {
   // The reader cut the long lines of this file: saving it changes more than was edited.
   if (f->long_lines_split && !ask_yes(ask_about_file(name, "' had long lines split. Save anyway?"), row))
     return Outcome::Refused;
+  if (!settle_line_ends(f, row)) return Outcome::Refused;
 
   if (!may_overwrite(f, row)) return Outcome::Refused;
 

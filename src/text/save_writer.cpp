@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "platform/files.h"
 #include "text/emergency.h"
+#include "text/line_ends.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
@@ -142,8 +143,6 @@ int index_at(const FileRecord* f, const TextLine* l, int col) {
 void produce(Output& out, const Source& s) {
   FileRecord* f = s.f;
   const bool binary = f->crlf == EOL_BINARY;
-  const char* eol = f->crlf == EOL_CRLF ? "\r\n" : "\n";
-  const size_t eol_len = binary ? 0 : (f->crlf == EOL_CRLF ? 2 : 1);
   bool control_z = mode.control_z && !binary;
   // Box segments are cut from the line with its tabs expanded; columns stop below MAX_LINE.
   char scratch[MAX_LINE + 16];
@@ -196,7 +195,10 @@ void produce(Output& out, const Source& s) {
       control_z = false;
       continue;
     }
-    if (eol_len && !out.put(eol, eol_len)) return;
+    if (binary) continue;
+    int eol_len;
+    const char* eol = line_ends::end_of(f, l, &eol_len);
+    if (!out.put(eol, static_cast<size_t>(eol_len))) return;
   }
   if (control_z) out.put("\x1a", 1);
 }

@@ -14,6 +14,7 @@
 #include "screen/display.h"
 #include "screen/help.h"
 #include "syntax/syntax.h"
+#include "text/line_ends.h"
 #include "text/lines.h"
 #include "text/tabs.h"
 #include "tools/stamp.h"
@@ -221,6 +222,12 @@ StatisticsTally tally(const FileRecord* f, bool (*stop)()) {
   if (f->crlf != EOL_BINARY) {
     const long eol = f->crlf == EOL_CRLF ? 2 : 1;
     t.file_size += eol * length;
+    // A file that keeps both kinds of end: the lines with the other kind.
+    if (line_ends::mixed(f)) {
+      long odd = 0;
+      for (const TextLine* l = f->line_list->next; !is_sentinel(l); l = l->next) odd += line_ends::odd(l);
+      t.file_size += eol == 2 ? -odd : odd;
+    }
     const TextLine* last = f->line_list_end->prev;
     if (length > 0 && !is_sentinel(last) && last->len > 0 && last->text[last->len - 1] == 26)
       t.file_size -= eol;

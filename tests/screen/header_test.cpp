@@ -105,6 +105,58 @@ TEST_F(HeaderTest, PositionField) {
   }
 }
 
+// Numbers longer than their fields are shown whole: the fields left of them move over and the
+// name gives up the room; numbers that fit keep the usual columns.
+TEST_F(HeaderTest, LongNumbersWidenTheirFields) {
+  struct Case {
+    int32_t length, rline;
+    int rcol;
+    const char* fields;  // the row from the attributes on
+    int attributes_col;
+  } cases[] = {
+      {9999999, 9999999, 0, "A--- lf   9999999   9999999:1", 51},
+      {1234567, 1234567, 12344, "A--- lf   1234567 1234567:12345", 49},
+      {10000001, 1, 0, "A--- lf   10000001          1:1", 49},
+      {10000001, 10000001, 999, "A--- lf   10000001  10000001:1000", 47},
+      {123, 12345678, 12344, "A--- lf   123     12345678:12345", 48},
+      {2147483647, 2147483647, 0, "A--- lf   2147483647 2147483647:1", 47},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    WindowRecord* w = full();
+    FileRecord* f = w->file_info;
+    f->file_attrib = ATTR_ARCHIVE;
+    f->crlf = EOL_LF;
+    f->length = c.length;
+    w->rline = c.rline;
+    w->rcol = static_cast<int16_t>(c.rcol);
+    draw_header(w);
+    EXPECT_EQ(text(0, c.attributes_col, 80 - c.attributes_col), c.fields);
+    EXPECT_EQ(text(0, 17, c.attributes_col - 17), std::string(static_cast<size_t>(c.attributes_col - 17), ' '));
+    f->length = 3;  // its real length again, for freeing it
+  }
+}
+
+// Moving the cursor redraws only the position, unless a number grows past its field or comes
+// back into it: then the whole row moves.
+TEST_F(HeaderTest, APositionGrowingPastItsFieldMovesTheRow) {
+  WindowRecord* w = full();
+  FileRecord* f = w->file_info;
+  f->file_attrib = ATTR_ARCHIVE;
+  f->crlf = EOL_LF;
+  f->length = 12345678;
+  w->rline = 12345678;
+  draw_header(w);
+  EXPECT_EQ(text(0, 49, 31), "A--- lf   12345678   12345678:1");
+  w->rcol = 1233;
+  draw_position(w);
+  EXPECT_EQ(text(0, 47, 33), "A--- lf   12345678  12345678:1234");
+  w->rcol = 0;
+  draw_position(w);
+  EXPECT_EQ(text(0, 47, 33), "  A--- lf   12345678   12345678:1");
+  f->length = 3;  // its real length again, for freeing it
+}
+
 TEST_F(HeaderTest, NamesInFullWindows) {
   WindowRecord* w = full();
   set_path(w->file_info, "/zz/file.txt");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/piped_stdin.h"
+#include "text/line_ends.h"
 #include "text/load_fixture.h"
 
 namespace wyr {
@@ -37,11 +38,16 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
     Lines lines;
     int32_t crlf;
     bool split;
+    // For a file with both kinds of end, the lines whose end is not the file's ('1'); a line
+    // without an end of its own has the end of the lines before it.
+    const char* odd = "";
   };
   const Case cases[] = {
       {"CR+LF", "a\r\n", {"a"}, EOL_CRLF, false},
       {"LF, no final line feed", "a\nb", {"a", "b"}, EOL_LF, false},
-      {"one CR+LF makes the file CR+LF", "a\nb\r\nc\n", {"a", "b", "c"}, EOL_CRLF, false},
+      {"one CR+LF makes the file CR+LF", "a\nb\r\nc\n", {"a", "b", "c"}, EOL_CRLF, false, "101"},
+      {"mixed, the last line without an end", "a\r\nb\nc", {"a", "b", "c"}, EOL_CRLF, false, "011"},
+      {"mixed after a cut line", rep('x', 1025) + "\ny\r\n", {rep('x', 1024), "x", "y"}, EOL_CRLF, true, "110"},
       {"empty file", "", {}, EOL_LF, false},
       {"empty lines", "\n\n", {"", ""}, EOL_LF, false},
       {"a lone CR is text", "a\rb\nc\r", {"a\rb", "c\r"}, EOL_LF, false},
@@ -58,11 +64,17 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
       int32_t type = LOAD_DETECT;
       warnings().clear();
       EXPECT_EQ(read(c.content, block, &type), c.lines) << c.what << ", block " << block;
+      const bool mixed = *c.odd != '\0';
+      EXPECT_EQ(line_ends::mixed(state.file), mixed) << c.what << ", block " << block;
+      std::string odd;
+      for (const TextLine* l = state.file->line_list->next; mixed && !is_sentinel(l); l = l->next)
+        odd += line_ends::odd(l) ? '1' : '0';
+      EXPECT_EQ(odd, c.odd) << c.what << ", block " << block;
       EXPECT_EQ(type, c.crlf) << c.what << ", block " << block;
       EXPECT_EQ(state.file->long_lines_split, c.split ? 1 : 0) << c.what << ", block " << block;
       EXPECT_EQ(state.file->length, static_cast<int32_t>(c.lines.size()));
-      // Told once per file.
-      EXPECT_EQ(warnings().size(), c.split ? 1u : 0u) << c.what << ", block " << block;
+      // Told once per file, each.
+      EXPECT_EQ(warnings().size(), (c.split ? 1u : 0u) + (mixed ? 1u : 0u)) << c.what << ", block " << block;
       release_all_files();
     }
   }
