@@ -129,7 +129,7 @@ TEST_F(HeaderTest, LongNumbersWidenTheirFields) {
     f->crlf = EOL_LF;
     f->length = c.length;
     w->rline = c.rline;
-    w->rcol = static_cast<int16_t>(c.rcol);
+    w->rcol = static_cast<int32_t>(c.rcol);
     draw_header(w);
     EXPECT_EQ(text(0, c.attributes_col, 80 - c.attributes_col), c.fields);
     EXPECT_EQ(text(0, 17, c.attributes_col - 17), std::string(static_cast<size_t>(c.attributes_col - 17), ' '));
