@@ -28,6 +28,7 @@
 #include "startup/command_table.h"
 #include "startup/startup.h"
 #include "syntax/commands.h"
+#include "core/dispatch.h"
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "platform/files.h"
@@ -202,7 +203,8 @@ void install_subsystems() {
   menu_hooks.play_pair = play_pair_macro;
   // Help: F1 in a prompt shows the command's box, a configuration's help file replaces the key
   // screens, and a disk that fails asks the user.
-  prompt_hooks.help = show_command_help;
+  // F1 in a prompt: the box of the command being executed.
+  prompt_hooks.help = [] { show_command_help(running_command()); };
   config_hooks.read_help_file = read_help_file;
   critical_error_slot = [](const char* name, int error, int operation) {
     return critical_error_screen({name, error, operation}) == CRITICAL_RETRY;

@@ -196,7 +196,7 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   }
   FileRecord* f = w->file_info;
   if (compress) compress_line_buffer(f);
-  if (trim && state.command != cmd::DeleteLine && mode.trailing && f->crlf != EOL_BINARY) {
+  if (trim && mode.trailing && f->crlf != EOL_BINARY) {
     int n = b.line_buff_len;
     while (n > 0 && (b.line_buff[n - 1] == ' ' || (f->inflate_tabs && b.line_buff[n - 1] == '\t')))
       --n;

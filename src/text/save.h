@@ -72,8 +72,7 @@ int block_to_file(WindowRecord* w, cmd::CommandId);    // BlockToFile, SaveTo
 
 // Calls into steps that are not part of saving. Each may be left null.
 struct SaveHooks {
-  // Remove the window (and its file with its last window) for Quit and File; state.command
-  // tells which. 0, or -1 when it could not be closed. Without it only the last window can go:
+  // Remove the window (and its file with its last window) for Quit and File. 0, or -1 when it could not be closed. Without it only the last window can go:
   // the editor then stops.
   int (*close_window)(WindowRecord* w);
   // Write the workspace file when FileAll ends the editor. Without it nothing is written.

@@ -206,7 +206,7 @@ int run_command(WindowRecord* w, const Run& run) {
   if (run.capture) {
     if (capture) {
       switch_to_window(capture);
-    } else if (load_into_window(temp.c_str(), LOAD_REDRAW) == 0) {
+    } else if (load_into_window(temp.c_str(), LOAD_REDRAW, cmd::Execute) == 0) {  // only Execute captures
       unlink(temp.c_str());
       show_as_capture(state.file, capture_title(run.command));
       state.file->read_only = 0;

@@ -117,19 +117,17 @@ TEST_F(Lines, ABigFileIsFreedLaterInSlicesAndASmallOneAtOnce) {
 TEST_F(Lines, TrimmingTrailingBlanks) {
   struct Case {
     int16_t crlf, inflate, trailing;
-    int16_t command;
     bool trim;
     const char* in;
     const char* out;
   };
   const Case cases[] = {
-      {EOL_LF, 0, 1, cmd::Null, true, "abc   ", "abc"},
-      {EOL_BINARY, 0, 1, cmd::Null, true, "abc   ", "abc   "},  // binary files keep them
-      {EOL_LF, 0, 0, cmd::Null, true, "abc   ", "abc   "},     // trimming is off
-      {EOL_LF, 0, 1, cmd::Null, false, "abc   ", "abc   "},    // the caller asked for none
-      {EOL_LF, 0, 1, cmd::DeleteLine, true, "abc   ", "abc   "},
-      {EOL_LF, 0, 1, cmd::Null, true, "abc \t ", "abc \t"},    // tabs stay unless inflated
-      {EOL_LF, 1, 1, cmd::Null, true, "abc \t ", "abc"},
+      {EOL_LF, 0, 1, true, "abc   ", "abc"},
+      {EOL_BINARY, 0, 1, true, "abc   ", "abc   "},  // binary files keep them
+      {EOL_LF, 0, 0, true, "abc   ", "abc   "},     // trimming is off
+      {EOL_LF, 0, 1, false, "abc   ", "abc   "},    // the caller asked for none
+      {EOL_LF, 0, 1, true, "abc \t ", "abc \t"},    // tabs stay unless inflated
+      {EOL_LF, 1, 1, true, "abc \t ", "abc"},
   };
   for (const Case& c : cases) {
     FileRecord* f = make_file({"x"});
@@ -138,14 +136,12 @@ TEST_F(Lines, TrimmingTrailingBlanks) {
     f->inflate_tabs = c.inflate;
     mode.trailing = c.trailing;
     mode.insert = 1;
-    state.command = c.command;
     copy_line(w->ll, w, false);
     put_buffer(c.in);
     un_copy_line(w->ll, w, c.trim, false);
     EXPECT_EQ(text_of(f)[0], c.out) << '"' << c.in << "\" crlf " << c.crlf;
     release_all_files();
   }
-  state.command = 0;
   mode.trailing = 1;
 }
 

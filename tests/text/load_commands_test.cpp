@@ -48,7 +48,7 @@ class LoadCommands : public testing::LoadFixture {
   // Loads a file and puts the cursor on line n.
   WindowRecord* open(const std::string& name, int32_t n) {
     state.jump_line = n;
-    EXPECT_EQ(load_into_window(name.c_str(), LOAD_FIRST), 0);
+    EXPECT_EQ(load_into_window(name.c_str(), LOAD_FIRST, cmd::Null), 0);
     return state.window;
   }
 };
