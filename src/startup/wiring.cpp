@@ -37,6 +37,7 @@
 #include "text/line_changes.h"
 #include "text/load.h"
 #include "text/lines.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 #include "tools/tools.h"
 #include "windows/windows.h"
@@ -96,6 +97,8 @@ void install_subsystems() {
   keymap_hooks.show_status_word = show_status_word;
   on_resize = relayout_windows;
 
+  load_hooks.open_window = window_for_loaded_file;
+  save_hooks.save_to = save_to;
   load_hooks.redraw_screen = redraw_all;
   load_hooks.redraw_windows = redraw_visible_windows;
   load_hooks.draw_header = [](WindowRecord* w) { draw_header(w); };

@@ -19,7 +19,7 @@
 #include "core/state.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
-#include "screen/prompt.h"
+#include "core/message_text.h"
 #include "text/emergency.h"
 #include "text/load.h"
 #include "text/save.h"

@@ -336,7 +336,7 @@ int backup_hook(WindowRecord* w) {
     if (saved) {
       std::memcpy(saved, &state.lb, sizeof(LineBuffer));
       state.lb.copied = 0;
-      if (save_to(w, f->backup_name) == 0) {
+      if (save_hooks.save_to && save_hooks.save_to(w, f->backup_name) == 0) {
         // The backup keeps the time stamp of the file it copies.
         set_file_time(f->backup_name, f->ftime);
       }

@@ -96,6 +96,10 @@ struct LoadHooks {
   void (*add_file_history)(const char* name);
   void (*add_language_history)(const char* name);
 
+  // A window showing the file just loaded, made current; null when none could be made (the
+  // user was told). Without it nothing is opened and the load fails.
+  WindowRecord* (*open_window)();
+
   // Display.
   void (*redraw_screen)();
   void (*redraw_windows)();

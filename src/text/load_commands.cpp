@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "screen/prompt.h"
+#include "core/message_text.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "text/load_options.h"
@@ -23,7 +23,7 @@
 #include "text/load.h"
 #include "platform/patterns.h"
 #include "text/tabs.h"
-#include "windows/window_create.h"
+#include "core/window_geometry.h"
 
 namespace wyr {
 

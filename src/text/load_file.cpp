@@ -16,7 +16,6 @@
 #include "text/emergency.h"
 #include "text/load.h"
 #include "text/load_commands.h"
-#include "windows/window_create.h"
 
 namespace wyr {
 
@@ -176,7 +175,7 @@ int load_into_window(const char* name, int flags, cmd::CommandId command) {
   const bool text = type == LOAD_DETECT;
   if (create_file_record(name, type, type == EOL_BINARY ? current_options.binary_len : 0, command) < 0) return -1;
   FileRecord* f = state.file;
-  WindowRecord* w = window_for_loaded_file();
+  WindowRecord* w = load_hooks.open_window ? load_hooks.open_window() : nullptr;
   if (!w) return -1;
 
   const char* language = nullptr;

@@ -20,6 +20,7 @@
 #include "screen/prompt.h"
 #include "text/load.h"
 #include "text/load_commands.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 #include "tools/command_text.h"
 #include "tools/tools.h"

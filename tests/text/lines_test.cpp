@@ -10,6 +10,8 @@
 #include "core/command_ids.h"
 #include "core/memory.h"
 #include "core/warning.h"
+#include "files/save_commands.h"
+#include "text/save.h"
 #include "text/tabs.h"
 #include "text/text_fixture.h"
 
@@ -225,6 +227,8 @@ TEST_F(Lines, BackupHookWritesOnceBeforeTheFirstChange) {
   FileRecord* f = make_file({"abc"});
   std::strcpy(f->backup_name, backup.c_str());
   WindowRecord* w = make_window(f, 1);
+  const SaveHooks saved_hooks = save_hooks;
+  save_hooks.save_to = save_to;  // the backup writer, as start-up wires it
   copy_line(w->ll, w, false);
   put_buffer("changed");
   backup_hook(w);  // not modified yet: nothing to back up
@@ -242,6 +246,7 @@ TEST_F(Lines, BackupHookWritesOnceBeforeTheFirstChange) {
   // The edited line survived the backup.
   EXPECT_EQ(state.lb.copied, 1);
   EXPECT_EQ(std::string(state.lb.line_buff, 7), "changed");
+  save_hooks = saved_hooks;
   rmdir(dir);
 }
 

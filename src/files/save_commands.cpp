@@ -23,6 +23,7 @@
 #include "text/file_records.h"
 #include "text/journal.h"
 #include "text/lines.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
