@@ -2,7 +2,8 @@
 #pragma once
 
 #include "core/dispatch.h"
-#include "text/load_commands.h"
+#include "files/load_commands.h"
+#include "text/directory.h"
 #include "files/save_commands.h"
 
 namespace wyr {

@@ -15,7 +15,7 @@
 #include "text/lines.h"
 #include "text/emergency.h"
 #include "text/load.h"
-#include "text/load_commands.h"
+#include "text/directory.h"
 
 namespace wyr {
 

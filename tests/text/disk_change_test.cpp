@@ -9,7 +9,7 @@
 
 #include "core/command_ids.h"
 #include "text/disk_change.h"
-#include "text/load_commands.h"
+#include "files/load_commands.h"
 #include "text/load_fixture.h"
 
 namespace wyr {

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "core/command_ids.h"
-#include "text/load_commands.h"
+#include "files/load_commands.h"
+#include "text/directory.h"
 #include "text/load_fixture.h"
 #include "windows/window_create.h"
 

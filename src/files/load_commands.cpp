@@ -1,4 +1,4 @@
-#include "text/load_commands.h"
+#include "files/load_commands.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,23 +234,6 @@ int reload_if_changed(WindowRecord* w, bool without_asking) {
   const int result = read_again(w);
   if (result >= 0) reload_note = build_message("'", f->file_name, "' changed on disk: reloaded");
   return result;
-}
-
-int set_directory(WindowRecord* w, cmd::CommandId command) {
-  if (w) {
-    const bool act = (mode.track_path != 0) != (command == cmd::SetDirectory);
-    const FileRecord* f = w->file_info;
-    if (act && f->file_name[0]) {
-      std::string dir(f->file_name, static_cast<size_t>(f->base_name - f->file_name));
-      change_dir(dir.c_str());
-    }
-  }
-  // Names are shown relative to the current directory.
-  if (load_hooks.draw_header)
-    for (WindowRecord* o : all_windows())
-      if (o->visible) load_hooks.draw_header(o);
-  if (mode.display_cwd && load_hooks.draw_cwd) load_hooks.draw_cwd();
-  return 0;
 }
 
 }  // namespace wyr
