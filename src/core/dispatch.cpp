@@ -35,4 +35,17 @@ int dispatch(WindowRecord* w) {
   return result;
 }
 
+int dispatch_command(WindowRecord* w, cmd::CommandId command) {
+  state.command = static_cast<int16_t>(command);
+  return dispatch(w);
+}
+
+cmd::CommandId running_command() { return static_cast<cmd::CommandId>(state.command); }
+
+RunningCommand::RunningCommand(cmd::CommandId command) : outer_(state.command) {
+  state.command = static_cast<int16_t>(command);
+}
+
+RunningCommand::~RunningCommand() { state.command = outer_; }
+
 }  // namespace wyr

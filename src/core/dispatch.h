@@ -50,8 +50,26 @@ const CommandRow* command_row(int command);
 // last_command): -1 when it has no row.
 int run_command(WindowRecord* w, cmd::CommandId command);
 
-// Run state.command on the window: refuses ids out of range and text changes in a read-only
+// Run the command being executed on the window: refuses ids out of range and text changes in a read-only
 // file, keeps last_command and command_count, and calls the handler.
 int dispatch(WindowRecord* w);
+// Make `command` the one being executed and dispatch it (a key of a played macro, a menu pick).
+int dispatch_command(WindowRecord* w, cmd::CommandId command);
+
+// The command being executed now: the undo journal files its changes under it.
+cmd::CommandId running_command();
+
+// While it lives, `command` is the command being executed (a step the editor takes by itself,
+// such as a reload, files its changes under it); the one before comes back at its end.
+class RunningCommand {
+ public:
+  explicit RunningCommand(cmd::CommandId command);
+  ~RunningCommand();
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+ private:
+  int16_t outer_;
+};
 
 }  // namespace wyr

@@ -142,7 +142,8 @@ void put_browse_cursor(WindowRecord* b, int32_t n) {
 }
 
 // Go to the place: its file made current (loaded when it is not open), then its line and column.
-int go_to_place(WindowRecord* from, FileRecord* browse, const Place& p, bool forward) {
+int go_to_place(WindowRecord* from, FileRecord* browse, const Place& p, cmd::CommandId command) {
+  const bool forward = command == cmd::NextBrowse;
   FileRecord* target = nullptr;
   if (p.unnamed) {
     target = browse->prev;
@@ -157,7 +158,7 @@ int go_to_place(WindowRecord* from, FileRecord* browse, const Place& p, bool for
   if (target) {
     w = window_on(target);
   } else {
-    if (load_into_window(p.name.c_str(), LOAD_REDRAW) != 0) return -1;
+    if (load_into_window(p.name.c_str(), LOAD_REDRAW, command) != 0) return -1;
     w = state.window;
     loaded = true;
   }
@@ -228,7 +229,7 @@ int browse_command(WindowRecord* w, cmd::CommandId command) {
     use_current = false;
     put_browse_cursor(b, n);
     Place p;
-    if (parse_line(line_of(b), bar_list, &p) && go_to_place(state.window, list, p, forward) == 0) result = 0;
+    if (parse_line(line_of(b), bar_list, &p) && go_to_place(state.window, list, p, command) == 0) result = 0;
   }
   if (!mode.track_path) change_dir(remembered.c_str());
   if (result != 0) {

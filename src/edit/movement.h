@@ -72,7 +72,7 @@ int end_of_file(WindowRecord* w, cmd::CommandId);
 int word_right(WindowRecord* w, cmd::CommandId);
 int word_left(WindowRecord* w, cmd::CommandId);
 
-// The same moves for other commands, which choose them by argument instead of state.command and
+// The same moves for other commands, which choose them by argument instead of by their own command id and
 // do not synchronise other windows.
 // Scroll so that the cursor line is on the middle row (when there are lines enough above it).
 int center_line(WindowRecord* w);

@@ -26,6 +26,7 @@
 #include "screen/prompt.h"
 #include "syntax/syntax.h"
 #include "text/load.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 
 namespace wyr {

@@ -250,8 +250,7 @@ int run() {
 
     macro::end_prompt_pause();
     state.key_pressed = s;
-    state.command = static_cast<int32_t>(command);
-    if (dispatch(w) != 0 || state.stop) return -1;
+    if (dispatch_command(w, static_cast<cmd::CommandId>(command)) != 0 || state.stop) return -1;
   }
 }
 

@@ -47,8 +47,8 @@ bool read_only_file() { return state.window && state.window->file_info && state.
 
 }  // namespace
 
-HelpBox box_for_command() {
-  const int c = state.command;
+HelpBox box_for_command(cmd::CommandId command) {
+  const int c = command;
   if (help_hooks.dialog_box) {
     const HelpBox b = help_hooks.dialog_box(c);
     if (b != HelpBox::None) return b;
@@ -125,8 +125,8 @@ int show_help_box(HelpBox box) {
                        box == HelpBox::CharacterSet ? +zero_cell : nullptr);
 }
 
-void show_command_help() {
-  const HelpBox box = box_for_command();
+void show_command_help(cmd::CommandId command) {
+  const HelpBox box = box_for_command(command);
   if (box == HelpBox::None) return;
   show_help_box(box);
 }

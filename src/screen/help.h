@@ -48,9 +48,9 @@ struct HelpHooks {
 };
 extern HelpHooks help_hooks;
 
-// The box the current command offers (state.command; in the replace and grep dialogs, the field
-// being edited decides), or None.
-HelpBox box_for_command();
+// The box a command offers (in the replace and grep dialogs, the field being edited decides), or
+// None.
+HelpBox box_for_command(cmd::CommandId command);
 
 // Show the box centred and wait for a key. For Editing in a read-only file the Help key shows
 // the other screen. 1 when a read-only file's help was answered with the Help key, -1 when the
@@ -62,8 +62,8 @@ int show_help_box(HelpBox box);
 int show_box_rows(const std::vector<std::string>& rows, int row, int col, const std::function<int()>& wait,
                   void (*extra)(int row, int col) = nullptr);
 
-// Show the current command's box (F1 in a prompt).
-void show_command_help();
+// Show the box of the command that asks (F1 in a prompt).
+void show_command_help(cmd::CommandId command);
 
 // Show rows of a report in a framed box (the title centred on row 1, the file's name on row 3,
 // the rows left-aligned as one block) until a key is pressed.

@@ -492,10 +492,10 @@ int pull_down_command(WindowRecord* w, cmd::CommandId) {
   if (binding < 0) return -1;
   if (is_pair(binding)) return menu_hooks.play_pair ? menu_hooks.play_pair(w, binding) : -1;
   state.key_pressed = binding;
-  state.command = static_cast<int32_t>(lookup_key(binding));
-  if (menu_hooks.record) menu_hooks.record(binding, state.command);
+  const auto command = static_cast<cmd::CommandId>(lookup_key(binding));
+  if (menu_hooks.record) menu_hooks.record(binding, command);
   state.control_break = 0;
-  return dispatch(w);
+  return dispatch_command(w, command);
 }
 
 // ---- Menus from the configuration ----

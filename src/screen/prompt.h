@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "config/keymap_stroke.h"
+#include "core/message_text.h"
 #include "screen/history.h"
 
 namespace wyr {
@@ -29,20 +30,7 @@ constexpr int ANSWER_MAX = 159;
 // the row blanked in the Text colour, the cursor after the text.
 void show_message(std::string_view text, int row);
 
-// How shorten cuts a text that is too long.
-constexpr int KEEP_END = 1;    // "..." then the end
-constexpr int KEEP_START = 2;  // the start then "..."
-constexpr int KEEP_BOTH = 3;   // the start, "...", the end
-// The text itself when it fits in width characters, else exactly width characters with "...".
-std::string shorten(std::string_view text, int width, int kind);
-
-// first + middle + last. With fit, the middle (usually a file or window name) is first shortened
-// (KEEP_BOTH) so that the message fits in ncols - 1 characters.
-std::string build_message(std::string_view first, std::string_view middle, std::string_view last = {},
-                          bool fit = true);
-// A Yes/No question built the same way, with room left for the " (y/n): " ask_choice puts after
-// it, so that the whole question shows.
-std::string build_question(std::string_view first, std::string_view middle, std::string_view last);
+// shorten, build_message and build_question: core/message_text.h.
 
 // The line prompt that is open, so that a help screen or a message can put it back.
 struct OpenPrompt {

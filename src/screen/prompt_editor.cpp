@@ -12,7 +12,7 @@
 #include "screen/dialog_run.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
-#include "text/load_commands.h"
+#include "text/directory.h"
 #include "screen/prompt_complete.h"
 #include "core/chars.h"
 #include "core/command_ids.h"

@@ -43,7 +43,7 @@ namespace {
 
 // The pattern as the messages show it.
 std::string pattern_text(bool regx) {
-  if (regx) return search_regex_text();
+  if (regx) return search_regex_text(PatternSet::Find);
   return std::string(find_pattern.text, static_cast<size_t>(find_pattern.length));
 }
 
@@ -84,7 +84,7 @@ namespace {
 
 bool pattern_ready(bool regx) {
   if (regx) {
-    if (search_regex_defined()) return true;
+    if (search_regex_defined(PatternSet::Find)) return true;
   } else if (!find_pattern.undefined) {
     return true;
   }
@@ -107,7 +107,7 @@ TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t sta
   *wrapped = 0;
   *in_file = const_cast<FileRecord*>(f);
   match.file = *in_file;
-  if (TextLine* found = find_from(l, n, col, len, backward, regx)) return found;
+  if (TextLine* found = find_from(l, n, col, len, backward, regx, PatternSet::Find)) return found;
   if (state.control_break) return nullptr;
 
   if (flags & SEARCH_ALL_FILES) {
@@ -116,7 +116,7 @@ TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t sta
       begin_scope(g, flags & ~SEARCH_BLOCK);
       match.file = g;
       edge_start(g, backward, &l, n, col);
-      if (TextLine* found = find_from(l, n, col, len, backward, regx)) {
+      if (TextLine* found = find_from(l, n, col, len, backward, regx, PatternSet::Find)) {
         *wrapped = -1;
         *in_file = g;
         return found;
@@ -137,7 +137,7 @@ TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t sta
     set_pass_lines(scope_first(), end);
   edge_start(f, backward, &l, n, col);
   if (backward ? *n < end : *n > end) return nullptr;
-  TextLine* found = find_from(l, n, col, len, backward, regx);
+  TextLine* found = find_from(l, n, col, len, backward, regx, PatternSet::Find);
   if (!found) return nullptr;
   if (*n == start_no && (backward ? *col <= start_col : *col >= start_col)) return nullptr;
   *wrapped = 1;

@@ -64,7 +64,7 @@ int search_callback(int index, const char* text) {
   if (index == ALL_FILES && checked(ALL_FILES) && checked(BLOCK)) set_check(BLOCK, false);
   if (index == ALL_FILES || index == RESULTS || index == BLOCK) hold_beginning();
   if (index == 0 && checked(REGX)) {
-    if (search_regex_compile(dialog_text(search_dialog, PATTERN)) != 0) return PATTERN;
+    if (search_regex_compile(dialog_text(search_dialog, PATTERN), cmd::DefineSearch) != 0) return PATTERN;
   }
   return 0;
 }

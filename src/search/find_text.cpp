@@ -33,8 +33,8 @@ const uint8_t* compared_text(const TextLine* l, const SearchPattern& p, int* len
   return reinterpret_cast<const uint8_t*>(folded);
 }
 
-const SearchPattern& active_pattern() {
-  return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep ? grep_pattern : find_pattern;
+const SearchPattern& active_pattern(PatternSet set) {
+  return set == PatternSet::Grep ? grep_pattern : find_pattern;
 }
 
 // The byte range [lo, hi) of the line that may hold a match.
@@ -112,8 +112,8 @@ void set_pass_lines(int32_t first, int32_t last) {
 int32_t scope_first() { return scope.first; }
 int32_t scope_last() { return scope.last; }
 
-TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
-  const SearchPattern& p = active_pattern();
+TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col, PatternSet set) {
+  const SearchPattern& p = active_pattern(set);
   const uint8_t* map = search_compare_map();
   if (p.length <= 0) return nullptr;
   int32_t n = *line_no;
@@ -147,8 +147,8 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col) {
   return nullptr;
 }
 
-TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col) {
-  const SearchPattern& p = active_pattern();
+TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col, PatternSet set) {
+  const SearchPattern& p = active_pattern(set);
   const uint8_t* map = search_compare_map();
   if (p.length <= 0) return nullptr;
   int32_t n = *line_no;
@@ -224,12 +224,13 @@ TextLine* scan_lines(TextLine* l, int32_t* line_no, int* col, int* len, bool bac
   return nullptr;
 }
 
-TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx) {
+TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx, PatternSet set) {
   if (regx) {
-    return backward ? search_regex_backward(line, line_no, col, len) : search_regex_forward(line, line_no, col, len);
+    return backward ? search_regex_backward(line, line_no, col, len, set)
+                    : search_regex_forward(line, line_no, col, len, set);
   }
-  *len = active_pattern().length;
-  return backward ? find_text_backward(line, line_no, col) : find_text_forward(line, line_no, col);
+  *len = active_pattern(set).length;
+  return backward ? find_text_backward(line, line_no, col, set) : find_text_forward(line, line_no, col, set);
 }
 
 }  // namespace wyr

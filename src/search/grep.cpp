@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/command_ids.h"
+#include "core/dispatch.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "edit/movement.h"
@@ -76,7 +77,8 @@ DialogItem grep_dialog[] = {
 
 bool checked(int i) { return grep_dialog[i].kind == ITEM_CHECKED; }
 
-bool for_grep() { return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep; }
+// The grep command whose dialog is open.
+cmd::CommandId dialog_command = cmd::DefineGrep;
 
 void drop_expanded() {
   free_file_list(g.expanded);
@@ -86,7 +88,7 @@ void drop_expanded() {
 int grep_dialog_callback(int index, const char*) {
   if (index == 0 && checked(REGX)) {
     const char* text = dialog_text(grep_dialog, PATTERN);
-    if (*text && search_regex_compile(text) != 0) {
+    if (*text && search_regex_compile(text, dialog_command) != 0) {
       g.mode = GREP_NONE;
       return PATTERN;
     }
@@ -131,7 +133,8 @@ std::vector<std::string> split_words(const char* text) {
 }
 
 // The dialog: a new grep. 0, or -1 when it was abandoned or left something empty.
-int define(WindowRecord*) {
+int define(WindowRecord*, cmd::CommandId command) {
+  dialog_command = command;
   if (run_dialog(grep_dialog, grep_dialog_callback) < 0) return -1;
   g.regx = checked(REGX);
   g.results = checked(RESULTS);
@@ -196,7 +199,7 @@ TextLine* search_lines(const FileRecord* f, TextLine* first, int32_t first_no, b
   if (!g.filter.active()) {
     *n = first_no;
     *col = 0;
-    return find_from(first, n, col, len, false, g.regx);
+    return find_from(first, n, col, len, false, g.regx, PatternSet::Grep);
   }
   int32_t k = first_no;
   for (TextLine* l = first; !is_sentinel(l); l = l->next, ++k) {
@@ -208,7 +211,7 @@ TextLine* search_lines(const FileRecord* f, TextLine* first, int32_t first_no, b
     set_pass_lines(k, k);
     *n = k;
     *col = 0;
-    if (TextLine* found = find_from(l, n, col, len, false, g.regx); found && !results) return found;
+    if (TextLine* found = find_from(l, n, col, len, false, g.regx, PatternSet::Grep); found && !results) return found;
   }
   return nullptr;
 }
@@ -301,7 +304,7 @@ bool results_from_bytes(const std::string& name) {
 // The walk. 0 when a window was opened (or the results were shown), -1 when not.
 int walk(WindowRecord* w, cmd::CommandId command) {
   const bool defining = w && (g.mode == GREP_NONE || command == cmd::DefineGrep) && g.mode != GREP_COMMAND_LINE;
-  if (defining && define(w) != 0) return -1;
+  if (defining && define(w, command) != 0) return -1;
 
   int flags = w ? LOAD_REDRAW : LOAD_FIRST;
   LoadOptions options = current_options;
@@ -350,7 +353,7 @@ int walk(WindowRecord* w, cmd::CommandId command) {
     current_options = options;
     g.loading = full_path(name);
     g.added = false;
-    const int loaded = load_into_window(name.c_str(), flags);
+    const int loaded = load_into_window(name.c_str(), flags, command);
     g.loading.clear();
     if (loaded != 0) continue;
     // The cursor on the match, the match highlighted (columns as the file shows them).
@@ -390,8 +393,8 @@ int walk(WindowRecord* w, cmd::CommandId command) {
 }
 
 // Search a file the loader has just read. 1 with the match, 0 when the file is to be dropped.
+// The loader asks only while it loads for a grep.
 int search_loaded_file(FileRecord* f, LoadMatch* m) {
-  if (!for_grep()) return 0;
   // Named already, for the results' lines.
   std::snprintf(f->file_name, sizeof f->file_name, "%s", g.loading.c_str());
   const char* slash = std::strrchr(f->file_name, '/');
@@ -446,11 +449,10 @@ int command_line_grep(const char* option, WindowRecord* w) {
   history_add(g.pattern, history(History::Search));
   for (int i = state.arg_index + 1; i < state.argc; ++i) g.patterns.emplace_back(state.argv[i]);
   g.dir = state.start_dir;
-  const int32_t command = state.command;
-  state.command = cmd::DefineGrep;
+  // The command line's grep runs as DefineGrep would.
+  const RunningCommand grep(cmd::DefineGrep);
   if (g.regx) {
-    if (search_regex_compile(g.pattern.c_str()) != 0) {
-      state.command = command;
+    if (search_regex_compile(g.pattern.c_str(), cmd::DefineGrep) != 0) {
       state.exit_message = "Invalid regular expression";
       return -2;
     }
@@ -459,7 +461,6 @@ int command_line_grep(const char* option, WindowRecord* w) {
   }
   g.mode = GREP_COMMAND_LINE;
   const int result = walk(w, cmd::DefineGrep);
-  state.command = command;
   return result == 0 ? 0 : -1;
 }
 

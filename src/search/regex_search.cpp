@@ -31,16 +31,15 @@ std::string last_typed;  // the expression typed last, for the prompt's default 
 RegexMatch last_match{};
 std::string last_line;
 
-bool for_grep() { return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep; }
-const RegexProgram& active() { return for_grep() ? grep_expr : search_expr; }
-bool active_defined() { return for_grep() ? grep_defined : search_defined; }
+const RegexProgram& active(PatternSet set) { return set == PatternSet::Grep ? grep_expr : search_expr; }
+bool active_defined(PatternSet set) { return set == PatternSet::Grep ? grep_defined : search_defined; }
 bool ignoring_case() { return mode.search_case == 1; }
 
-int compile(const char* text) {
+int compile(const char* text, cmd::CommandId command) {
   last_typed = text;
   const char* err = regex_compile(search_expr, text, static_cast<int>(std::strlen(text)), ignoring_case(), text_is_utf8(ENCODING_AUTO));
   search_defined = err == nullptr;
-  if (state.command == cmd::DefineGrep) {
+  if (command == cmd::DefineGrep) {
     grep_expr = search_expr;
     grep_defined = search_defined;
   }
@@ -54,9 +53,9 @@ int compile(const char* text) {
 
 const char* const GAVE_UP = "expression too complex for this line; search stopped";
 
-TextLine* find(TextLine* line, int32_t* line_no, int* col, int* len, bool backward) {
-  if (!active_defined()) return nullptr;
-  const RegexProgram& prog = active();
+TextLine* find(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, PatternSet set) {
+  if (!active_defined(set)) return nullptr;
+  const RegexProgram& prog = active(set);
   bool gave_up = false;
   TextLine* l = scan_lines(line, line_no, col, len, backward,
                            [&](const uint8_t* t, int text_len, int start, int lo, int hi, int* found_len) {
@@ -80,15 +79,15 @@ TextLine* find(TextLine* line, int32_t* line_no, int* col, int* len, bool backwa
 
 }  // namespace
 
-bool search_regex_defined() { return active_defined(); }
-const char* search_regex_text() { return active().text.c_str(); }
-int search_regex_compile(const char* text) { return compile(text); }
+bool search_regex_defined(PatternSet set) { return active_defined(set); }
+const char* search_regex_text(PatternSet set) { return active(set).text.c_str(); }
+int search_regex_compile(const char* text, cmd::CommandId command) { return compile(text, command); }
 
-TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len) {
-  return find(line, line_no, col, len, false);
+TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len, PatternSet set) {
+  return find(line, line_no, col, len, false, set);
 }
-TextLine* search_regex_backward(TextLine* line, int32_t* line_no, int* col, int* len) {
-  return find(line, line_no, col, len, true);
+TextLine* search_regex_backward(TextLine* line, int32_t* line_no, int* col, int* len, PatternSet set) {
+  return find(line, line_no, col, len, true, set);
 }
 
 int search_regex_replacement(const char* typed, char* out, int room) {
@@ -105,7 +104,7 @@ int regex_command(WindowRecord* w, cmd::CommandId command) {
       const int n = prompt_line("Regular expression search (F1 = help): ", disp.message_line, answer, sizeof answer,
                                 history(History::Search));
       if (n <= 0) return -1;
-      if (compile(answer) == 0) break;
+      if (compile(answer, command) == 0) break;
     }
   }
   return search(w, SEARCH_REGX | (backward ? SEARCH_BACKWARD : 0));

@@ -52,7 +52,7 @@ int replace_callback(int index, const char* text) {
   if (index == BLOCK && checked(BLOCK) && checked(ALL_FILES)) toggle_check(replace_dialog, ALL_FILES);
   if (index == ALL_FILES && checked(ALL_FILES) && checked(BLOCK)) toggle_check(replace_dialog, BLOCK);
   if (index == 0 && checked(REGX)) {
-    if (search_regex_compile(dialog_text(replace_dialog, PATTERN)) != 0) return PATTERN;
+    if (search_regex_compile(dialog_text(replace_dialog, PATTERN), cmd::ReplaceString) != 0) return PATTERN;
   }
   return 0;
 }

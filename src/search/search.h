@@ -62,11 +62,15 @@ struct MatchState {
 };
 extern MatchState match;
 
-// Search the current text pattern from (line, *line_no, *col) towards the end of the file (or
+// Which patterns a search uses: Find's (the find, replace and regular expression commands) or
+// the grep's.
+enum class PatternSet : uint8_t { Find, Grep };
+
+// Search the set's text pattern from (line, *line_no, *col) towards the end of the file (or
 // the beginning), one line at a time, within the limits the search in progress set (the block,
 // the end line of a wrapped pass). The line of the match with *line_no and *col set, or null.
-TextLine* find_text_forward(TextLine* line, int32_t* line_no, int* col);
-TextLine* find_text_backward(TextLine* line, int32_t* line_no, int* col);
+TextLine* find_text_forward(TextLine* line, int32_t* line_no, int* col, PatternSet set);
+TextLine* find_text_backward(TextLine* line, int32_t* line_no, int* col, PatternSet set);
 
 // Walk the lines of the search in progress like find_text_forward and find_text_backward, with
 // find giving the match in one line: the text, its length, the start column (forward the first
@@ -80,17 +84,18 @@ TextLine* scan_lines(TextLine* line, int32_t* line_no, int* col, int* len, bool 
 // go there. 0 found, -1 not found (the user was told) or refused.
 int search(WindowRecord* w, int flags);
 
-// The regular expression side of the searches (regex_search.cpp). The search or the grep
-// expression is chosen by the command running.
+// The regular expression side of the searches (regex_search.cpp): the set chooses the search or
+// the grep expression.
 // A compiled expression is ready.
-bool search_regex_defined();
-// Compile text as the search expression: 0, or -1 after telling the user.
-int search_regex_compile(const char* text);
+bool search_regex_defined(PatternSet set);
+// Compile text as the search expression for a command (DefineGrep: the grep's too): 0, or -1
+// after telling the user.
+int search_regex_compile(const char* text, cmd::CommandId command);
 // The expression's text, for messages.
-const char* search_regex_text();
+const char* search_regex_text(PatternSet set);
 // Search a line range like find_text_forward and find_text_backward; *len gets the length.
-TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len);
-TextLine* search_regex_backward(TextLine* line, int32_t* line_no, int* col, int* len);
+TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len, PatternSet set);
+TextLine* search_regex_backward(TextLine* line, int32_t* line_no, int* col, int* len, PatternSet set);
 // The replacement for the last match, with its escapes worked out: the length written to out
 // (room bytes), or -1.
 int search_regex_replacement(const char* typed, char* out, int room);
@@ -168,7 +173,7 @@ TextLine* find_next(const FileRecord* f, int flags, TextLine* start, int32_t sta
 // Whether a wrapped search goes on: always outside a macro; a playing macro's Wrap or NoWrap
 // decides, and a macro with neither has the user asked.
 bool wrap_answer();
-// Find from a position with the active pattern (text or expression); *len gets the length.
-TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx);
+// Find from a position with the set's pattern (text or expression); *len gets the length.
+TextLine* find_from(TextLine* line, int32_t* line_no, int* col, int* len, bool backward, bool regx, PatternSet set);
 
 }  // namespace wyr

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "screen/history.h"
 #include "core/command_ids.h"
+#include "core/dispatch.h"
 #include "startup/startup.h"
 #include "core/state.h"
 #include "core/warning.h"
@@ -349,7 +350,7 @@ int edit_next_file(WindowRecord* w) {
     tried = true;
     const int32_t ro = current_options.read_only;
     const int flags = base_flags | (ro ? ro : state.viewer ? LOAD_READ_ONLY : 0);
-    const int result = q.scratch ? load_scratch_into_window(flags) : load_into_window(q.name.c_str(), flags);
+    const int result = q.scratch ? load_scratch_into_window(flags) : load_into_window(q.name.c_str(), flags, running_command());
     // Options given with "+" were for this file only.
     const int32_t all = current_options.load_all;
     current_options = default_options;
@@ -387,9 +388,9 @@ int ask_for_file() {
   if (name.empty() || needs_expansion(name.c_str())) {
     std::string picked;
     if (!load_hooks.pick_file || load_hooks.pick_file(name.c_str(), &picked) != 0) return -1;
-    return load_into_window(picked.c_str(), LOAD_FIRST);
+    return load_into_window(picked.c_str(), LOAD_FIRST, running_command());
   }
-  return load_into_window(name.c_str(), LOAD_FIRST | LOAD_COMMAND_LINE | current_options.read_only);
+  return load_into_window(name.c_str(), LOAD_FIRST | LOAD_COMMAND_LINE | current_options.read_only, running_command());
 }
 
 }  // namespace
@@ -398,7 +399,7 @@ int start_up_load() {
   int result = edit_next_file(nullptr);
   if (result > 0) {
     if (state.input_redir) {
-      result = load_into_window("", LOAD_FIRST | LOAD_COMMAND_LINE | current_options.read_only);
+      result = load_into_window("", LOAD_FIRST | LOAD_COMMAND_LINE | current_options.read_only, running_command());
     } else {
       if (result == 1 && command_line_hooks.load_workspace) {
         const int found = command_line_hooks.load_workspace();

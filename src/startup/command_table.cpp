@@ -18,7 +18,7 @@
 #include "search/commands.h"
 #include "startup/commands.h"
 #include "syntax/commands.h"
-#include "text/commands.h"
+#include "files/commands.h"
 #include "tools/commands.h"
 #include "windows/commands.h"
 
@@ -34,7 +34,7 @@ constexpr auto join(const CommandRow (&... parts)[N]) {
   return all;
 }
 
-constexpr auto table = join(text_commands, screen_commands, windows_commands, edit_commands,
+constexpr auto table = join(files_commands, screen_commands, windows_commands, edit_commands,
                             block_commands, search_commands, config_commands, macro_commands,
                             tools_commands, startup_commands, syntax_commands);
 

@@ -19,7 +19,7 @@
 #include "text/disk_change.h"
 #include "text/emergency.h"
 #include "text/journal.h"
-#include "text/load_commands.h"
+#include "files/load_commands.h"
 #include "core/state.h"
 
 namespace wyr {

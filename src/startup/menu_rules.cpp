@@ -70,9 +70,9 @@ bool menu_command_disabled(const WindowRecord* w, int command) {
       return find_pattern.undefined;
     case cmd::RepeatRegXForward:
     case cmd::RepeatRegXBackward:
-      return !search_regex_defined();
+      return !search_regex_defined(PatternSet::Find);
     case cmd::RepeatSearch:
-      return find_pattern.undefined && !search_regex_defined();
+      return find_pattern.undefined && !search_regex_defined(PatternSet::Find);
     case cmd::DefineDiff:
     case cmd::NextWindow:
     case cmd::PreviousWindow:

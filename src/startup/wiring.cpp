@@ -28,6 +28,7 @@
 #include "startup/command_table.h"
 #include "startup/startup.h"
 #include "syntax/commands.h"
+#include "core/dispatch.h"
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "platform/files.h"
@@ -36,6 +37,7 @@
 #include "text/line_changes.h"
 #include "text/load.h"
 #include "text/lines.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 #include "tools/tools.h"
 #include "windows/windows.h"
@@ -95,6 +97,8 @@ void install_subsystems() {
   keymap_hooks.show_status_word = show_status_word;
   on_resize = relayout_windows;
 
+  load_hooks.open_window = window_for_loaded_file;
+  save_hooks.save_to = save_to;
   load_hooks.redraw_screen = redraw_all;
   load_hooks.redraw_windows = redraw_visible_windows;
   load_hooks.draw_header = [](WindowRecord* w) { draw_header(w); };
@@ -202,7 +206,8 @@ void install_subsystems() {
   menu_hooks.play_pair = play_pair_macro;
   // Help: F1 in a prompt shows the command's box, a configuration's help file replaces the key
   // screens, and a disk that fails asks the user.
-  prompt_hooks.help = show_command_help;
+  // F1 in a prompt: the box of the command being executed.
+  prompt_hooks.help = [] { show_command_help(running_command()); };
   config_hooks.read_help_file = read_help_file;
   critical_error_slot = [](const char* name, int error, int operation) {
     return critical_error_screen({name, error, operation}) == CRITICAL_RETRY;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -69,8 +70,9 @@ std::vector<KeptCopy> find_kept_copies(const std::string& file, std::vector<std:
 
 // A file was opened: when copies of it from ended sessions are there, say so and offer to open
 // them, newest first with their times and sizes (the one taken opens in a window of its own).
-// A copy is never removed here: the user decides what becomes of it.
-void offer_emergency_copy(const char* name);
+// A copy is never removed here: the user decides what becomes of it. The copy loads for the
+// command that opened the file.
+void offer_emergency_copy(const char* name, cmd::CommandId command);
 
 // The line that tells of kept copies of unnamed windows (where they are, when written, how
 // large), or empty when there are none.

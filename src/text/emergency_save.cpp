@@ -19,7 +19,7 @@
 #include "core/state.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
-#include "screen/prompt.h"
+#include "core/message_text.h"
 #include "text/line_ends.h"
 #include "text/emergency.h"
 #include "text/load.h"
@@ -674,7 +674,7 @@ std::string describe_kept_copy(const KeptCopy& k) {
          std::to_string(k.size) + " bytes)";
 }
 
-void offer_emergency_copy(const char* name) {
+void offer_emergency_copy(const char* name, cmd::CommandId command) {
   if (!name || !*name || !load_hooks.ask_yes_no) return;
   const std::string own = name;
   const size_t suffix = sizeof EMERGENCY_SUFFIX - 1;
@@ -686,7 +686,7 @@ void offer_emergency_copy(const char* name) {
     std::string which = copies.size() > 1 ? "(" + std::to_string(i + 1) + " of " + std::to_string(copies.size()) + ") " : "";
     const std::string question = build_question("Open the changes kept in ", which + describe_kept_copy(copies[i]), "?");
     if (load_hooks.ask_yes_no(question.c_str(), disp.message_line) == 1) {
-      load_into_window(copies[i].path.c_str(), LOAD_REDRAW);
+      load_into_window(copies[i].path.c_str(), LOAD_REDRAW, command);
       break;
     }
   }

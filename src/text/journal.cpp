@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command_ids.h"
+#include "core/dispatch.h"
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "text/line_changes.h"
@@ -225,7 +226,7 @@ const WindowRecord* window_of(const FileRecord* f) {
 // joins theirs: each play is a step of its own.
 bool joins(const Step& s) {
   return mode.undo_group && s.continued && !state.macro_executing && s.command_serial + 1 == state.command_serial &&
-         groups_with(s.command, state.command);
+         groups_with(s.command, running_command());
 }
 
 // The step that changes of the running command go into: the newest one when the command opened
@@ -245,7 +246,7 @@ Step& open_step(FileRecord* f, Journal* j) {
   s.serial = next_serial++;
   s.text = s.serial;
   s.command_serial = state.command_serial;
-  s.command = state.command;
+  s.command = running_command();
   s.continued = !state.macro_executing;
   if (command_start.file == f && command_start.after_command + 1 == state.command_serial) {
     s.line_before = s.line_after = command_start.line;

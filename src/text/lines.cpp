@@ -199,7 +199,7 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
   }
   FileRecord* f = w->file_info;
   if (compress) compress_line_buffer(f);
-  if (trim && state.command != cmd::DeleteLine && mode.trailing && f->crlf != EOL_BINARY) {
+  if (trim && mode.trailing && f->crlf != EOL_BINARY) {
     int n = b.line_buff_len;
     while (n > 0 && (b.line_buff[n - 1] == ' ' || (f->inflate_tabs && b.line_buff[n - 1] == '\t')))
       --n;
@@ -339,7 +339,7 @@ int backup_hook(WindowRecord* w) {
     if (saved) {
       std::memcpy(saved, &state.lb, sizeof(LineBuffer));
       state.lb.copied = 0;
-      if (save_to(w, f->backup_name) == 0) {
+      if (save_hooks.save_to && save_hooks.save_to(w, f->backup_name) == 0) {
         // The backup keeps the time stamp of the file it copies.
         set_file_time(f->backup_name, f->ftime);
       }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/command_ids.h"
 #include "core/records.h"
 
 namespace wyr {
@@ -61,15 +62,18 @@ int detect_binary(const char* name);
 bool looks_binary(const unsigned char* data, size_t n);
 
 // Make the file record for a name (empty: standard input, a scratch window or a grep results
-// window, by the current command), read it and make it the current file. 0, 1 when it was too
-// big and is partly loaded, -1 when nothing was loaded (everything made is freed again).
-int create_file_record(const char* name, int32_t type, int len);
+// window, by the command it loads for), read it and make it the current file. A grep's load
+// keeps only a file that holds a match. 0, 1 when it was too big and is partly loaded, -1 when
+// nothing was loaded (everything made is freed again).
+int create_file_record(const char* name, int32_t type, int len, cmd::CommandId command);
 
 // Whether a file of this name could be made: its directory exists.
 bool path_can_exist(const char* name);
 
-// Load a file and open a window on it with the load options applied. 0 loaded, -1 not.
-int load_into_window(const char* name, int flags);
+// Load a file for a command and open a window on it with the load options applied (a grep
+// opens only files with a match; a shell command's output is not added to the file-name
+// history). 0 loaded, -1 not.
+int load_into_window(const char* name, int flags, cmd::CommandId command);
 // A new scratch file (no name, as ScratchWindow makes it) in a window of its own.
 int load_scratch_into_window(int flags);
 
@@ -91,6 +95,10 @@ struct LoadHooks {
   int (*pick_file)(const char* path, std::string* picked);
   void (*add_file_history)(const char* name);
   void (*add_language_history)(const char* name);
+
+  // A window showing the file just loaded, made current; null when none could be made (the
+  // user was told). Without it nothing is opened and the load fails.
+  WindowRecord* (*open_window)();
 
   // Display.
   void (*redraw_screen)();

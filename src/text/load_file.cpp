@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "core/command_ids.h"
+#include "core/dispatch.h"
 #include "text/load_options.h"
 #include "core/state.h"
 #include "core/warning.h"
@@ -14,8 +15,7 @@
 #include "text/lines.h"
 #include "text/emergency.h"
 #include "text/load.h"
-#include "text/load_commands.h"
-#include "windows/window_create.h"
+#include "text/directory.h"
 
 namespace wyr {
 
@@ -51,7 +51,7 @@ void set_tab_fields(FileRecord* f) {
   f->utf8 = !binary && text_is_utf8(current_options.encoding);
 }
 
-bool is_grep_command() { return state.command == cmd::DefineGrep || state.command == cmd::RepeatGrep; }
+bool is_grep_command(cmd::CommandId command) { return command == cmd::DefineGrep || command == cmd::RepeatGrep; }
 
 LoadMatch grep_match;
 
@@ -70,15 +70,15 @@ bool path_can_exist(const char* name) {
   return kind_of(full.substr(0, slash + 1).c_str()) == ATTR_DIRECTORY;
 }
 
-int create_file_record(const char* name, int32_t type, int len) {
-  const bool grep = is_grep_command();
+int create_file_record(const char* name, int32_t type, int len, cmd::CommandId command) {
+  const bool grep = is_grep_command(command);
   FileRecord* f = alloc_file_record();
   if (!f) {
     show_warning(WARN_WARNING, disp.message_line, "Out of memory");
     return -1;
   }
   const char* results = grep && load_hooks.grep_results_pattern ? load_hooks.grep_results_pattern() : nullptr;
-  const bool scratch_window = state.command == cmd::ScratchWindow;
+  const bool scratch_window = command == cmd::ScratchWindow;
 
   int result = 0;
   bool is_new = false;
@@ -152,22 +152,15 @@ int create_file_record(const char* name, int32_t type, int len) {
   return result;
 }
 
-int load_scratch_into_window(int flags) {
-  // The record for an empty name is a scratch file while the command says so.
-  const int32_t command = state.command;
-  state.command = cmd::ScratchWindow;
-  const int result = load_into_window("", flags);
-  state.command = command;
-  return result;
-}
+int load_scratch_into_window(int flags) { return load_into_window("", flags, cmd::ScratchWindow); }
 
-int load_into_window(const char* name, int flags) {
+int load_into_window(const char* name, int flags, cmd::CommandId command) {
   const bool from_command_line = flags & LOAD_COMMAND_LINE;
   if (!from_command_line) {
     current_options.language = nullptr;
     current_options.scratch = 0;
     // Interactive loads always ask about binary files.
-    if (!is_grep_command() && current_options.binary_len < 0)
+    if (!is_grep_command(command) && current_options.binary_len < 0)
       current_options.binary_len = static_cast<int32_t>(-current_options.binary_len);
   }
 
@@ -180,9 +173,9 @@ int load_into_window(const char* name, int flags) {
     if (detected == 1) type = EOL_BINARY;
   }
   const bool text = type == LOAD_DETECT;
-  if (create_file_record(name, type, type == EOL_BINARY ? current_options.binary_len : 0) < 0) return -1;
+  if (create_file_record(name, type, type == EOL_BINARY ? current_options.binary_len : 0, command) < 0) return -1;
   FileRecord* f = state.file;
-  WindowRecord* w = window_for_loaded_file();
+  WindowRecord* w = load_hooks.open_window ? load_hooks.open_window() : nullptr;
   if (!w) return -1;
 
   const char* language = nullptr;
@@ -214,7 +207,7 @@ int load_into_window(const char* name, int flags) {
     if (load_hooks.draw_mode_line) load_hooks.draw_mode_line();
   }
 
-  if (is_grep_command() && f->file_name[0] && grep_match.ll) {
+  if (is_grep_command(command) && f->file_name[0] && grep_match.ll) {
     w->ll = grep_match.ll;
     w->rline = grep_match.line;
     line_at(f, w->rline, &w->bin_offset);
@@ -240,18 +233,16 @@ int load_into_window(const char* name, int flags) {
     f->modified = 0;
   }
 
-  if (*name && !loading_workspace && state.command != cmd::Execute && load_hooks.add_file_history)
+  if (*name && !loading_workspace && command != cmd::Execute && load_hooks.add_file_history)
     load_hooks.add_file_history(name);
   if (language && load_hooks.add_language_history) load_hooks.add_language_history(language);
 
   // Changes kept from an editor that was ended with this file modified (asked before a macro
   // of the command line plays, which may close the file).
-  if (f->file_name[0] && !f->scratch) offer_emergency_copy(f->file_name);
+  if (f->file_name[0] && !f->scratch) offer_emergency_copy(f->file_name, command);
   if (from_command_line && current_options.macro_key && load_hooks.play_macro) {
-    const int32_t command = state.command;
-    state.command = cmd::Macro;
+    const RunningCommand playing(cmd::Macro);
     load_hooks.play_macro(w, current_options.macro_key);
-    state.command = command;
   }
   return 0;
 }

@@ -1,5 +1,5 @@
-// Writing files back to disk: the line writer that saving, backups and block output share, and
-// the commands that save, close and quit files.
+// Writing files back to disk: the line writer that saving, backups and block output share (the
+// commands that save, close and quit files are in files/save_commands.h).
 //
 // A named file is never left truncated or half-written: the new text goes to a temporary file
 // beside it, which is flushed to the disk and then renamed over the old name. Where a rename
@@ -44,43 +44,19 @@ int write_lines(const char* name, int mode, FileRecord* f, int32_t first, int32_
 // standard output, or when the file could not be looked at.
 DiskIdentity written_identity();
 
-// Write the whole file of the window to the name, with "Saving '<name>'" on the window's bottom
-// row meanwhile. A failure is reported ("File '<name>' is Read Only" or "cannot write to
-// '<name>'"). 0 or -1.
-int save_to(WindowRecord* w, const char* name);
-
-// When the name is write-protected, ask "File is write protected.  Overwrite anyway?" on the
-// row; Yes makes it writable. 0 when it may be written (at once for a name that is not
-// protected), -1 when not: No, Esc, or the protection could not be taken away (then "File
-// '<name>' is Read Only" is shown).
-int write_protect_check(const char* name, int row);
-
-// The four attribute letters: "A" archive, "S" system, "H" hidden, "R" read-only, each "-"
-// when the bit is off.
-std::string attribute_text(int attributes);
-
-// Command handlers. Each returns 0 (OK) or -1 (ERROR), having told the user why.
-int save(WindowRecord* w, cmd::CommandId);             // Save, SaveUntouched
-int save_as(WindowRecord* w, cmd::CommandId);          // SaveAs
-int save_all(WindowRecord* w, cmd::CommandId);         // SaveAll
-int file_command(WindowRecord* w, cmd::CommandId);     // File
-int file_all(WindowRecord* w, cmd::CommandId);         // FileAll
-int quit(WindowRecord* w, cmd::CommandId);             // Quit
-int quit_all(WindowRecord* w, cmd::CommandId);         // QuitAll
-int file_attributes_command(WindowRecord* w, cmd::CommandId);  // FileAttributes
-int block_to_file(WindowRecord* w, cmd::CommandId);    // BlockToFile, SaveTo
-
 // Calls into steps that are not part of saving. Each may be left null.
 struct SaveHooks {
-  // Remove the window (and its file with its last window) for Quit and File; state.command
-  // tells which. 0, or -1 when it could not be closed. Without it only the last window can go:
-  // the editor then stops.
+  // Remove the window (and its file with its last window) for Quit and File. 0, or -1 when it
+  // could not be closed. Without it only the last window can go: the editor then stops.
   int (*close_window)(WindowRecord* w);
   // Write the workspace file when FileAll ends the editor. Without it nothing is written.
   int (*save_workspace)(WindowRecord* w);
   // Make the marked block ready for an operation on it: 0, or -1 when there is none. Without
   // it a marked block is taken as it stands.
   int (*prepare_block)(WindowRecord* w);
+  // Write the whole file of the window to a name as save_to does (the backup copy). Without it
+  // no backup is written.
+  int (*save_to)(WindowRecord* w, const char* name);
 };
 extern SaveHooks save_hooks;
 

@@ -41,7 +41,7 @@ std::string context_help_pattern(std::string_view topic, std::string_view word) 
   return out;
 }
 
-int context_help_command(WindowRecord* w, cmd::CommandId) {
+int context_help_command(WindowRecord* w, cmd::CommandId command) {
   if (!w) return -1;
   if (un_copy_line(w->ll, w, true, tabs_expanded(w->file_info)) != 0) return -1;
   const char* name = mode.help_file;
@@ -59,7 +59,7 @@ int context_help_command(WindowRecord* w, cmd::CommandId) {
       show_warning(WARN_WARNING, w->bottom, std::string("Context help file '") + name + "' not available");
       return -1;
     }
-    if (load_into_window(name, LOAD_REDRAW | LOAD_READ_ONLY) != 0) return -1;
+    if (load_into_window(name, LOAD_REDRAW | LOAD_READ_ONLY, command) != 0) return -1;
     help = state.window;
     // Never offered for saving.
     help->file_info->read_only = 1;
@@ -69,7 +69,7 @@ int context_help_command(WindowRecord* w, cmd::CommandId) {
   char word[ANSWER_MAX + 1] = "";
   if (copy_word_at_cursor(w, word, 160, false) <= 0) return 0;
   const std::string pattern = context_help_pattern(mode.help_topic, word);
-  if (search_regex_compile(pattern.c_str()) != 0) return -1;
+  if (search_regex_compile(pattern.c_str(), command) != 0) return -1;
   return search(state.window, SEARCH_REGX);
 }
 

@@ -171,13 +171,13 @@ int pick_file(const char* path, std::string* picked) {
   return result;
 }
 
-int dir_list_command(WindowRecord* w, cmd::CommandId) {
+int dir_list_command(WindowRecord* w, cmd::CommandId command) {
   char buffer[PATH_LEN + 1] = "";
   const int row = w ? w->bottom : disp.message_line;
   if (prompt_line("Search path or pattern : ", row, buffer, sizeof buffer, history(History::Files)) < 0) return -1;
   std::string picked;
   if (pick_file(buffer, &picked) != 0) return -1;
-  return load_into_window(picked.c_str(), LOAD_REDRAW);
+  return load_into_window(picked.c_str(), LOAD_REDRAW, command);
 }
 
 }  // namespace wyr

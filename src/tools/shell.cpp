@@ -19,7 +19,9 @@
 #include "screen/history.h"
 #include "screen/prompt.h"
 #include "text/load.h"
-#include "text/load_commands.h"
+#include "files/load_commands.h"
+#include "text/directory.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 #include "tools/command_text.h"
 #include "tools/tools.h"
@@ -206,7 +208,7 @@ int run_command(WindowRecord* w, const Run& run) {
   if (run.capture) {
     if (capture) {
       switch_to_window(capture);
-    } else if (load_into_window(temp.c_str(), LOAD_REDRAW) == 0) {
+    } else if (load_into_window(temp.c_str(), LOAD_REDRAW, cmd::Execute) == 0) {  // only Execute captures
       unlink(temp.c_str());
       show_as_capture(state.file, capture_title(run.command));
       state.file->read_only = 0;

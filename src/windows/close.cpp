@@ -8,7 +8,7 @@
 #include "text/file_records.h"
 #include "text/lines.h"
 #include "text/load.h"
-#include "text/load_commands.h"
+#include "text/directory.h"
 #include "text/tabs.h"
 #include "windows/windows.h"
 

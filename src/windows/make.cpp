@@ -73,8 +73,7 @@ int make_window(WindowRecord* w, cmd::CommandId command) {
       picked == cmd::MakeHalfHorizontal || picked == cmd::MakeHalfVertical)
     return -1;
   placing = true;
-  state.command = static_cast<int32_t>(picked);
-  dispatch(w);
+  dispatch_command(w, static_cast<cmd::CommandId>(picked));
   placing = false;
 
   WindowRecord* p = state.window;

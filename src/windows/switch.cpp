@@ -3,7 +3,7 @@
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "text/lines.h"
-#include "text/load_commands.h"
+#include "text/directory.h"
 #include "text/tabs.h"
 #include "windows/windows.h"
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "config/keymap_stroke.h"
+#include "core/window_geometry.h"
 #include "core/command_ids.h"
 #include "core/records.h"
 
@@ -27,9 +28,6 @@ int area_bottom_row();  // the message line
 // The window covers the whole window area.
 bool fills_area(const WindowRecord* w);
 
-// Recompute first_row, page, start_col and vertical from the rectangle, the ruler and the
-// file's gutter.
-void window_geometry(WindowRecord* w);
 // Give the window a rectangle: the ruler follows the setting (none with only two rows), the
 // geometry is recomputed and the cursor kept inside.
 void set_window_rectangle(WindowRecord* w, int top, int bottom, int left, int right);

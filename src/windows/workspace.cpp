@@ -240,7 +240,7 @@ WindowRecord* make_entry_window(const Entry& e, std::vector<FileRecord*>& files,
   current_options.language = e.language.empty() ? nullptr : e.language.c_str();
   current_options.scratch = (e.flags & 4) ? -1 : 0;
   const int flags = (first ? LOAD_FIRST : LOAD_REDRAW) | LOAD_COMMAND_LINE | ((e.flags & 1) ? LOAD_READ_ONLY : 0);
-  const int result = e.unnamed ? load_scratch_into_window(flags) : load_into_window(e.name.c_str(), flags);
+  const int result = e.unnamed ? load_scratch_into_window(flags) : load_into_window(e.name.c_str(), flags, cmd::Null);  // at start-up
   current_options = default_options;
   return result == 0 ? state.window : nullptr;
 }

@@ -167,7 +167,7 @@ class SyncMoves : public ::testing::Test {
  protected:
   // The second file is loaded into a window of its own, which then shares the screen.
   void split(const char* second) {
-    ASSERT_EQ(load_into_window(second, LOAD_REDRAW), 0);
+    ASSERT_EQ(load_into_window(second, LOAD_REDRAW, cmd::Null), 0);
     WindowRecord* upper = state.window_list;
     WindowRecord* lower = upper->next;
     ASSERT_NE(lower, nullptr);

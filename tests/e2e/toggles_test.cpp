@@ -271,7 +271,7 @@ class ToggleWindows : public ::testing::Test {
   WindowRecord* lower = nullptr;
   // The second file gets a window of its own; the first window's bottom row is upper_bottom.
   void split(const char* second, int upper_bottom) {
-    ASSERT_EQ(load_into_window(second, LOAD_REDRAW), 0);
+    ASSERT_EQ(load_into_window(second, LOAD_REDRAW, cmd::Null), 0);
     upper = state.window_list;
     lower = upper->next;
     ASSERT_NE(lower, nullptr);

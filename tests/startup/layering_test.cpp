@@ -13,16 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lowest first. text/ is listed where its line store belongs; its file commands still reach
-// screen/ and windows/ (the one known exception, below).
-const std::vector<std::string> kOrder = {"core",  "platform", "text",  "config", "screen", "syntax", "windows",
-                                         "edit",  "block",    "search", "macro", "tools",  "startup"};
-
-// Includes that point upwards on purpose, until they are moved: folder -> included folder.
-const std::multimap<std::string, std::string> kKnownUpwards = {
-    {"text", "screen"},
-    {"text", "windows"},
-};
+// Lowest first.
+const std::vector<std::string> kOrder = {"core",  "platform", "text",   "config", "screen", "syntax", "windows",
+                                         "files", "edit",     "block",  "search", "macro",  "tools",  "startup"};
 
 TEST(Layering, FoldersIncludeOnlyFoldersBelowThem) {
   std::map<std::string, size_t> rank;
@@ -43,10 +36,7 @@ TEST(Layering, FoldersIncludeOnlyFoldersBelowThem) {
       if (!std::regex_search(line, m, include)) continue;
       const std::string to = m[1];
       ASSERT_TRUE(rank.count(to)) << rel << " includes an unknown folder: " << line;
-      if (rank[to] <= rank[folder]) continue;
-      bool known = false;
-      for (auto [it, end] = kKnownUpwards.equal_range(folder); it != end; ++it) known |= it->second == to;
-      EXPECT_TRUE(known) << rel << " (" << folder << ") includes a folder above it: " << line;
+      EXPECT_LE(rank[to], rank[folder]) << rel << " (" << folder << ") includes a folder above it: " << line;
     }
   }
   EXPECT_GT(files, 100);

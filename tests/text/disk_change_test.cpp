@@ -9,7 +9,7 @@
 
 #include "core/command_ids.h"
 #include "text/disk_change.h"
-#include "text/load_commands.h"
+#include "files/load_commands.h"
 #include "text/load_fixture.h"
 
 namespace wyr {
@@ -71,7 +71,7 @@ TEST_F(DiskChangeTest, TellsWhatBecameOfAFileThatWasRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = put("f", "one\ntwo\n");
-    ASSERT_EQ(load_into_window("f", LOAD_FIRST), 0);
+    ASSERT_EQ(load_into_window("f", LOAD_FIRST, cmd::Null), 0);
     FileRecord* f = state.file;
     ASSERT_EQ(disk_change(f), DiskChange::None);
     c.act(path);
@@ -82,7 +82,7 @@ TEST_F(DiskChangeTest, TellsWhatBecameOfAFileThatWasRead) {
 }
 
 TEST_F(DiskChangeTest, AFileThatWasNotOnDiskChangesWhenOneAppears) {
-  ASSERT_EQ(load_into_window("new.txt", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("new.txt", LOAD_FIRST, cmd::Null), 0);
   FileRecord* f = state.file;
   EXPECT_EQ(f->disk.known, 0);
   EXPECT_EQ(disk_change(f), DiskChange::None);
@@ -97,7 +97,7 @@ TEST_F(DiskChangeTest, UnnamedFilesNeverChange) {
 
 TEST_F(DiskChangeTest, ReadingAgainTakesTheNewIdentity) {
   const std::string path = put("f", "one\n");
-  ASSERT_EQ(load_into_window("f", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_FIRST, cmd::Null), 0);
   WindowRecord* w = state.window;
   append(path, "two\n");
   ASSERT_EQ(disk_change(w->file_info), DiskChange::Changed);

@@ -10,6 +10,8 @@
 #include "core/command_ids.h"
 #include "core/memory.h"
 #include "core/warning.h"
+#include "files/save_commands.h"
+#include "text/save.h"
 #include "text/tabs.h"
 #include "text/text_fixture.h"
 
@@ -117,19 +119,17 @@ TEST_F(Lines, ABigFileIsFreedLaterInSlicesAndASmallOneAtOnce) {
 TEST_F(Lines, TrimmingTrailingBlanks) {
   struct Case {
     int32_t crlf, inflate, trailing;
-    int32_t command;
     bool trim;
     const char* in;
     const char* out;
   };
   const Case cases[] = {
-      {EOL_LF, 0, 1, cmd::Null, true, "abc   ", "abc"},
-      {EOL_BINARY, 0, 1, cmd::Null, true, "abc   ", "abc   "},  // binary files keep them
-      {EOL_LF, 0, 0, cmd::Null, true, "abc   ", "abc   "},     // trimming is off
-      {EOL_LF, 0, 1, cmd::Null, false, "abc   ", "abc   "},    // the caller asked for none
-      {EOL_LF, 0, 1, cmd::DeleteLine, true, "abc   ", "abc   "},
-      {EOL_LF, 0, 1, cmd::Null, true, "abc \t ", "abc \t"},    // tabs stay unless inflated
-      {EOL_LF, 1, 1, cmd::Null, true, "abc \t ", "abc"},
+      {EOL_LF, 0, 1, true, "abc   ", "abc"},
+      {EOL_BINARY, 0, 1, true, "abc   ", "abc   "},  // binary files keep them
+      {EOL_LF, 0, 0, true, "abc   ", "abc   "},     // trimming is off
+      {EOL_LF, 0, 1, false, "abc   ", "abc   "},    // the caller asked for none
+      {EOL_LF, 0, 1, true, "abc \t ", "abc \t"},    // tabs stay unless inflated
+      {EOL_LF, 1, 1, true, "abc \t ", "abc"},
   };
   for (const Case& c : cases) {
     FileRecord* f = make_file({"x"});
@@ -138,14 +138,12 @@ TEST_F(Lines, TrimmingTrailingBlanks) {
     f->inflate_tabs = c.inflate;
     mode.trailing = c.trailing;
     mode.insert = 1;
-    state.command = c.command;
     copy_line(w->ll, w, false);
     put_buffer(c.in);
     un_copy_line(w->ll, w, c.trim, false);
     EXPECT_EQ(text_of(f)[0], c.out) << '"' << c.in << "\" crlf " << c.crlf;
     release_all_files();
   }
-  state.command = 0;
   mode.trailing = 1;
 }
 
@@ -229,6 +227,8 @@ TEST_F(Lines, BackupHookWritesOnceBeforeTheFirstChange) {
   FileRecord* f = make_file({"abc"});
   std::strcpy(f->backup_name, backup.c_str());
   WindowRecord* w = make_window(f, 1);
+  const SaveHooks saved_hooks = save_hooks;
+  save_hooks.save_to = save_to;  // the backup writer, as start-up wires it
   copy_line(w->ll, w, false);
   put_buffer("changed");
   backup_hook(w);  // not modified yet: nothing to back up
@@ -246,6 +246,7 @@ TEST_F(Lines, BackupHookWritesOnceBeforeTheFirstChange) {
   // The edited line survived the backup.
   EXPECT_EQ(state.lb.copied, 1);
   EXPECT_EQ(std::string(state.lb.line_buff, 7), "changed");
+  save_hooks = saved_hooks;
   rmdir(dir);
 }
 

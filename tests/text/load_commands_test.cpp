@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "core/command_ids.h"
-#include "text/load_commands.h"
+#include "files/load_commands.h"
+#include "text/directory.h"
 #include "text/load_fixture.h"
 #include "windows/window_create.h"
 
@@ -48,7 +49,7 @@ class LoadCommands : public testing::LoadFixture {
   // Loads a file and puts the cursor on line n.
   WindowRecord* open(const std::string& name, int32_t n) {
     state.jump_line = n;
-    EXPECT_EQ(load_into_window(name.c_str(), LOAD_FIRST), 0);
+    EXPECT_EQ(load_into_window(name.c_str(), LOAD_FIRST, cmd::Null), 0);
     return state.window;
   }
 };

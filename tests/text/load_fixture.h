@@ -14,6 +14,7 @@
 #include "core/warning.h"
 #include "support/run_program.h"
 #include "text/load.h"
+#include "windows/windows.h"
 #include "platform/patterns.h"
 #include "text/text_fixture.h"
 
@@ -31,6 +32,7 @@ class LoadFixture : public TextFixture {
     TextFixture::SetUp();
     reset_load_options();
     load_hooks = LoadHooks{};
+    load_hooks.open_window = window_for_loaded_file;  // as start-up wires it
     command_line_hooks = CommandLineHooks{};
     loading_workspace = false;
     disp.nlines = 25;

@@ -22,7 +22,7 @@ std::string numbered(int n) {
 
 TEST_F(LoadFile, ExistingFileGetsItsNameTimeAndNumber) {
   const std::string path = put("notes.txt", "a\r\nb\r\n");
-  ASSERT_EQ(load_into_window("notes.txt", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("notes.txt", LOAD_FIRST, cmd::Null), 0);
   FileRecord* f = state.file;
   EXPECT_EQ(text_of(f), (Lines{"a", "b"}));
   EXPECT_STREQ(f->file_name, path.c_str());
@@ -44,7 +44,7 @@ TEST_F(LoadFile, ExistingFileGetsItsNameTimeAndNumber) {
   EXPECT_EQ(state.file_list, f);
 
   put("other", "x\n");
-  ASSERT_EQ(load_into_window("other", LOAD_REDRAW), 0);
+  ASSERT_EQ(load_into_window("other", LOAD_REDRAW, cmd::Null), 0);
   EXPECT_EQ(state.file->file_no, 2);
   EXPECT_EQ(f->next, state.file);  // linked after the file that was current
 }
@@ -56,7 +56,7 @@ TEST_F(LoadFile, MissingNameIsANewFileWithOneEmptyLine) {
   };
   for (Case c : {Case{EOL_NATIVE, EOL_LF}, Case{EOL_CRLF, EOL_CRLF}, Case{EOL_LF, EOL_LF}}) {
     mode.crlf = c.setting;
-    ASSERT_EQ(load_into_window("new.txt", LOAD_FIRST), 0);
+    ASSERT_EQ(load_into_window("new.txt", LOAD_FIRST, cmd::Null), 0);
     FileRecord* f = state.file;
     EXPECT_EQ(text_of(f), Lines{""});
     EXPECT_EQ(f->crlf, c.crlf);
@@ -72,7 +72,7 @@ TEST_F(LoadFile, MissingNameIsANewFileWithOneEmptyLine) {
 
 TEST_F(LoadFile, EmptyFileHasNoLines) {
   put("empty", "");
-  ASSERT_EQ(load_into_window("empty", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("empty", LOAD_FIRST, cmd::Null), 0);
   EXPECT_EQ(state.file->length, 0);
   EXPECT_EQ(state.file->crlf, EOL_LF);
   EXPECT_EQ(state.file->new_file, 0);
@@ -87,7 +87,7 @@ TEST_F(LoadFile, AddLineHookMakesTheEmptyLineWhenPresent) {
     link_line_after(w->file_info, w->file_info->line_list, new_line(0, &err));
     w->file_info->modified = 1;
   };
-  ASSERT_EQ(load_into_window("new.txt", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("new.txt", LOAD_FIRST, cmd::Null), 0);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(state.file->length, 1);
   EXPECT_EQ(state.file->modified, 0);
@@ -97,10 +97,10 @@ TEST_F(LoadFile, FailedLoadLeavesNothingBehind) {
   const std::string fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   put("text", "x\n");
-  ASSERT_EQ(load_into_window("text", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("text", LOAD_FIRST, cmd::Null), 0);
   FileRecord* f = state.file;
   WindowRecord* w = state.window;
-  EXPECT_EQ(load_into_window("fifo", LOAD_REDRAW), -1);
+  EXPECT_EQ(load_into_window("fifo", LOAD_REDRAW, cmd::Null), -1);
   EXPECT_EQ(warning_texts(), (std::vector<std::string>{"File 'fifo' not found or error loading file: Not a regular file"}));
   EXPECT_EQ(state.file, f);
   EXPECT_EQ(state.window, w);
@@ -111,21 +111,19 @@ TEST_F(LoadFile, FailedLoadLeavesNothingBehind) {
 }
 
 TEST_F(LoadFile, ScratchWindowsAndThePipeHaveDisplayNames) {
-  state.command = cmd::ScratchWindow;
-  ASSERT_EQ(load_into_window("", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("", LOAD_FIRST, cmd::ScratchWindow), 0);
   EXPECT_STREQ(shown_name(state.file), "scratch");
   EXPECT_EQ(state.file->file_name[0], '\0');
   EXPECT_EQ(state.file->scratch, 1);
   EXPECT_EQ(text_of(state.file), Lines{""});
-  ASSERT_EQ(load_into_window("", LOAD_REDRAW), 0);
+  ASSERT_EQ(load_into_window("", LOAD_REDRAW, cmd::ScratchWindow), 0);
   EXPECT_STREQ(shown_name(state.file), "scratch1");
   EXPECT_EQ(state.file->scratch, 2);
   EXPECT_EQ(state.scratch_count, 2);
 
   // Any other empty name is standard input; once read, it has nothing more.
-  state.command = cmd::Null;
   state.input_redir = 0;
-  ASSERT_EQ(load_into_window("", LOAD_REDRAW), 0);
+  ASSERT_EQ(load_into_window("", LOAD_REDRAW, cmd::Null), 0);
   EXPECT_STREQ(shown_name(state.file), "pipe");
   EXPECT_EQ(state.file->scratch, -1);
   EXPECT_EQ(state.file->new_file, 0);
@@ -153,7 +151,7 @@ TEST_F(LoadFile, TabFieldsFollowTheTabOption) {
     current_options = default_options;
     current_options.tab_size = c.option;
     current_options.binary_len = -64;  // binary files load without a question
-    ASSERT_EQ(load_into_window(c.name, LOAD_FIRST | LOAD_COMMAND_LINE), 0);
+    ASSERT_EQ(load_into_window(c.name, LOAD_FIRST | LOAD_COMMAND_LINE, cmd::Null), 0);
     EXPECT_EQ(state.file->ptab_size, c.ptab) << c.option << " " << c.name;
     EXPECT_EQ(state.file->inflate_tabs, c.inflate) << c.option << " " << c.name;
     EXPECT_EQ(state.file->ltab_size, 3);
@@ -185,7 +183,7 @@ TEST_F(LoadFile, BinaryTypeFromTheOptions) {
     current_options = default_options;
     current_options.binary_mode = c.mode;
     current_options.binary_len = c.len;
-    ASSERT_EQ(load_into_window(c.name, c.flags), c.result) << c.name << " " << c.len;
+    ASSERT_EQ(load_into_window(c.name, c.flags, cmd::Null), c.result) << c.name << " " << c.len;
     if (c.result == 0) {
       EXPECT_EQ(state.file->crlf, c.crlf) << c.name << " " << c.len;
       EXPECT_EQ(state.file->length, c.lines) << c.name << " " << c.len;
@@ -212,13 +210,13 @@ TEST_F(LoadFile, InteractiveLoadsClearTheLanguageAndScratchOptions) {
 
   current_options.language = "Pascal";
   current_options.scratch = -1;
-  ASSERT_EQ(load_into_window("x.c", LOAD_FIRST | LOAD_COMMAND_LINE), 0);
+  ASSERT_EQ(load_into_window("x.c", LOAD_FIRST | LOAD_COMMAND_LINE, cmd::Null), 0);
   EXPECT_STREQ(asked, "Pascal");
   EXPECT_EQ(state.file->scratch, -1);
   EXPECT_EQ(history, (std::vector<std::string>{"file x.c", "language C"}));
 
   history.clear();
-  ASSERT_EQ(load_into_window("x.c", LOAD_REDRAW), 0);
+  ASSERT_EQ(load_into_window("x.c", LOAD_REDRAW, cmd::Null), 0);
   EXPECT_EQ(asked, nullptr);
   EXPECT_EQ(state.file->scratch, 0);
 
@@ -228,7 +226,7 @@ TEST_F(LoadFile, InteractiveLoadsClearTheLanguageAndScratchOptions) {
   asked = "unchanged";
   put("bin", std::string(100, '\0'));
   current_options.binary_len = -64;
-  ASSERT_EQ(load_into_window("bin", LOAD_REDRAW | LOAD_COMMAND_LINE), 0);
+  ASSERT_EQ(load_into_window("bin", LOAD_REDRAW | LOAD_COMMAND_LINE, cmd::Null), 0);
   EXPECT_STREQ(asked, "unchanged");
   EXPECT_TRUE(history.empty());
 }
@@ -243,7 +241,7 @@ TEST_F(LoadFile, ReadOnlyFromFlagsAndViewerMode) {
   for (Case c : {Case{0, LOAD_FIRST, 0}, Case{0, LOAD_FIRST | LOAD_READ_ONLY, 1}, Case{1, LOAD_FIRST, 1},
                  Case{1, LOAD_FIRST | LOAD_WRITABLE, 0}}) {
     state.viewer = c.viewer;
-    ASSERT_EQ(load_into_window("f", c.flags), 0);
+    ASSERT_EQ(load_into_window("f", c.flags, cmd::Null), 0);
     EXPECT_EQ(state.file->read_only, c.read_only) << c.viewer << " " << c.flags;
     release_all_files();
   }
@@ -252,17 +250,16 @@ TEST_F(LoadFile, ReadOnlyFromFlagsAndViewerMode) {
 TEST_F(LoadFile, CommandLineTitles) {
   put("f", "x\n");
   current_options.title = default_options.title = "Notes";
-  ASSERT_EQ(load_into_window("f", LOAD_FIRST | LOAD_COMMAND_LINE), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_FIRST | LOAD_COMMAND_LINE, cmd::Null), 0);
   EXPECT_STREQ(state.window->title, "Notes");
   EXPECT_EQ(current_options.title, nullptr);  // one window only
   EXPECT_EQ(default_options.title, nullptr);
 
   current_options.title = default_options.title = ".";
-  ASSERT_EQ(load_into_window("f", LOAD_REDRAW | LOAD_COMMAND_LINE), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_REDRAW | LOAD_COMMAND_LINE, cmd::Null), 0);
   EXPECT_STREQ(state.window->title, (dir_ / "f").c_str());
   EXPECT_STREQ(current_options.title, ".");  // stays in force
-  state.command = cmd::ScratchWindow;
-  ASSERT_EQ(load_into_window("", LOAD_REDRAW | LOAD_COMMAND_LINE), 0);
+  ASSERT_EQ(load_into_window("", LOAD_REDRAW | LOAD_COMMAND_LINE, cmd::ScratchWindow), 0);
   EXPECT_EQ(state.window->title, nullptr);
 }
 
@@ -273,14 +270,14 @@ TEST_F(LoadFile, ScreenRequestsByFlags) {
   load_hooks.redraw_windows = [] { calls += "windows "; };
   load_hooks.draw_header = [](WindowRecord*) { calls += "header "; };
   load_hooks.draw_mode_line = [] { calls += "mode "; };
-  ASSERT_EQ(load_into_window("f", LOAD_FIRST | LOAD_COMMAND_LINE), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_FIRST | LOAD_COMMAND_LINE, cmd::Null), 0);
   // The header drawn by the directory hook comes first.
   EXPECT_EQ(calls, "header screen ");
   calls.clear();
-  ASSERT_EQ(load_into_window("f", LOAD_REDRAW), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_REDRAW, cmd::Null), 0);
   EXPECT_EQ(calls, "header windows header mode ");
   calls.clear();
-  ASSERT_EQ(load_into_window("f", LOAD_COMMAND_LINE), 0);  // a workspace's later loads
+  ASSERT_EQ(load_into_window("f", LOAD_COMMAND_LINE, cmd::Null), 0);  // a workspace's later loads
   EXPECT_EQ(calls, "header windows ");
 }
 
@@ -292,9 +289,9 @@ TEST_F(LoadFile, MacroPlaysAfterCommandLineLoads) {
     command = state.command;
   };
   current_options.macro_key = MACRO_KEY_ONE;
-  ASSERT_EQ(load_into_window("f", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_FIRST, cmd::Null), 0);
   EXPECT_EQ(played, 0);
-  ASSERT_EQ(load_into_window("f", LOAD_REDRAW | LOAD_COMMAND_LINE), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_REDRAW | LOAD_COMMAND_LINE, cmd::Null), 0);
   EXPECT_EQ(played, MACRO_KEY_ONE);
   EXPECT_EQ(command, cmd::Macro);
   EXPECT_EQ(state.command, cmd::Null);
@@ -311,11 +308,10 @@ TEST_F(LoadFile, GrepOpensOnlyMatchingFilesAtTheMatch) {
       }
     return 0;
   };
-  state.command = cmd::RepeatGrep;
-  EXPECT_EQ(load_into_window("no", LOAD_FIRST), -1);
-  EXPECT_EQ(load_into_window("missing", LOAD_FIRST), -1);
+  EXPECT_EQ(load_into_window("no", LOAD_FIRST, cmd::RepeatGrep), -1);
+  EXPECT_EQ(load_into_window("missing", LOAD_FIRST, cmd::RepeatGrep), -1);
   EXPECT_EQ(state.file_count, 0);
-  ASSERT_EQ(load_into_window("yes", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("yes", LOAD_FIRST, cmd::RepeatGrep), 0);
   EXPECT_EQ(state.window->rline, 2);
   EXPECT_EQ(state.window->rcol, 2);
   EXPECT_EQ(state.window->bin_offset, 1);
@@ -323,7 +319,7 @@ TEST_F(LoadFile, GrepOpensOnlyMatchingFilesAtTheMatch) {
 
   // The results window is an empty file named after the pattern.
   load_hooks.grep_results_pattern = [] { return "match"; };
-  ASSERT_EQ(load_into_window("", LOAD_REDRAW), 0);
+  ASSERT_EQ(load_into_window("", LOAD_REDRAW, cmd::RepeatGrep), 0);
   EXPECT_STREQ(shown_name(state.file), "=match");
   EXPECT_EQ(state.file->scratch, -1);
 }
@@ -340,7 +336,7 @@ TEST_F(LoadWindow, FirstWindowFillsTheWindowArea) {
     mode.display_cwd = c.display_cwd;
     mode.ruler = c.ruler;
     mode.line_numbers = c.line_numbers;
-    ASSERT_EQ(load_into_window("f", LOAD_FIRST), 0);
+    ASSERT_EQ(load_into_window("f", LOAD_FIRST, cmd::Null), 0);
     WindowRecord* w = state.window;
     EXPECT_EQ(w->top, c.top);
     EXPECT_EQ(w->bottom, 23);
@@ -363,13 +359,13 @@ TEST_F(LoadWindow, FirstWindowFillsTheWindowArea) {
 
 TEST_F(LoadWindow, LaterWindowsTakeTheCurrentPlaceAndHideIt) {
   put("f", "x\n");
-  ASSERT_EQ(load_into_window("f", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_FIRST, cmd::Null), 0);
   WindowRecord* a = state.window;
   // A smaller current window (as a split would leave it).
   a->top = 10;
   a->left = 20;
   window_geometry(a);
-  ASSERT_EQ(load_into_window("f", LOAD_REDRAW), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_REDRAW, cmd::Null), 0);
   WindowRecord* b = state.window;
   EXPECT_EQ(a->next, b);
   EXPECT_EQ(b->prev, a);
@@ -424,7 +420,7 @@ TEST_F(LoadWindow, PositionsFromTheJumpFields) {
     state.jump_line = c.line;
     state.jump_col = c.col;
     state.jump_offset = c.offset;
-    ASSERT_EQ(load_into_window("f", LOAD_FIRST), 0);
+    ASSERT_EQ(load_into_window("f", LOAD_FIRST, cmd::Null), 0);
     WindowRecord* w = state.window;
     EXPECT_EQ(w->rline, c.rline) << c.line << ":" << c.col << "+" << c.offset;
     EXPECT_EQ(w->rcol, c.rcol) << c.line << ":" << c.col << "+" << c.offset;
@@ -444,7 +440,7 @@ TEST_F(LoadWindow, PositionsFromTheJumpFields) {
 TEST_F(LoadWindow, ColumnBeyondTheWidthScrollsTheWindow) {
   put("f", std::string(300, 'x') + "\n");
   state.jump_col = 0;
-  ASSERT_EQ(load_into_window("f", LOAD_FIRST), 0);
+  ASSERT_EQ(load_into_window("f", LOAD_FIRST, cmd::Null), 0);
   WindowRecord* w = state.window;
   EXPECT_EQ(w->rcol, 300);
   EXPECT_EQ(w->bcol, 300 - 80 + 1);

@@ -17,6 +17,7 @@
 #include "core/warning.h"
 #include "support/editor.h"
 #include "text/lines.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 
 namespace wyr::testing {
@@ -25,6 +26,7 @@ class SaveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     hooks_ = save_hooks;
+    save_hooks.save_to = save_to;  // the backup writer, as start-up wires it
     last_warning.clear();
   }
   void TearDown() override {

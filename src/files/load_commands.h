@@ -1,5 +1,5 @@
-// The commands that load files into the editor or read them again, and the directory that
-// follows the current file.
+// The commands that load files into the editor or read them again (the directory that follows
+// the current file is text/directory.h).
 #pragma once
 
 #include <string>
@@ -31,11 +31,5 @@ int reload_if_changed(WindowRecord* w, bool without_asking);
 // What the last reload has to tell the user ("" when nothing): the main loop takes it and shows
 // it until the next key.
 std::string take_reload_note();
-
-// SetDirectory, and the TrackPath hook that runs after loads and window switches: the current
-// directory becomes the file's directory when exactly one of "TrackPath is on" and "the command
-// is SetDirectory" holds. Then the headers (and the directory row) are redrawn. Always 0.
-int set_directory(WindowRecord* w, cmd::CommandId);
-inline int track_path(WindowRecord* w) { return set_directory(w, cmd::Null); }
 
 }  // namespace wyr

@@ -1,4 +1,4 @@
-#include "text/load_commands.h"
+#include "files/load_commands.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "screen/prompt.h"
+#include "core/message_text.h"
 #include "core/command_ids.h"
+#include "core/dispatch.h"
 #include "text/load_options.h"
 #include "core/memory.h"
 #include "core/state.h"
@@ -22,7 +23,7 @@
 #include "text/load.h"
 #include "platform/patterns.h"
 #include "text/tabs.h"
-#include "windows/window_create.h"
+#include "core/window_geometry.h"
 
 namespace wyr {
 
@@ -152,7 +153,7 @@ int edit_file(WindowRecord* w, cmd::CommandId command) {
   if (un_copy_line(w->ll, w, true, tabs_expanded(f)) != 0) return -1;
   const bool insert = command == cmd::InsertFile;
   if (insert && w->ll == f->line_list_end) return -1;
-  if (command == cmd::ScratchWindow) return load_into_window("", LOAD_REDRAW);
+  if (command == cmd::ScratchWindow) return load_into_window("", LOAD_REDRAW, command);
 
   if (!load_hooks.prompt_file_name) {
     show_warning(WARN_WARNING, w->bottom, "No file name prompt is available");
@@ -185,7 +186,7 @@ int edit_file(WindowRecord* w, cmd::CommandId command) {
     show_warning(WARN_WARNING, w->bottom, "Invalid path or file name");
     return -1;
   }
-  return load_into_window(name.c_str(), LOAD_REDRAW);
+  return load_into_window(name.c_str(), LOAD_REDRAW, command);
 }
 
 int revert_file(WindowRecord* w, cmd::CommandId) {
@@ -228,30 +229,11 @@ int reload_if_changed(WindowRecord* w, bool without_asking) {
     return 0;
   }
   // The reload is a step of its own, which one Undo takes back.
-  const int32_t command = state.command;
-  state.command = cmd::Revert;
+  const RunningCommand reloading(cmd::Revert);
   ++state.command_serial;
   const int result = read_again(w);
-  state.command = command;
   if (result >= 0) reload_note = build_message("'", f->file_name, "' changed on disk: reloaded");
   return result;
-}
-
-int set_directory(WindowRecord* w, cmd::CommandId command) {
-  if (w) {
-    const bool act = (mode.track_path != 0) != (command == cmd::SetDirectory);
-    const FileRecord* f = w->file_info;
-    if (act && f->file_name[0]) {
-      std::string dir(f->file_name, static_cast<size_t>(f->base_name - f->file_name));
-      change_dir(dir.c_str());
-    }
-  }
-  // Names are shown relative to the current directory.
-  if (load_hooks.draw_header)
-    for (WindowRecord* o : all_windows())
-      if (o->visible) load_hooks.draw_header(o);
-  if (mode.display_cwd && load_hooks.draw_cwd) load_hooks.draw_cwd();
-  return 0;
 }
 
 }  // namespace wyr

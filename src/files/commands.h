@@ -2,12 +2,13 @@
 #pragma once
 
 #include "core/dispatch.h"
-#include "text/load_commands.h"
-#include "text/save.h"
+#include "files/load_commands.h"
+#include "text/directory.h"
+#include "files/save_commands.h"
 
 namespace wyr {
 
-inline constexpr CommandRow text_commands[] = {
+inline constexpr CommandRow files_commands[] = {
     COMMAND_ROW(BlockToFile, CF_BLOCK | CF_READ_ONLY, block_to_file),
     COMMAND_ROW(EditFile, 0, edit_file),
     COMMAND_ROW(File, 0, file_command),

@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 
 namespace wyr {

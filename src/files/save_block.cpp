@@ -13,6 +13,7 @@
 #include "core/warning.h"
 #include "text/lines.h"
 #include "text/load.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 #include "text/tabs.h"
 

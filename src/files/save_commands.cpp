@@ -24,6 +24,7 @@
 #include "text/journal.h"
 #include "text/line_ends.h"
 #include "text/lines.h"
+#include "files/save_commands.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
