@@ -36,14 +36,14 @@ int dispatch(WindowRecord* w) {
 }
 
 int dispatch_command(WindowRecord* w, cmd::CommandId command) {
-  state.command = static_cast<int16_t>(command);
+  state.command = static_cast<int32_t>(command);
   return dispatch(w);
 }
 
 cmd::CommandId running_command() { return static_cast<cmd::CommandId>(state.command); }
 
 RunningCommand::RunningCommand(cmd::CommandId command) : outer_(state.command) {
-  state.command = static_cast<int16_t>(command);
+  state.command = static_cast<int32_t>(command);
 }
 
 RunningCommand::~RunningCommand() { state.command = outer_; }

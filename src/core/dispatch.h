@@ -69,7 +69,7 @@ class RunningCommand {
   RunningCommand& operator=(const RunningCommand&) = delete;
 
  private:
-  int16_t outer_;
+  int32_t outer_;
 };
 
 }  // namespace wyr
