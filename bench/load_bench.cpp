@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
 
   const long before = peak_kib();
   const auto start = std::chrono::steady_clock::now();
-  const int result = load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE);
+  const int result = load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE, cmd::Null);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long after = peak_kib();
   if (result != 0) {

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   if (!wyr::bench::start_headless()) return 1;
 
   auto start = std::chrono::steady_clock::now();
-  if (load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE) != 0) {
+  if (load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE, cmd::Null) != 0) {
     std::fprintf(stderr, "save_bench: '%s' was not loaded\n", argv[1]);
     return 1;
   }

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!wyr::bench::start_headless()) return 1;
-  if (load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE) != 0) {
+  if (load_into_window(argv[1], LOAD_FIRST | LOAD_COMMAND_LINE, cmd::Null) != 0) {
     std::fprintf(stderr, "sort_bench: '%s' was not loaded\n", argv[1]);
     return 1;
   }
