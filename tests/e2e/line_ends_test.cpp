@@ -90,7 +90,12 @@ TEST(LineEnds, AnEmergencyCopyKeepsEachLinesEnd) {
             {"TERM=screen", "WYRHOME=" + dir.path(), "HOME=" + dir.path(), "XDG_STATE_HOME=" + dir / ".local/state"});
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.wait_for("mixed line ends")) << tmux.capture();
-  tmux.send_keys({"Escape", "Down", "Down"});
+  // A key takes the warning away; the cursor keys wait until it is gone, so that the terminal
+  // cannot run the lone Esc and the next key's sequence together.
+  tmux.send_keys({"Escape"});
+  ASSERT_TRUE(tmux.wait_until([&] { return tmux.capture().find("mixed line ends") == std::string::npos; }))
+      << tmux.capture();
+  tmux.send_keys({"Down", "Down"});
   tmux.send_text("new ");
   ASSERT_TRUE(tmux.wait_for("new c")) << tmux.capture();
   kill(std::stoi(dir.read("pid")), SIGTERM);
