@@ -1,5 +1,6 @@
 // What one keystroke costs: the time to handle it (screen update included) and the bytes that
-// reach the terminal, when typing in the middle of a 1,000,000-line file and when paging down.
+// reach the terminal, when typing in the middle of a 1,000,000-line file and when paging down;
+// then typing, moving and deleting in the middle of a 10 MB line beside a line of 80 bytes.
 // The editor runs on the in-memory console; each frame goes through the terminal's own output
 // encoder, so the byte counts are what a real terminal would receive.
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +23,8 @@
 #include "startup/main_loop.h"
 #include "startup/startup.h"
 #include "core/state.h"
+#include "core/units.h"
+#include "edit/movement.h"
 
 using namespace wyr;
 
@@ -60,6 +64,39 @@ Figures measure(CountingConsole* con, KeyCode key, int count) {
   console_flush();
   double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
   return {us / count, static_cast<double>(con->bytes) / count};
+}
+
+// A file of one line of `bytes` bytes, the cursor in its middle: the cost of typing, moving and
+// deleting there, screen update included.
+struct LineFigures {
+  Figures typing, left, right, del;
+};
+LineFigures keys_on_a_line(const std::string& dir, size_t bytes) {
+  const std::string name = "line" + std::to_string(bytes) + ".txt";
+  {
+    std::ofstream f(dir + "/" + name);
+    std::string line;
+    while (line.size() < bytes) line += "the quick brown fox jumps over a lazy dog 0123456789 ";
+    line.resize(bytes);
+    f << line << "\n";
+  }
+  auto device = std::make_unique<CountingConsole>();
+  CountingConsole* con = device.get();
+  set_console_device(std::move(device));
+  std::string prog = "wyr";
+  std::string arg = name;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  if (start_editor(2, argv) != StartResult::Run || start_up_load() != 0) std::exit(1);
+  go_to_column(state.window, DisplayColumn(static_cast<int32_t>(bytes / 2)));
+  measure(con, 'a', 1);
+  LineFigures r;
+  r.typing = measure(con, 'x', 200);
+  r.left = measure(con, key::Left, 200);
+  r.right = measure(con, key::Right, 200);
+  r.del = measure(con, key::Del, 200);
+  state.window->file_info->modified = 0;  // nothing to save
+  end_editor();
+  return r;
 }
 
 }  // namespace
@@ -121,6 +158,23 @@ int main() {
 
   state.window->file_info->modified = 0;  // nothing to save
   end_editor();
+
+  const LineFigures short_line = keys_on_a_line(dir, 80);
+  const LineFigures long_line = keys_on_a_line(dir, 10u << 20);
+  std::printf("\nkeystroke cost in the middle of one line, 80x25 screen (per key, average of 200)\n");
+  std::printf("%-28s %12s %16s\n", "", "80 bytes (us)", "10 MB (us)");
+  std::printf("%-28s %12.1f %16.1f\n", "typing a character", short_line.typing.us_per_key, long_line.typing.us_per_key);
+  std::printf("%-28s %12.1f %16.1f\n", "cursor left", short_line.left.us_per_key, long_line.left.us_per_key);
+  std::printf("%-28s %12.1f %16.1f\n", "cursor right", short_line.right.us_per_key, long_line.right.us_per_key);
+  std::printf("%-28s %12.1f %16.1f\n", "delete a character", short_line.del.us_per_key, long_line.del.us_per_key);
+  std::printf("%-28s %12s %16.1f\n", "reference: memmove of 5 MB", "", [] {
+    std::string a(11u << 20, 'a');
+    const auto t0 = std::chrono::steady_clock::now();
+    // The bytes after the cursor move one place right, as typing moves them.
+    for (int i = 0; i < 20; ++i) std::memmove(a.data() + (5u << 20) + 1, a.data() + (5u << 20), 5u << 20);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 20;
+  }());
+
   std::string cmd = std::string("rm -rf '") + dir + "'";
   return std::system(cmd.c_str()) == 0 ? 0 : 1;
 }

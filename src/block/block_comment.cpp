@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/line_limit.h"
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "block/block_text.h"
@@ -75,7 +76,7 @@ int line_comment(FileRecord* f, int kind, const std::string& mark) {
   for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
     std::string t = block_text::editable(f, l);
     const ByteOffset at = block_text::column_at(f, t, DisplayColumn(col), true);
-    if (t.size() + insert.size() >= static_cast<size_t>(MAX_LINE)) continue;
+    if (t.size() + insert.size() >= static_cast<size_t>(max_line())) continue;
     t.insert(static_cast<size_t>(at.value()), insert);
     if (block_lines::put(f, l, t) != 0) break;
   }
@@ -86,7 +87,7 @@ int line_comment(FileRecord* f, int kind, const std::string& mark) {
 int block_comment_lines(FileRecord* f, const std::string& open, const std::string& close) {
   int col = smallest_indent(f);
   const int longest = static_cast<int>(std::max(open.size(), close.size()));
-  col = std::min(col, MAX_LINE - 1 - longest);
+  col = std::min(col, max_line() - 1 - longest);
   block_transform::changing(f);
   const int32_t br = f->block_br;
   TextLine* top = block_lines::add_line_after(f, f->block_begin->prev, std::string(static_cast<size_t>(col), ' ') + open);
@@ -113,7 +114,7 @@ int block_comment_lines(FileRecord* f, const std::string& open, const std::strin
 bool insert_at(FileRecord* f, TextLine* l, int col, const std::string& text, bool* failed) {
   std::string t = block_text::editable(f, l);
   const ByteOffset at = block_text::column_at(f, t, DisplayColumn(col), true);
-  if (t.size() + text.size() >= static_cast<size_t>(MAX_LINE)) return false;
+  if (t.size() + text.size() >= static_cast<size_t>(max_line())) return false;
   t.insert(static_cast<size_t>(at.value()), text);
   *failed = block_lines::put(f, l, t) != 0;
   return true;
@@ -143,7 +144,7 @@ int block_comment_box(FileRecord* f, const std::string& open, const std::string&
   TextLine* l = f->block_begin;
   for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
     std::string t = block_text::editable(f, l);
-    if (t.size() + head.size() + tail.size() >= static_cast<size_t>(MAX_LINE)) continue;
+    if (t.size() + head.size() + tail.size() >= static_cast<size_t>(max_line())) continue;
     t.insert(static_cast<size_t>(block_text::column_at(f, t, DisplayColumn(bc), true).value()), head);
     t.insert(static_cast<size_t>(block_text::column_at(f, t, DisplayColumn(ec + 1), true).value()), tail);
     if (block_lines::put(f, l, t) != 0) break;
@@ -217,12 +218,12 @@ void columns_of(const FileRecord* f, int kind, int32_t n, int* c0, int* c1) {
 
 // The box's end column shrinks by the smallest width taken from its lines, when it stays inside.
 void shrink_box(FileRecord* f, int kind, int smallest) {
-  if (kind != BLOCK_BOX || smallest <= 0 || smallest == MAX_LINE) return;
+  if (kind != BLOCK_BOX || smallest <= 0 || smallest == max_line()) return;
   if (f->block_ec - smallest >= f->block_bc) f->block_ec = static_cast<int32_t>(f->block_ec - smallest);
 }
 
 int uncomment_lines(FileRecord* f, int kind, const CommentStrings& c) {
-  int smallest = MAX_LINE;
+  int smallest = max_line();
   TextLine* l = f->block_begin;
   const int32_t last = kind == BLOCK_STREAM ? f->block_br : f->block_er;
   for (int32_t n = f->block_br; n <= last && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
@@ -271,7 +272,7 @@ int uncomment_block(FileRecord* f, int kind, const std::string& open, const std:
   const Span first = span_of(f, f->block_begin, c0, c1);
   if (at_end(first, close) && first.end - first.begin >= open.size() + close.size()) {
     // Every line carries its own pair.
-    int smallest = MAX_LINE;
+    int smallest = max_line();
     TextLine* l = f->block_begin;
     for (int32_t n = br; n <= er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
       columns_of(f, kind, n, &c0, &c1);

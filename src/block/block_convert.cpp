@@ -2,6 +2,7 @@
 // trailing blanks and quoting for an e-mail reply; and the steps every change in place shares.
 #include <string>
 
+#include "core/line_limit.h"
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "block/block_text.h"
@@ -184,7 +185,7 @@ int block_convert(WindowRecord* w, cmd::CommandId command) {
     if (from >= to) continue;
     const std::string before = t;
     convert(t, from, to, how, f->utf8 != 0);
-    if (t == before || static_cast<int>(t.size()) >= MAX_LINE) continue;
+    if (t == before || static_cast<int>(t.size()) >= max_line()) continue;
     if (!changed) block_transform::changing(f);
     changed = true;
     if (set_line_text(f, l, t.data(), static_cast<int>(t.size())) != 0) break;
@@ -229,7 +230,7 @@ int block_email_reply(WindowRecord* w, cmd::CommandId) {
   for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
     std::string t = block_text::editable(f, l);
     t.insert(0, !t.empty() && t[0] == '>' ? ">" : "> ");
-    if (static_cast<int>(t.size()) >= MAX_LINE) continue;
+    if (static_cast<int>(t.size()) >= max_line()) continue;
     if (block_text::store(f, l, t.data(), static_cast<int>(t.size())) != 0) break;
   }
   block_transform::done(f);

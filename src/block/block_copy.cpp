@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "block/block_swap.h"
@@ -284,7 +285,7 @@ int stream_block(Op& op) {
   const std::string head = begin.substr(0, static_cast<size_t>(begin_at.value()));
   std::string tail;
   if (!whole_end) tail = end.substr(static_cast<size_t>(end_at.value()));
-  if (removes && head.size() + tail.size() >= static_cast<size_t>(MAX_LINE)) {
+  if (removes && head.size() + tail.size() >= static_cast<size_t>(max_line())) {
     too_long();
     return -1;
   }
@@ -296,8 +297,8 @@ int stream_block(Op& op) {
     std::string probe = dest;
     const ByteOffset cut = block_text::column_at(op.dst, probe, DisplayColumn(at.col), true);
     const size_t after = probe.size() - static_cast<size_t>(cut.value());
-    if (static_cast<size_t>(cut.value()) + first.size() >= static_cast<size_t>(MAX_LINE) ||
-        after + last.size() >= static_cast<size_t>(MAX_LINE)) {
+    if (static_cast<size_t>(cut.value()) + first.size() >= static_cast<size_t>(max_line()) ||
+        after + last.size() >= static_cast<size_t>(max_line())) {
       too_long();
       return -1;
     }
@@ -384,7 +385,7 @@ int box_block(Op& op, int kind) {
 
   // Every destination line stays within the limit.
   if (op.command != cmd::DeleteBlock) {
-    if (at.col + width > MAX_LINE - 1) {
+    if (at.col + width > max_line() - 1) {
       too_long();
       return -1;
     }
@@ -394,7 +395,7 @@ int box_block(Op& op, int kind) {
       if (removes && op.same && op.dst == s && at.line + i >= br && at.line + i <= er)
         len -= std::max(0, std::min(len, ec + 1) - bc);
       const int grown = overlay ? std::max(len, at.col + width) : std::max(len, at.col) + width;
-      if (grown >= MAX_LINE) {
+      if (grown >= max_line()) {
         too_long();
         return -1;
       }

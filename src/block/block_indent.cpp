@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/line_limit.h"
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "block/block_text.h"
@@ -96,7 +97,7 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
     long value = indentation_level;
     if (prompt_number("Indentation level: ", disp.message_line, &value, nullptr) != 0) return -1;
     indentation_level = value;
-    step = static_cast<int>(std::min(std::labs(value), static_cast<long>(MAX_LINE)));
+    step = static_cast<int>(std::min(std::labs(value), static_cast<long>(max_line())));
   } else if (!undent) {
     step = logical_tab(f) - edge % logical_tab(f);
     if (mode.smart_tab) {
@@ -123,9 +124,9 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
       size_t blanks = i;
       while (blanks < t.size() && (t[blanks] == ' ' || t[blanks] == '\t')) ++blanks;
       t.replace(i, blanks - i, static_cast<size_t>(c - edge), ' ');
-      if (t.size() >= static_cast<size_t>(MAX_LINE)) continue;
+      if (t.size() >= static_cast<size_t>(max_line())) continue;
     } else if (!undent) {
-      if (t.size() + static_cast<size_t>(step) >= static_cast<size_t>(MAX_LINE)) continue;
+      if (t.size() + static_cast<size_t>(step) >= static_cast<size_t>(max_line())) continue;
       t.insert(i, static_cast<size_t>(step), ' ');
     } else {
       const ByteOffset to = block_text::column_at_end(f, t, DisplayColumn(edge + step), false);
@@ -155,7 +156,7 @@ int block_justify(WindowRecord* w, cmd::CommandId command) {
     int shift = 0;
     if (kind == BLOCK_LINE) {
       std::string s = block_text::shown_text(f, l);
-      if (static_cast<int>(s.size()) >= MAX_LINE ||
+      if (static_cast<int>(s.size()) >= max_line() ||
           !wrap_text::align(s, how, mode.left_margin, mode.right_margin, utf8, &shift)) {
         editing::complain("line would be too long");
         break;

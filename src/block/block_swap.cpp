@@ -1,3 +1,4 @@
+#include "core/line_limit.h"
 #include "block/block_swap.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ bool choose_columns(WindowRecord* w, const FileRecord* src, int* first, int* las
   int64_t a = 0, b = 0;
   const bool chosen = choose_range(
       keys, width, [&] { return int64_t{w->rcol}; }, [&](int64_t c) { go_column(w, static_cast<int>(c)); },
-      [&](int64_t c) { return c >= 0 && c < MAX_LINE - 1 && !(beside && c >= src->block_bc && c <= src->block_ec); },
+      [&](int64_t c) { return c >= 0 && c < max_line() - 1 && !(beside && c >= src->block_bc && c <= src->block_ec); },
       [&](int64_t lo, int64_t hi) {
         set_swap_range(f, w->rline, w->rline + height - 1, static_cast<int>(lo), static_cast<int>(hi));
         show_choice(w, "Select swap box with Ctrl+Left/Right, Left/Right, Home/End, Enter/Esc.");
@@ -274,7 +275,7 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
     }
     if (mode.trailing)
       while (!s.empty() && s.back() == ' ') s.pop_back();
-    if (s.size() >= static_cast<size_t>(MAX_LINE)) {
+    if (s.size() >= static_cast<size_t>(max_line())) {
       show_warning(WARN_ERROR, disp.message_line, "Error: line would be too long");
       return -1;
     }

@@ -1,6 +1,8 @@
+#include "core/line_limit.h"
 #include "block/block_tabs.h"
 
 #include <cstring>
+#include <string>
 
 #include "block/block.h"
 #include "edit/edit_common.h"
@@ -26,20 +28,21 @@ int replace_text(FileRecord* f, TextLine* l, int32_t n, const char* text, int le
   return 0;
 }
 
-constexpr int OUT_MAX = 2 * MAX_LINE;
-
-// The new text of a line, in out (OUT_MAX bytes); false when the line stays as it is.
-bool rework(TabWork work, const TextLine* l, int tab, char* out, int* out_len) {
-  if (l->len <= 0 || l->len > OUT_MAX) return false;
+// The new text of a line, in out; false when the line stays as it is.
+bool rework(TabWork work, const TextLine* l, int tab, std::string& out, int* out_len) {
+  if (l->len <= 0) return false;
   if (work != TabWork::Expand) {
     // A line whose blanks already stand as they would be written is left alone.
-    return compress_tabs(l->text, l->len, tab, work == TabWork::Indent, out, out_len) &&
-           (*out_len != l->len || std::memcmp(out, l->text, static_cast<size_t>(l->len)) != 0);
+    out.resize(static_cast<size_t>(l->len));
+    return compress_tabs(l->text, l->len, tab, work == TabWork::Indent, out.data(), out_len) &&
+           (*out_len != l->len || std::memcmp(out.data(), l->text, static_cast<size_t>(l->len)) != 0);
   }
   if (!std::memchr(l->text, '\t', static_cast<size_t>(l->len))) return false;
   // A line that would grow past the limit keeps its tabs rather than lose its end.
-  if (index_to_column(l->text, l->len, ByteOffset(l->len), Measure{tab, false}).value() >= MAX_LINE) return false;
-  *out_len = expand_tabs(l->text, l->len, tab, out, MAX_LINE);
+  const int64_t wide = expanded_length(l->text, l->len, tab);
+  if (wide >= max_line()) return false;
+  out.resize(static_cast<size_t>(wide));
+  *out_len = expand_tabs(l->text, l->len, tab, out.data(), static_cast<int>(wide));
   return true;
 }
 
@@ -59,13 +62,13 @@ int block_tabs(WindowRecord* w, TabWork work) {
   const int tab = f->ptab_size;
   bool changed = false;
   TextLine* l = line_at(f, f->block_br, nullptr);
+  std::string out;
   for (int32_t n = f->block_br; n <= f->block_er && !is_sentinel(l); ++n, l = l->next) {
-    char out[OUT_MAX];
     int len = 0;
     if (!rework(work, l, tab, out, &len)) continue;
     if (!changed) editing::mark_modified(on);  // a backup first keeps the text before the change
     changed = true;
-    if (replace_text(f, l, n, out, len) != 0) break;
+    if (replace_text(f, l, n, out.data(), len) != 0) break;
   }
   if (changed) f->dirty = static_cast<int32_t>(f->dirty | DIRTY_CURRENT | DIRTY_OTHERS);
   return 0;

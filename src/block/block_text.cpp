@@ -11,16 +11,17 @@
 
 namespace wyr::block_text {
 
-int shown(const FileRecord* f, const TextLine* l, char* out) { return shown_line(f, l, out, SHOWN_MAX); }
+int shown(const FileRecord* f, const TextLine* l, std::string& out) { return shown_line(f, l, out); }
 
 std::string shown_text(const FileRecord* f, const TextLine* l) { return shown_line(f, l); }
 
 int store(FileRecord* f, TextLine* l, const char* text, int len) {
-  char packed[SHOWN_MAX];
+  std::string packed;
   if (f->inflate_tabs == 1 && len > 0) {
     int packed_len = 0;
-    if (compress_tabs(text, len, f->ptab_size, false, packed, &packed_len)) {
-      text = packed;
+    packed.resize(static_cast<size_t>(len));
+    if (compress_tabs(text, len, f->ptab_size, false, packed.data(), &packed_len)) {
+      text = packed.data();
       len = packed_len;
     }
   }

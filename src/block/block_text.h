@@ -9,11 +9,8 @@
 
 namespace wyr::block_text {
 
-// Room for a line with its tabs expanded.
-constexpr int SHOWN_MAX = 8 * MAX_LINE;
-
-// The line's text in display columns, written to out (SHOWN_MAX bytes); returns its length.
-int shown(const FileRecord* f, const TextLine* l, char* out);
+// The line's text in display columns, written to out (its room reused); returns its length.
+int shown(const FileRecord* f, const TextLine* l, std::string& out);
 // The same as a string.
 std::string shown_text(const FileRecord* f, const TextLine* l);
 // Give line l of f the text given in display columns (tabs compressed again where the file keeps

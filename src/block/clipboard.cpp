@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "block/block_text.h"
@@ -60,10 +61,10 @@ bool cut_long_lines(const FileRecord* f, std::vector<std::string>& lines) {
   out.reserve(lines.size());
   for (std::string& l : lines) {
     size_t at = 0;
-    while (l.size() - at > static_cast<size_t>(SPLIT_LINE)) {
-      size_t n = SPLIT_LINE;
-      if (f->utf8) n = static_cast<size_t>(utf8::char_start(l.data() + at, static_cast<int>(l.size() - at), SPLIT_LINE));
-      if (n == 0) n = SPLIT_LINE;
+    while (l.size() - at > static_cast<size_t>(split_line())) {
+      size_t n = split_line();
+      if (f->utf8) n = static_cast<size_t>(utf8::char_start(l.data() + at, static_cast<int>(l.size() - at), split_line()));
+      if (n == 0) n = split_line();
       out.push_back(l.substr(at, n));
       at += n;
       cut = true;
@@ -143,7 +144,7 @@ int insert_text(WindowRecord* w, std::string_view text) {
   if (insert_stream(w, split_lines(in_file_encoding(w->file_info, text, &untypeable)), &was_cut) != 0) return -1;
   if (was_cut)
     show_warning(WARN_WARNING, disp.message_line,
-                 "Lines longer than " + std::to_string(SPLIT_LINE) + " characters were split");
+                 "Lines longer than " + std::to_string(split_line()) + " characters were split");
   else if (untypeable)
     show_warning(WARN_WARNING, disp.message_line,
                  std::to_string(untypeable) + " characters are not available in an 8-bit file: '?' stands for them");
@@ -226,7 +227,7 @@ int insert_box(WindowRecord* w, const std::vector<std::string>& rows) {
   for (size_t i = 0; i < texts.size() && !is_sentinel(d); ++i, d = d->next) {
     std::string t = block_text::editable(f, d);
     const size_t cut = static_cast<size_t>(block_text::column_at(f, t, DisplayColumn(col), true).value());
-    if (std::max(t.size(), cut) + texts[i].size() >= static_cast<size_t>(SPLIT_LINE)) {
+    if (std::max(t.size(), cut) + texts[i].size() >= static_cast<size_t>(split_line())) {
       show_warning(WARN_ERROR, disp.message_line, "Error: line would be too long");
       return -1;
     }

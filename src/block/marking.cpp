@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/line_limit.h"
 #include "block/block.h"
 #include "block/block_text.h"
 #include "edit/edit_common.h"
@@ -16,7 +17,6 @@ namespace wyr {
 
 namespace {
 
-using block_text::SHOWN_MAX;
 
 int kind_of(int command, const FileRecord* f) {
   switch (command) {
@@ -32,14 +32,14 @@ int kind_of(int command, const FileRecord* f) {
 }
 
 // The display text of line n of f (empty for a sentinel).
-int text_of(const FileRecord* f, int32_t n, char* out) {
+int text_of(const FileRecord* f, int32_t n, std::string& out) {
   return block_text::shown(f, line_at(f, n, nullptr), out);
 }
 
 bool blank_line(const FileRecord* f, int32_t n) {
-  char t[SHOWN_MAX];
+  std::string t;
   const int len = text_of(f, n, t);
-  return block_text::first_non_blank(t, len) >= len;
+  return block_text::first_non_blank(t.data(), len) >= len;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -67,9 +67,9 @@ void mark_surroundings(WindowRecord* w, int kind, int n) {
   FileRecord* f = w->file_info;
   const int32_t r = w->rline;
   const int c = w->rcol;
-  char t[SHOWN_MAX];
+  std::string t;
   const int len = text_of(f, r, t);
-  const bool blank = block_text::first_non_blank(t, len) >= len;
+  const bool blank = block_text::first_non_blank(t.data(), len) >= len;
   if (blank && kind != BLOCK_LINE) return;
   auto paragraph = [&] { return run_around(f, r, [&](int32_t x) { return !blank_line(f, x); }); };
 
@@ -93,11 +93,11 @@ void mark_surroundings(WindowRecord* w, int kind, int n) {
       set_block(f, BLOCK_BOX, r, a, r, b);
     } else if (n == 3) {
       auto [first, last] = paragraph();
-      int lo = MAX_LINE, hi = 0;
+      int lo = max_line(), hi = 0;
       for (int32_t x = first; x <= last; ++x) {
-        char u[SHOWN_MAX];
+        std::string u;
         const int ul = text_of(f, x, u);
-        lo = std::min(lo, block_text::first_non_blank(u, ul));
+        lo = std::min(lo, block_text::first_non_blank(u.data(), ul));
         hi = std::max(hi, ul - 1);
       }
       set_block(f, BLOCK_BOX, first, lo, last, hi);
@@ -108,11 +108,11 @@ void mark_surroundings(WindowRecord* w, int kind, int n) {
       if (blank) {
         run = run_around(f, r, [&](int32_t x) { return blank_line(f, x); });
       } else {
-        const int indent = block_text::first_non_blank(t, len);
+        const int indent = block_text::first_non_blank(t.data(), len);
         run = run_around(f, r, [&](int32_t x) {
-          char u[SHOWN_MAX];
+          std::string u;
           const int ul = text_of(f, x, u);
-          const int fnb = block_text::first_non_blank(u, ul);
+          const int fnb = block_text::first_non_blank(u.data(), ul);
           return fnb < ul && fnb >= indent;
         });
       }
@@ -127,12 +127,12 @@ void mark_surroundings(WindowRecord* w, int kind, int n) {
     }
   } else {
     if (n == 1) {
-      set_block(f, BLOCK_STREAM, r, block_text::first_non_blank(t, len), r, len - 1);
+      set_block(f, BLOCK_STREAM, r, block_text::first_non_blank(t.data(), len), r, len - 1);
     } else if (n == 2) {
       auto [first, last] = paragraph();
-      char u[SHOWN_MAX];
+      std::string u;
       const int ul = text_of(f, first, u);
-      const int fnb = block_text::first_non_blank(u, ul);
+      const int fnb = block_text::first_non_blank(u.data(), ul);
       set_block(f, BLOCK_STREAM, first, fnb, last, std::max(0, text_of(f, last, u) - 1));
     }
   }
@@ -283,7 +283,7 @@ int move_mark(WindowRecord* w, cmd::CommandId) {
   if (kind == BLOCK_STREAM && height > 0) {
     if (clamped) ec = -1;
   } else if (ec != -1) {
-    ec = std::clamp(ec + shift, 0, MAX_LINE - 1);
+    ec = std::clamp(ec + shift, 0, max_line() - 1);
   }
   if (from != f) {
     hide_block(from);

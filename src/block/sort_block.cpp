@@ -54,7 +54,7 @@ void sort_lines(FileRecord* f, int32_t first, int32_t last, const SortKey& k) {
   entries.reserve(static_cast<size_t>(last - first + 1));
   std::vector<char> arena;
   arena.reserve(static_cast<size_t>(last - first + 1) * 16);
-  char shown[block_text::SHOWN_MAX];
+  std::string shown;
   TextLine* l = line_at(f, first, nullptr);
   for (int32_t n = first; n <= last && !is_sentinel(l); ++n, l = l->next) {
     const int len = block_text::shown(f, l, shown);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/line_limit.h"
 #include "core/command_ids.h"
 #include "core/records.h"
 
@@ -12,7 +13,7 @@ namespace wyr {
 
 struct SortKey {
   int first_col = 0;    // the key's first display column
-  int width = MAX_LINE;  // its width in columns
+  int width = max_line();  // its width in columns
   bool descending = false;
   const uint8_t* table = nullptr;  // the comparison value of each byte (the case setting's map)
 };

@@ -3,6 +3,7 @@
 
 #include "config/config_reader.h"
 #include "config/keymap.h"
+#include "core/line_limit.h"
 #include "core/state.h"
 
 namespace wyr::config {
@@ -28,6 +29,7 @@ enum Kind : int {
   DISPLAY_CWD,
   CURSOR_CROSS,
   SECONDS,      // a number of seconds, 0 for off
+  LINE_LIMIT,   // 0 for none, or the longest line the reader keeps whole
 };
 
 constexpr std::array<Word, 2> off_on{{{"Off", 0}, {"On", 1}}};
@@ -63,7 +65,7 @@ constexpr Setting other(std::string_view name, Kind kind, const char* e = "Unkno
   return {name, kind, nullptr, nullptr, 0, e};
 }
 
-constexpr std::array<Setting, 49> settings{{
+constexpr std::array<Setting, 50> settings{{
     {"AutoSave", SECONDS, &mode.auto_save, nullptr, 0, "AutoSave error"},
     flag("AutoSaveWorkspace", &mode.auto_save_wksp),
     flag("Backups", &mode.do_backups),
@@ -92,6 +94,7 @@ constexpr std::array<Setting, 49> settings{{
     flag("JustifyRightMargin", &mode.right_justify),
     other("KeyName", KEY_NAME),
     other("LeftMargin", LEFT_MARGIN, "Left margin error"),
+    {"LineLimit", LINE_LIMIT, &mode.line_limit, nullptr, 0, "Line limit error"},
     other("LineNumbers", LINE_NUMBERS, "Off/On error"),
     {"LTabSize", TAB_SIZE, &mode.ltab_size, nullptr, 0, "Tab error"},
     other("Menu", MENU),
@@ -255,6 +258,10 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
       if (!number(value, &n) || n < 0 || n > 32767) return error(s.error);
       *s.field = static_cast<int32_t>(n);
       return;
+    case LINE_LIMIT:
+      if (!number(value, &n) || (n != 0 && (n < LINE_LIMIT_MIN || n > LINE_LIMIT_MAX))) return error(s.error);
+      *s.field = static_cast<int32_t>(n);
+      return;
     case TAB_SIZE:
       if (!number(value, &n) || n < 1 || n > 80) return error(s.error);
       *s.field = static_cast<int32_t>(n);
@@ -267,7 +274,7 @@ void setting_line(const std::vector<ConfigToken>& tokens) {
       reader.margins = true;
       return;
     case RIGHT_MARGIN:
-      if (!number(value, &n) || n < mode.left_margin || n > MAX_LINE) return error(s.error);
+      if (!number(value, &n) || n < mode.left_margin || n > max_line()) return error(s.error);
       mode.right_margin = static_cast<int32_t>(n - 1);
       reader.margins = true;
       return;

@@ -8,10 +8,13 @@ namespace wyr {
 
 struct SyntaxLanguage;
 
-// No command makes a line of MAX_LINE characters or more; columns run 0..MAX_LINE-1.
+// The classic line rules, kept for the LineLimit setting: with "LineLimit 1024" the reader splits
+// longer physical lines at SPLIT_LINE bytes and no command makes a line of MAX_LINE characters or
+// more (columns run 0..MAX_LINE-1). Without a limit, core/line_limit.h gives the bounds.
 constexpr int MAX_LINE = 1040;
-// The reader splits longer physical lines at this length.
 constexpr int SPLIT_LINE = 1024;
+// Room the line buffer always keeps after the line it holds.
+constexpr int LINE_SLACK = 2 * MAX_LINE + 16;
 // Every field that holds a file name holds a full path of the platform's limit.
 constexpr int PATH_LEN = PATH_MAX;
 
@@ -166,13 +169,14 @@ struct WindowRecord {
 };
 
 // The working copy of the one line being edited.
+// line_buff grows with the line (text/lines.h reserve_line_buff); it always has LINE_SLACK bytes of
+// room after line_buff_len once a line is copied.
 struct LineBuffer {
-  char line_buff[2 * MAX_LINE + 16];
+  char* line_buff;  // from malloc, or null before the first line is copied
+  int32_t line_buff_cap;
   int32_t line_buff_len;
   int32_t copied;  // the buffer, not the TextLine, holds the line's true text
   TextLine* buff_node;
-  char tabout_buff[MAX_LINE + 16];  // a line with its tabs expanded
-  int32_t tabout_len;
   // As they were when the line was copied (for restoring the line).
   int32_t saved_rcol;
   int32_t saved_modified;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "core/state.h"
 
 #include <cstring>
@@ -51,6 +52,7 @@ void reset_mode(ModeSettings& m) {
 void reset_state() {
   int argc = state.argc;
   char** argv = state.argv;
+  std::free(state.lb.line_buff);
   state = EditorState{};
   state.argc = argc;
   state.argv = argv;

@@ -123,6 +123,8 @@ struct ModeSettings {
   char clipboard_paste[PATH_LEN + 1];
   // The program PrintBlock hands its pages to (run without a shell).
   char print_command[PATH_LEN + 1];
+  // The longest line the reader keeps whole; 0 for no limit (see core/line_limit.h).
+  int32_t line_limit;
 };
 
 // Screen geometry and drawing choices.

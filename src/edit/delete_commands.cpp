@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/line_limit.h"
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "edit/line_history.h"
@@ -70,7 +71,7 @@ int join_with_previous(WindowRecord* w) {
   TextLine* prev = l->prev;
   int len = 0;
   line_text(l, &len);
-  if (len + prev->len + 2 >= MAX_LINE) {
+  if (len + prev->len + 2 >= max_line()) {
     complain("cannot combine lines");
     return -1;
   }
@@ -82,13 +83,21 @@ int join_with_previous(WindowRecord* w) {
   LineBuffer& b = state.lb;
   const int end = b.line_buff_len;
   const int col = buffer_column(w, end);
+  int64_t joined_end = end + std::max(l->len, 0);
+  if (tabs_expanded(f)) {
+    joined_end = end;
+    for (int i = 0; i < l->len; ++i)
+      joined_end = l->text[i] == '\t' ? (joined_end / f->ptab_size + 1) * f->ptab_size : joined_end + 1;
+    joined_end = std::min<int64_t>(joined_end, max_line());
+  }
+  if (!reserve_line_buff(joined_end)) return -1;
   if (tabs_expanded(f)) {
     // The joined text is expanded where it now stands.
     int k = end;
-    for (int i = 0; i < l->len && k < MAX_LINE; ++i) {
+    for (int i = 0; i < l->len && k < max_line(); ++i) {
       if (l->text[i] == '\t') {
         const int stop = (k / f->ptab_size + 1) * f->ptab_size;
-        while (k < stop && k < MAX_LINE) b.line_buff[k++] = ' ';
+        while (k < stop && k < max_line()) b.line_buff[k++] = ' ';
       } else {
         b.line_buff[k++] = l->text[i];
       }

@@ -9,6 +9,7 @@
 #include "screen/display.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
+#include "core/line_limit.h"
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
@@ -56,6 +57,7 @@ void buffer_replace(int i, int end, const char* text, int n) {
   const int len = b.line_buff_len;
   end = std::min(end, len);
   if (i > len) i = len;
+  if (n > end - i && !reserve_line_buff(int64_t{len} - (end - i) + n)) return;
   std::memmove(b.line_buff + i + n, b.line_buff + end, static_cast<size_t>(len - end));
   std::memcpy(b.line_buff + i, text, static_cast<size_t>(n));
   b.line_buff_len = static_cast<int32_t>(len - (end - i) + n);
@@ -118,7 +120,7 @@ int begin_edit(WindowRecord* w) {
   int i = column_to_index(b.line_buff, len, col, m).value();
   if (i < len && b.line_buff[i] == '\t') {
     const int into = col - index_to_column(b.line_buff, len, ByteOffset(i), m);
-    if (into > 0 && len + into < MAX_LINE) {
+    if (into > 0 && len + into < max_line()) {
       buffer_insert(i, into, ' ');
       i += into;
     }
@@ -162,6 +164,7 @@ void redraw_file(WindowRecord* w) {
 void buffer_insert(int i, int n, char ch) {
   LineBuffer& b = state.lb;
   int len = b.line_buff_len;
+  if (!reserve_line_buff(int64_t{std::max(i, len)} + std::max(n, 0))) return;
   if (i > len) {
     std::memset(b.line_buff + len, ' ', static_cast<size_t>(i - len));
     len = i;

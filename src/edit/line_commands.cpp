@@ -1,6 +1,8 @@
 // Commands that add, split, duplicate, join and delete whole lines.
 #include <cstring>
+#include <string>
 
+#include "core/line_limit.h"
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "edit/movement.h"
@@ -38,10 +40,11 @@ namespace {
 // Give line l (not in the buffer) the bytes as its text: compressed into tabs where the file
 // expands them. -1 when memory runs out.
 int set_text(const FileRecord* f, TextLine* l, const char* bytes, int n) {
-  char packed[MAX_LINE + 16];
-  if (tabs_expanded(f) && n <= MAX_LINE) {
-    compress_tabs(bytes, n, f->ptab_size, false, packed, &n);
-    bytes = packed;
+  std::string packed;
+  if (tabs_expanded(f) && n > 0) {
+    packed.resize(static_cast<size_t>(n));
+    compress_tabs(bytes, n, f->ptab_size, false, packed.data(), &n);
+    bytes = packed.data();
   }
   if (n <= 0) return 0;
   int err = 0;
@@ -51,6 +54,14 @@ int set_text(const FileRecord* f, TextLine* l, const char* bytes, int n) {
   l->text = text;
   l->len = static_cast<int32_t>(n);
   return 0;
+}
+
+// The length of text with its tabs expanded as it would be at column `col`.
+int64_t expanded_length_at(const char* text, int len, int col, int tab) {
+  if (tab < 1) tab = 1;
+  int64_t c = col;
+  for (int i = 0; i < len; ++i) c = text[i] == '\t' ? (c / tab + 1) * tab : c + 1;
+  return c - col;
 }
 
 // Text with its tabs expanded as it would be at column `col`, appended to out (room for max).
@@ -135,7 +146,7 @@ int insert_new_line(WindowRecord* w, NewLineKind kind) {
   if (col > 0) {
     copy_line(w->ll, w, tabs_expanded(f));
     // As many blanks as fit below the line limit.
-    const int room = MAX_LINE - 1 - state.lb.line_buff_len;
+    const int room = max_line() - 1 - state.lb.line_buff_len;
     const int n = col < room ? col : room;
     if (n > 0) {
       buffer_insert(0, n, ' ');
@@ -197,22 +208,29 @@ int join_next_line(WindowRecord* w, bool for_word_delete) {
       ++text;
       --n;
     }
-  char joined[MAX_LINE + 16];
+  std::string joined;
   if (f->inflate_tabs == 1) {
-    n = expand_at(text, n, i, f->ptab_size, joined, MAX_LINE);
-  } else if (n > 0 && n < MAX_LINE) {  // an empty line has no text at all
-    std::memcpy(joined, text, static_cast<size_t>(n));
+    const int64_t wide = expanded_length_at(text, n, i, f->ptab_size);
+    if (i + wide >= max_line()) {
+      complain("cannot combine lines");
+      return -1;
+    }
+    joined.resize(static_cast<size_t>(wide));
+    n = expand_at(text, n, i, f->ptab_size, joined.data(), static_cast<int>(wide));
+  } else if (n > 0) {  // an empty line has no text at all
+    joined.assign(text, static_cast<size_t>(n));
   }
-  if (i + n >= MAX_LINE) {
+  if (int64_t{i} + n >= max_line()) {
     complain("cannot combine lines");
     return -1;
   }
+  if (!reserve_line_buff(int64_t{i} + n)) return -1;
 
   mark_modified(w);
   const int join_col = buffer_column(w, i);
   b.line_buff_len = static_cast<int32_t>(i < b.line_buff_len ? i : b.line_buff_len);
   buffer_insert(i, 0, ' ');
-  std::memcpy(b.line_buff + i, joined, static_cast<size_t>(n));
+  std::memcpy(b.line_buff + i, joined.data(), static_cast<size_t>(n));
   b.line_buff_len = static_cast<int32_t>(i + n);
   // WordDelete keeps what it pulled in as well.
   if (for_word_delete) save_line(f, b.line_buff + i, n);

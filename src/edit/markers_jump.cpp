@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/line_limit.h"
 #include "edit/markers.h"
 #include "edit/movement.h"
 #include "screen/placement.h"
@@ -57,7 +58,7 @@ void go_to_offset(WindowRecord* p, int64_t offset) {
   int64_t index = offset - p->bin_offset;
   if (index > len) index = len;
   int col = index_to_shown_column(f, p->ll, ByteOffset(static_cast<int>(index))).value();
-  p->rcol = static_cast<int32_t>(col < MAX_LINE ? col : MAX_LINE - 1);
+  p->rcol = static_cast<int32_t>(col < max_line() ? col : max_line() - 1);
 }
 
 void out_of_range(const WindowRecord* w) {
@@ -95,7 +96,7 @@ int jump_to_position(WindowRecord* w, const PositionRequest& r) {
       int len = 0;
       const char* text = is_sentinel(p.ll) ? "" : line_text(p.ll, &len);
       const Measure m = measure_of(f);
-      if (r.column >= 1 && r.column <= MAX_LINE) {
+      if (r.column >= 1 && r.column <= max_line()) {
         col = column_of_character(text, len, static_cast<int>(r.column - 1), m).value();
       } else if (r.column <= 0) {
         // 0 is just after the last character.
@@ -103,7 +104,7 @@ int jump_to_position(WindowRecord* w, const PositionRequest& r) {
         col = count + r.column < 0 ? 0 : column_of_character(text, len, static_cast<int>(count + r.column), m).value();
       }
       if (col < 0) col = 0;
-      p.rcol = static_cast<int32_t>(col < MAX_LINE ? col : MAX_LINE - 1);
+      p.rcol = static_cast<int32_t>(col < max_line() ? col : max_line() - 1);
     }
   }
   note_move(w, 0);

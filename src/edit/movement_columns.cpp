@@ -2,6 +2,7 @@
 // line's start, indentation or end, and sideways by a column or a window's width.
 #include <algorithm>
 
+#include "core/line_limit.h"
 #include "edit/movement.h"
 #include "screen/placement.h"
 #include "core/command_ids.h"
@@ -48,7 +49,7 @@ int char_right(WindowRecord* w, cmd::CommandId command) {
     go_to_column(w, DisplayColumn(0));  // also on the end-of-file line, where the step failed
     return r == STEP_OK ? 0 : -1;
   }
-  if (w->rcol >= MAX_LINE - 1) return -1;
+  if (w->rcol >= max_line() - 1) return -1;
   draw_sideways(w, 1);
   note_move(w, cmd::CharLeft);
   const int to = step_column(w, w->rcol, 1);
@@ -115,7 +116,7 @@ int pan_left(WindowRecord* w, cmd::CommandId) {
 }
 
 int pan_right(WindowRecord* w, cmd::CommandId) {
-  if (w->bcol >= MAX_LINE - text_width(w)) return -1;
+  if (w->bcol >= max_line() - text_width(w)) return -1;
   note_move(w, cmd::PanLeft);
   ++w->bcol;
   ++w->rcol;
@@ -144,10 +145,10 @@ void apply_sideways(WindowRecord* w, int c, int base) {
 int screen_right(WindowRecord* w, cmd::CommandId command) {
   const bool half = command == cmd::HalfScreenRight;
   const int amount = sideways_amount(w, half);
-  const int cap = std::max(0, MAX_LINE - text_width(w));
+  const int cap = std::max(0, max_line() - text_width(w));
   int c = w->rcol;
   int base = w->bcol;
-  if (c + amount < MAX_LINE) {
+  if (c + amount < max_line()) {
     c += amount;
     base = std::min(base + amount, cap);
   } else if (base < cap) {

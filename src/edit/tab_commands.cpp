@@ -1,7 +1,9 @@
 // Tab and BackTab: to the next or previous tab stop, or with smart tabs to the words of the line
 // above; in insert mode blanks are inserted or the text between is deleted.
 #include <cstring>
+#include <string>
 
+#include "core/line_limit.h"
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "screen/placement.h"
@@ -21,14 +23,17 @@ int logical_tab(const FileRecord* f) { return f->ltab_size < 1 ? 1 : f->ltab_siz
 
 // The nearest line above the cursor line that is not blank, as shown (tabs expanded where the
 // file shows them expanded), in out; its length, or -1 when there is none.
-int line_above(const WindowRecord* w, char* out) {
+int line_above(const WindowRecord* w, std::string& out) {
   const FileRecord* f = w->file_info;
   for (const TextLine* p = w->ll->prev; p && !is_sentinel(p); p = p->prev) {
     int len = 0;
     const char* text = line_text(p, &len);
     if (is_blank_line(text, len, true)) continue;
-    if (f->inflate_tabs) return expand_tabs(text, len, f->ptab_size, out, MAX_LINE);
-    std::memcpy(out, text, static_cast<size_t>(len));
+    if (f->inflate_tabs) {
+      out.resize(static_cast<size_t>(expanded_length(text, len, f->ptab_size)));
+      return expand_tabs(text, len, f->ptab_size, out.data(), static_cast<int>(out.size()));
+    }
+    out.assign(text, static_cast<size_t>(len));
     return len;
   }
   return -1;
@@ -38,22 +43,24 @@ int line_above(const WindowRecord* w, char* out) {
 // up to the cursor columns and bytes agree.
 void expand_before(const FileRecord* f, int col) {
   LineBuffer& b = state.lb;
-  char out[sizeof b.line_buff];
+  std::string out;
   const int tab = f->ptab_size < 1 ? 1 : f->ptab_size;
   int n = 0;
   int i = 0;
   for (; i < b.line_buff_len && n < col; ++i) {
     if (b.line_buff[i] == '\t') {
       const int stop = (n / tab + 1) * tab;
-      while (n < stop) out[n++] = ' ';
+      out.append(static_cast<size_t>(stop - n), ' ');
+      n = stop;
     } else {
-      out[n++] = b.line_buff[i];
+      out += b.line_buff[i];
+      ++n;
     }
   }
   const int rest = b.line_buff_len - i;
-  if (n + rest > 2 * MAX_LINE) return;  // cannot happen for a line within the limit
-  std::memcpy(out + n, b.line_buff + i, static_cast<size_t>(rest));
-  std::memcpy(b.line_buff, out, static_cast<size_t>(n + rest));
+  if (int64_t{n} + rest > max_line() || !reserve_line_buff(int64_t{n} + rest)) return;
+  out.append(b.line_buff + i, static_cast<size_t>(rest));
+  std::memcpy(b.line_buff, out.data(), out.size());
   b.line_buff_len = static_cast<int32_t>(n + rest);
 }
 
@@ -67,7 +74,7 @@ void begin_tab_edit(WindowRecord* w, int col) {
 }  // namespace
 
 int smart_tab_distance(const WindowRecord* w, int c) {
-  char above[MAX_LINE + 16];
+  std::string above;
   const int n = line_above(w, above);
   if (n > 0 && c < n - 1) {
     int j = c;
@@ -85,7 +92,7 @@ int smart_tab_distance(const WindowRecord* w, int c) {
 }
 
 int smart_back_tab_distance(const WindowRecord* w, int c) {
-  char above[MAX_LINE + 16];
+  std::string above;
   const int n = line_above(w, above);
   if (n > 0) {
     int indent = 0;
@@ -106,12 +113,12 @@ int tab_command(WindowRecord* w, cmd::CommandId) {
   const int c = w->rcol;
   const int lt = logical_tab(f);
   const int distance = mode.smart_tab ? smart_tab_distance(w, c) : lt - c % lt;
-  if (c + distance >= MAX_LINE) return 0;
+  if (c + distance >= max_line()) return 0;
   if (mode.insert && !f->read_only) {
     begin_tab_edit(w, c);
     const int len = state.lb.line_buff_len;
     const int fill = c > len ? c - len : 0;
-    if (len + fill + distance >= MAX_LINE) {
+    if (len + fill + distance >= max_line()) {
       complain("line too long to add");
       return -1;
     }

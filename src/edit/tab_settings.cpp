@@ -1,3 +1,4 @@
+#include "core/line_limit.h"
 #include "edit/tab_settings.h"
 
 #include <cstdlib>
@@ -85,7 +86,7 @@ int margin_callback(int index, const char*) {
   const long paragraph = dialog_number(margin_dialog, PARAGRAPH);
   const char* complaint = nullptr;
   int field = 0;
-  if (right < 1 || right > MAX_LINE || (left >= right && paragraph >= right)) {
+  if (right < 1 || right > max_line() || (left >= right && paragraph >= right)) {
     complaint = "Right margin out of range";
     field = RIGHT;
   } else if (left < 1 || left >= right) {

@@ -2,6 +2,7 @@
 // by the cursor update direction.
 #include <algorithm>
 
+#include "core/line_limit.h"
 #include "edit/edit_common.h"
 #include "edit/editing.h"
 #include "edit/word_wrap.h"
@@ -65,7 +66,7 @@ int type_utf8(WindowRecord* w, char32_t cp) {
   const int fill = i > len ? i - len : 0;
   const bool over = !mode.insert && i < len;
   const int end = over ? char_end(f, i) : i;
-  if (len + fill + n - (end - i) >= MAX_LINE) {
+  if (len + fill + n - (end - i) >= max_line()) {
     complain("no more room to add");
     return -1;
   }
@@ -106,7 +107,7 @@ int type_char(WindowRecord* w, cmd::CommandId) {
     mode.smart_tab = smart;
     return result;
   }
-  if (w->rcol >= MAX_LINE) {
+  if (w->rcol >= max_line()) {
     complain("cannot insert more characters");
     return -1;
   }
@@ -125,7 +126,7 @@ int type_char(WindowRecord* w, cmd::CommandId) {
     cells = len == 0 ? 2 : 1;
   else if (mode.insert || i >= len)
     cells = 1;
-  if (len + fill + cells >= MAX_LINE) {
+  if (len + fill + cells >= max_line()) {
     complain("no more room to add");
     return -1;
   }

@@ -1,4 +1,5 @@
 // The undo journal of cursor moves.
+#include "core/line_limit.h"
 #include "edit/undo.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void place(WindowRecord* w, int32_t n, int col) {
   copy_window(&p, w);
   const int32_t last = w->file_info->length;
   go_to_line(&p, n < 1 ? (last > 0 ? 1 : 0) : n > last ? last + 1 : n, true);
-  p.rcol = static_cast<int32_t>(std::clamp(col, 0, MAX_LINE - 1));
+  p.rcol = static_cast<int32_t>(std::clamp(col, 0, max_line() - 1));
   apply_moved_position(w, &p);
   w->file_info->dirty |= DIRTY_CURRENT | DIRTY_OTHERS;
 }

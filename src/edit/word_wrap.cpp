@@ -1,4 +1,5 @@
 // The text rules of word wrap and formatting: spaces, justification and filling, on plain strings.
+#include "core/line_limit.h"
 #include "edit/word_wrap.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ bool align(std::string& s, Align how, int left, int right, bool utf8, int* shift
       break;
   }
   if (delta > 0) {
-    if (static_cast<int>(s.size()) + delta >= MAX_LINE) return false;
+    if (static_cast<int>(s.size()) + delta >= max_line()) return false;
     s.insert(0, static_cast<size_t>(delta), ' ');
   } else if (delta < 0) {
     delta = -std::min(-delta, first_text(s));
@@ -147,7 +148,7 @@ std::vector<std::string> fill(const std::vector<std::string>& lines, const FillS
       // Joining this line onto the one being filled.
       std::string tail = line;
       if (!tail.empty() && tail.back() == ' ') tail.resize(static_cast<size_t>(text_end(tail)));
-      if (static_cast<int>(cur.size() + static_cast<size_t>(sep) + tail.size()) >= MAX_LINE) {
+      if (static_cast<int>(cur.size() + static_cast<size_t>(sep) + tail.size()) >= max_line()) {
         *stopped = true;
         flush();
         justify();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "core/command_ids.h"
 #include "core/records.h"
 
@@ -50,7 +51,7 @@ struct FillSettings {
 // The lines of a paragraph (tabs expanded) refilled between the margins: words go onto a line
 // while they end at or before the right margin; a word too long for the margins stands alone,
 // unbroken. Words keep one space between them, two after a period that had two or ended its
-// line. When joining a line would make one of MAX_LINE or more, filling stops there and the
+// line. When joining a line would make one of max_line() or more, filling stops there and the
 // lines from that one on are kept as they were; *stopped tells.
 std::vector<std::string> fill(const std::vector<std::string>& lines, const FillSettings& how, bool* stopped);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "core/utf8.h"
@@ -37,11 +38,11 @@ int store(FileRecord* f, TextLine* l, const std::string& s) {
     state.lb.copied = 0;
     state.lb.buff_node = nullptr;
   }
-  if (tabs_expanded(f) && !s.empty() && static_cast<int>(s.size()) < MAX_LINE) {
-    char packed[MAX_LINE + 16];
+  if (tabs_expanded(f) && !s.empty()) {
+    std::string packed(s.size(), '\0');
     int n = 0;
-    compress_tabs(s.data(), static_cast<int>(s.size()), f->ptab_size, false, packed, &n);
-    return set_line_text(f, l, packed, n);
+    compress_tabs(s.data(), static_cast<int>(s.size()), f->ptab_size, false, packed.data(), &n);
+    return set_line_text(f, l, packed.data(), n);
   }
   return set_line_text(f, l, s.data(), static_cast<int>(s.size()));
 }
@@ -239,7 +240,7 @@ int justify_line(WindowRecord* w, cmd::CommandId command) {
                                : command == cmd::RightJustify ? wrap_text::Align::Right
                                                               : wrap_text::Align::Center;
   int shift = 0;
-  if (static_cast<int>(s.size()) >= MAX_LINE ||
+  if (static_cast<int>(s.size()) >= max_line() ||
       !wrap_text::align(s, how, mode.left_margin, mode.right_margin, f->utf8 != 0, &shift)) {
     complain("line would be too long");
     return -1;
@@ -247,6 +248,7 @@ int justify_line(WindowRecord* w, cmd::CommandId command) {
   if (shift == 0) return 0;
   mark_modified(w);
   copy_line(w->ll, w, tabs_expanded(f));
+  if (!reserve_line_buff(static_cast<int64_t>(s.size()))) return -1;
   LineBuffer& b = state.lb;
   std::memcpy(b.line_buff, s.data(), s.size());
   b.line_buff_len = static_cast<int32_t>(s.size());

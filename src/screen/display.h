@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/line_limit.h"
 #include "config/colours.h"
 #include "core/command_ids.h"
 #include "core/records.h"
@@ -18,6 +19,8 @@ namespace wyr {
 
 // Width of the ruler text; a window shows it from its left-edge column on.
 constexpr int RULER_TEXT_LEN = 1200;
+// The widest text area a window draws, in cells.
+constexpr int MAX_TEXT_CELLS = 2080;
 
 // Mode-line columns.
 namespace mode_col {
@@ -57,7 +60,7 @@ enum StatusWord : int {
 // The pop-up ruler while it is shown over a view of a window.
 struct PopupRuler {
   int32_t line;        // the measured line; -1 when the ruler is not shown
-  int32_t origin;      // the line column counted as 1 (0..MAX_LINE)
+  int32_t origin;      // the line column counted as 1 (0..max_line())
   int32_t units_row;   // screen rows of the two ruler rows; -1 when a row is not shown
   int32_t tens_row;
   // The view it is drawn on, recognised by its file and its place on screen.
@@ -114,7 +117,7 @@ extern DisplayState display;
 // Data that other subsystems own, reached through pointers that stay null until those
 // subsystems exist. With colour_line null no line is syntax-coloured.
 struct DisplaySources {
-  // Colour one line: one attribute per character into attrs (room for MAX_LINE + 8); returns
+  // Colour one line: one attribute per character into attrs (room for the length + 8); returns
   // the attribute for the cells after the text. flags and flags2 are the line's two state words.
   // utf8: the text is UTF-8 (the bytes of a character beyond ASCII take its colour).
   uint8_t (*colour_line)(const char* text, int len, uint16_t flags, uint16_t flags2,

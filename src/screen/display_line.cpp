@@ -2,9 +2,11 @@
 // three passes (the text, the colours painted over it, the line-number gutter), and written with
 // a single put_cells. Also the top-of-file and end-of-file rows.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "screen/console.h"
 #include "screen/display.h"
@@ -18,9 +20,11 @@ namespace wyr {
 
 namespace {
 
-constexpr int LINE_CELLS = MAX_LINE + 8;  // attributes per line column
-constexpr int MAX_GUTTER = 12;            // widest line-number gutter drawn
-constexpr int MAX_TEXT = 2 * MAX_LINE;    // widest text area drawn
+constexpr int MAX_GUTTER = 12;              // widest line-number gutter drawn
+constexpr int MAX_TEXT = MAX_TEXT_CELLS;    // widest text area drawn
+// Bytes past the right edge still given to the colouring, so that a word the edge cuts is
+// coloured as the whole word.
+constexpr int COLOUR_LOOKAHEAD = 256;
 
 uint8_t attr(Colour c) { return colour_of(c); }
 
@@ -67,7 +71,9 @@ struct Row {
 };
 
 // The characters a line shows: the line buffer when it holds the line, tabs expanded when the
-// file shows them so. At most MAX_LINE bytes of them; cols is the display columns they take.
+// file shows them so. Only the part up to a little past the window's right edge: a long line
+// costs what the window shows. cols is the display columns they take (more than the right edge's
+// when the line goes on past it).
 struct ShownText {
   const uint8_t* text;
   int len;
@@ -114,9 +120,17 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
   };
   const char* s = reinterpret_cast<const char*>(text);
   int col = 0;
-  for (int i = 0; i < len && col < bcol + width + 1;) {
+  int i = 0;
+  for (; i < len && col < bcol + width + 1;) {
     const uint8_t b = text[i];
     at = i;
+    // Left of the area, a run of plain ASCII is passed over in one step.
+    if (col < bcol && b < 0x80 && b != '\t') {
+      const int k = plain_run(s + i, std::min(len - i, bcol - col));
+      col += k;
+      i += k;
+      continue;
+    }
     if (b == '\t' && tabs) {
       const int stop = (col / tab + 1) * tab;
       put(col, mode.show_eol == 1 ? cp437_to_unicode(0x09) : U' ', false);
@@ -160,10 +174,12 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
     }
     put(col++, d.cp, false);
   }
-  // Columns of the rest of the line when the walk stopped at the area's edge.
-  int cols = col;
-  if (cols >= bcol + width + 1) cols = text_width(s, len, Measure{tabs ? tab : 1, true});
-  return ShownText{text, len, cols, any_bad, byte_of_cell};
+  // When the walk stopped at the area's edge, the colouring sees a little more than was drawn,
+  // not the rest of the line.
+  int shown = len;
+  if (col >= bcol + width + 1 && int64_t{i} + COLOUR_LOOKAHEAD < len)
+    shown = std::max(i, utf8::char_start(s, len, i + COLOUR_LOOKAHEAD));
+  return ShownText{text, shown, col, any_bad, byte_of_cell};
 }
 
 // The text pass: the shown characters of the line into the text area's cells tc, blanks after
@@ -171,17 +187,25 @@ ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, 
 ShownText draw_text_cells(const Row& r, Cell* tc, bool* bad) {
   int len = 0;
   const char* raw = line_text(r.l, &len);
-  len = std::min(len, MAX_LINE);
   if (r.f->utf8) {
     const ShownText shown_text = draw_utf8_cells(r, reinterpret_cast<const uint8_t*>(raw), len, tc, bad);
     if (r.width > 0) end_of_line_marks(r, shown_text.cols, tc);
     return shown_text;
   }
-  static uint8_t expanded[MAX_LINE + 16];
+  static std::vector<uint8_t> expanded;
   const uint8_t* text = reinterpret_cast<const uint8_t*>(raw);
-  if (r.f->inflate_tabs && len > 0 && std::memchr(raw, '\t', static_cast<size_t>(len))) {
-    len = expand_tabs_for_display(raw, len, r.f->ptab_size, mode.show_eol, expanded, MAX_LINE);
-    text = expanded;
+  // The columns the row needs: up to one past the right edge, and a little more to colour.
+  const int64_t needed = int64_t{std::max(r.bcol, 0)} + std::max(r.width, 0) + 1 + COLOUR_LOOKAHEAD;
+  if (r.f->inflate_tabs && len > 0 && std::memchr(raw, '\t', static_cast<size_t>(std::min<int64_t>(len, needed)))) {
+    const int tab = std::max<int>(r.f->ptab_size, 1);
+    int64_t cols = 0;
+    int i = 0;
+    while (i < len && cols < needed) cols = raw[i++] == '\t' ? (cols / tab + 1) * tab : cols + 1;
+    expanded.resize(static_cast<size_t>(cols) + 16);
+    len = expand_tabs_for_display(raw, i, r.f->ptab_size, mode.show_eol, expanded.data(), static_cast<int>(cols));
+    text = expanded.data();
+  } else {
+    len = static_cast<int>(std::min<int64_t>(len, needed));
   }
   const ShownText shown_text{text, len, len};
   if (r.width <= 0) return shown_text;
@@ -204,14 +228,16 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
   const int bcol = r.bcol;
   const int width = r.width;
 
-  uint8_t line_attr[LINE_CELLS];
+  static std::vector<uint8_t> line_attr;
   const bool syntax = r.w->syntax && f->syntax && display_sources.colour_line && !lc.whole_block &&
                       !lc.breakpoint && !lc.whole_swap;
   uint8_t after = 0;
   if (syntax && display_sources.ensure_state) display_sources.ensure_state(const_cast<TextLine*>(r.l), f);
-  if (syntax)
+  if (syntax) {
+    line_attr.resize(static_cast<size_t>(std::max(t.len, 0)) + 8);
     after = display_sources.colour_line(reinterpret_cast<const char*>(t.text), t.len, r.l->flags,
-                                        r.l->flags2, f->syntax, f->utf8 != 0, line_attr);
+                                        r.l->flags2, f->syntax, f->utf8 != 0, line_attr.data());
+  }
 
   uint8_t base;
   if (lc.whole_block)
@@ -233,7 +259,7 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
   std::memset(ta, base, static_cast<size_t>(width));
   if (syntax && !f->utf8) {
     const int shown = t.len > bcol ? std::min(t.len - bcol, width) : 0;
-    if (shown > 0) std::memcpy(ta, line_attr + bcol, static_cast<size_t>(shown));
+    if (shown > 0) std::memcpy(ta, line_attr.data() + bcol, static_cast<size_t>(shown));
   } else if (syntax && t.byte_of_cell) {
     // Each cell takes the colour of the character it shows.
     for (int i = 0; i < width; ++i)
@@ -259,7 +285,7 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
         if (r.n == f->block_er && f->block_ec >= 0)
           colour_columns(f->block_bc, f->block_ec, a);
         else
-          colour_columns(f->block_bc, MAX_TEXT + MAX_LINE, a);
+          colour_columns(f->block_bc, LONG_MAX, a);
       } else if (r.n == f->block_er) {
         colour_columns(0, f->block_ec, a);
       }
@@ -269,7 +295,7 @@ uint8_t paint_overlays(const Row& r, const ShownText& t, const bool* bad, bool c
     colour_columns(display.swap_first_col, display.swap_last_col, attr(Colour::Swap));
   for (int side = 0; side < 2; ++side)
     if (display.diff_file[side] == f && display.diff_line[side] == r.n)
-      colour_columns(display.diff_col[side], MAX_TEXT + MAX_LINE, attr(Colour::HelpScreen));
+      colour_columns(display.diff_col[side], LONG_MAX, attr(Colour::HelpScreen));
   if (display.match_line == r.l && display.match_len > 0)
     colour_columns(display.match_col, static_cast<long>(display.match_col) + display.match_len - 1,
                    attr(Colour::HelpScreen));

@@ -1,3 +1,4 @@
+#include "core/line_limit.h"
 #include "screen/placement.h"
 
 #include <algorithm>
@@ -31,9 +32,9 @@ void set_column(WindowRecord* w, int c, int s) {
     base = 0;
     s = left;
   }
-  if (c >= MAX_LINE) {
+  if (c >= max_line()) {
     // The last column: keep the screen column where the base column allows it.
-    c = MAX_LINE - 1;
+    c = max_line() - 1;
     if (base > c) base = c;
     s = left + c - base;
   }
@@ -70,8 +71,8 @@ void set_column(WindowRecord* w, int c, int s) {
     }
   }
   if (base < 0) base = 0;
-  if (base > MAX_LINE - width && MAX_LINE - width >= 0) {
-    base = MAX_LINE - width;
+  if (base > max_line() - width && max_line() - width >= 0) {
+    base = max_line() - width;
     s = left + c - base;
   }
   w->rcol = static_cast<int32_t>(c);

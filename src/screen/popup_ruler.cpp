@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/line_limit.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
@@ -11,7 +12,7 @@ namespace wyr {
 
 namespace {
 
-constexpr int MAX_CELLS = 2 * MAX_LINE;
+constexpr int MAX_CELLS = MAX_TEXT_CELLS;
 
 // The screen row of the measured line in the view (may lie outside its text rows).
 int measured_row(const WindowRecord* view) {
@@ -31,7 +32,7 @@ uint8_t units_char(int d, bool letters) {
 void start_popup_ruler(const WindowRecord* view) {
   PopupRuler& p = display.popup;
   p.line = view->rline;
-  p.origin = std::clamp<int32_t>(view->rcol, 0, MAX_LINE);
+  p.origin = std::clamp<int32_t>(view->rcol, 0, max_line());
   p.file = view->file_info;
   p.top = view->top;
   p.left = view->left;

@@ -2,6 +2,7 @@
 // while the window keeps its own cursor and scroll position.
 #include <algorithm>
 
+#include "core/line_limit.h"
 #include "config/colours.h"
 #include "config/keymap.h"
 #include "screen/placement.h"
@@ -36,7 +37,7 @@ void show_from(WindowRecord* v, int32_t first) {
 
 // The view's first column, kept between 0 and 1040 minus the text width.
 void set_view_column(WindowRecord* v, int col) {
-  col = std::clamp(col, 0, std::max(0, MAX_LINE - text_width(v)));
+  col = std::clamp(col, 0, std::max(0, max_line() - text_width(v)));
   v->bcol = static_cast<int32_t>(col);
 }
 
@@ -110,7 +111,7 @@ int popup_ruler_command(WindowRecord* w, cmd::CommandId) {
       }
       case cmd::CharRight:
       case cmd::StreamCharRight:
-        if (p.origin < MAX_LINE) {
+        if (p.origin < max_line()) {
           if (p.origin - view.bcol >= width / 2)
             set_view_column(&view, view.bcol + 1);
           ++p.origin;

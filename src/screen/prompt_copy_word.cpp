@@ -1,5 +1,6 @@
 // CopyWord and CopyString inside a prompt: the word under the window's cursor.
 #include <cstring>
+#include <string>
 
 #include "screen/prompt.h"
 #include "core/chars.h"
@@ -26,10 +27,11 @@ int copy_word_at_cursor(const WindowRecord* w, char* at, int room, bool string) 
   const bool buffered = state.lb.copied && state.lb.buff_node == w->ll;
 
   // The cursor column counts display cells when the file's tabs are shown expanded.
-  char expanded[MAX_LINE + 16];
+  std::string expanded;
   if (!buffered && w->file_info && tabs_expanded(w->file_info) && std::memchr(text, '\t', static_cast<size_t>(len))) {
-    len = expand_tabs(text, len, w->file_info->ptab_size, expanded, MAX_LINE);
-    text = expanded;
+    expanded.resize(static_cast<size_t>(expanded_length(text, len, w->file_info->ptab_size)));
+    len = expand_tabs(text, len, w->file_info->ptab_size, expanded.data(), static_cast<int>(expanded.size()));
+    text = expanded.data();
   }
 
   const int col = w->rcol;

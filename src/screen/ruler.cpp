@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/line_limit.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
@@ -12,7 +13,7 @@ namespace wyr {
 
 namespace {
 
-constexpr int MAX_RULER_CELLS = 2 * MAX_LINE;
+constexpr int MAX_RULER_CELLS = MAX_TEXT_CELLS;
 
 // Whether w is still a window of the list (a remembered pointer may outlive its window).
 bool is_listed(const WindowRecord* w) {

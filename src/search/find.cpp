@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/line_limit.h"
 #include "edit/markers.h"
 #include "edit/movement.h"
 #include "screen/placement.h"
@@ -33,7 +34,7 @@ FileRecord* next_file(FileRecord* f) { return f->next ? f->next : state.file_lis
 void edge_start(const FileRecord* f, bool backward, TextLine** l, int32_t* n, int* col) {
   *n = backward ? scope_last() : scope_first();
   *l = line_at(f, *n, nullptr);
-  *col = backward ? MAX_LINE : 0;
+  *col = backward ? max_line() : 0;
 }
 
 }  // namespace
@@ -156,7 +157,7 @@ int search(WindowRecord* w, int flags) {
   if (flags & SEARCH_RESULTS) {
     // The cursor's own line is included.
     if (w->rline == 1) flags |= SEARCH_BEGINNING;
-    start_col = backward ? MAX_LINE : 0;
+    start_col = backward ? max_line() : 0;
   }
   int32_t n = 0;
   int col = 0, len = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/line_limit.h"
 #include "screen/placement.h"
 #include "screen/display.h"
 #include "search/search.h"
@@ -103,7 +104,7 @@ int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col)
   if (named.f != f || named.file_name != f->file_name) named = {f, f->file_name, relative_name(f, false)};
   std::string entry = named.name + head;
   entry.append(text ? text : "", static_cast<size_t>(len));
-  if (entry.size() > MAX_LINE - 1) entry.resize(MAX_LINE - 1);
+  if (entry.size() >= static_cast<size_t>(max_line())) entry.resize(static_cast<size_t>(max_line() - 1));
   return append_line(r, entry.data(), static_cast<int>(entry.size()));
 }
 

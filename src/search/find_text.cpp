@@ -1,6 +1,8 @@
 // The plain line searches: a tuned Boyer-Moore scan of one line after another, inside the limits
 // of the search in progress.
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "edit/movement.h"
 #include "search/search.h"
@@ -28,10 +30,14 @@ struct Scope {
 const uint8_t* compared_text(const TextLine* l, const SearchPattern& p, int* len) {
   const char* text = line_text(l, len);
   if (!p.fold_lines || !scope.file || !scope.file->utf8) return reinterpret_cast<const uint8_t*>(text);
-  static char folded[MAX_LINE + 1];
-  utf8::fold_case(text, std::min(*len, MAX_LINE), folded);
-  return reinterpret_cast<const uint8_t*>(folded);
+  static std::string folded;
+  folded.resize(static_cast<size_t>(std::max(*len, 0)) + 1);
+  utf8::fold_case(text, *len, folded.data());
+  return reinterpret_cast<const uint8_t*>(folded.data());
 }
+
+// A start column that stands for the end of any line.
+constexpr int FROM_LINE_END = INT32_MAX;
 
 const SearchPattern& active_pattern(PatternSet set) {
   return set == PatternSet::Grep ? grep_pattern : find_pattern;
@@ -156,14 +162,14 @@ TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col, PatternSet
   if (l->next == nullptr) {  // the end-of-file line
     l = l->prev;
     --n;
-    start = MAX_LINE;
+    start = FROM_LINE_END;
   }
   while (!is_sentinel(l) && n > scope.pass_last) {
     l = l->prev;
     --n;
-    start = MAX_LINE;
+    start = FROM_LINE_END;
   }
-  for (; !is_sentinel(l) && n >= scope.pass_first; l = l->prev, --n, start = MAX_LINE) {
+  for (; !is_sentinel(l) && n >= scope.pass_first; l = l->prev, --n, start = FROM_LINE_END) {
     if ((n & 0xFF) == 0) key_ready();
     if (console_break()) return nullptr;
     int len = 0;
@@ -193,9 +199,9 @@ TextLine* scan_lines(TextLine* l, int32_t* line_no, int* col, int* len, bool bac
   if (backward && l->next == nullptr) {  // the end-of-file line
     l = l->prev;
     --n;
-    start = MAX_LINE;
+    start = FROM_LINE_END;
   }
-  const int fresh = backward ? MAX_LINE : 0;
+  const int fresh = backward ? FROM_LINE_END : 0;
   while (!is_sentinel(l) && (backward ? n > scope.pass_last : n < scope.pass_first)) {
     l = backward ? l->prev : l->next;
     n += backward ? -1 : 1;

@@ -15,6 +15,7 @@
 
 #include "core/command_ids.h"
 #include "core/dispatch.h"
+#include "core/line_limit.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "edit/movement.h"
@@ -258,7 +259,7 @@ bool results_from_bytes(const std::string& name) {
   for (const char* p = data; p < data + have;) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(data + have - p)));
     const char* end = nl ? nl : data + have;
-    if (end - p > READ_LINE_MAX + (nl && end > p && end[-1] == '\r' ? 1 : 0)) return false;
+    if (end - p > split_line() + (nl && end > p && end[-1] == '\r' ? 1 : 0)) return false;
     ++total;
     p = nl ? nl + 1 : data + have;
   }

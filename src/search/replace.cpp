@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "config/colours.h"
 #include "edit/markers.h"
 #include "edit/movement.h"
@@ -122,22 +123,29 @@ void shift_block(FileRecord* f, const TextLine* l, int32_t n, int col, int old_e
 // Replace the match (col, len) of the cursor line with the replacement. The new length of the
 // text, or -1 when the line would be too long or the replacement could not be built.
 int replace_match(WindowRecord* w, int col, int len, const char* typed, bool regx) {
-  char built[MAX_LINE + 1];
+  std::string built;
   int rlen = 0;
+  TextLine* l = w->ll;
+  int old_len = 0;
+  line_text(l, &old_len);
   if (regx) {
-    rlen = search_regex_replacement(typed, built, sizeof built);
+    // The replacement's groups copy parts of the match: room grows until it fits.
+    int64_t room = static_cast<int64_t>(std::strlen(typed)) + len + 64;
+    for (;;) {
+      built.resize(static_cast<size_t>(room));
+      rlen = search_regex_replacement(typed, built.data(), static_cast<int>(room));
+      if (rlen >= 0 || room > max_line()) break;
+      room *= 2;
+    }
     if (rlen < 0) {
       show_warning(WARN_WARNING, disp.message_line, "Out of memory");
       return -1;
     }
   } else {
-    rlen = static_cast<int>(std::strlen(typed));
-    std::memcpy(built, typed, static_cast<size_t>(rlen));
+    built = typed;
+    rlen = static_cast<int>(built.size());
   }
-  TextLine* l = w->ll;
-  int old_len = 0;
-  line_text(l, &old_len);
-  if (old_len - len + rlen >= MAX_LINE) {
+  if (int64_t{old_len} - len + rlen >= max_line()) {
     show_warning(WARN_WARNING, disp.message_line, "line would be too long");
     return -1;
   }
@@ -146,8 +154,9 @@ int replace_match(WindowRecord* w, int col, int len, const char* typed, bool reg
   const HeldColumn bc = hold_column(f, l, f->block_bc), ec = hold_column(f, l, f->block_ec);
   copy_line(l, w, false);
   LineBuffer& b = state.lb;
+  if (!b.copied || !reserve_line_buff(int64_t{b.line_buff_len} - len + rlen)) return -1;
   std::memmove(b.line_buff + col + rlen, b.line_buff + col + len, static_cast<size_t>(b.line_buff_len - col - len));
-  std::memcpy(b.line_buff + col, built, static_cast<size_t>(rlen));
+  std::memcpy(b.line_buff + col, built.data(), static_cast<size_t>(rlen));
   b.line_buff_len = static_cast<int32_t>(b.line_buff_len - len + rlen);
   if (un_copy_line(l, w, false, false) != 0) return -1;
   l->flags |= LINE_DIRTY;

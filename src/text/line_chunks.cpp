@@ -80,7 +80,13 @@ TextLine* new_line(const char* bytes, int len) {
   char* text = nullptr;
   if (len > 0) {
     const auto n = static_cast<size_t>(len);
-    if (kTextChunkBytes - text_taken < n) {
+    if (n > kTextChunkBytes / 4) {
+      // A long line has a chunk of its own, which goes when the line does.
+      text = new_chunk(n);
+      if (!text) return nullptr;
+      std::memcpy(text, bytes, n);
+      ++chunk_of(text)->in_use;
+    } else if (kTextChunkBytes - text_taken < n) {
       char* fresh = new_chunk(kTextChunkBytes);
       if (!fresh) return nullptr;
       char* old = text_chunk;
@@ -88,10 +94,12 @@ TextLine* new_line(const char* bytes, int len) {
       text_taken = 0;
       stop_carving(old);
     }
-    text = text_chunk + text_taken;
-    text_taken += n;
-    std::memcpy(text, bytes, n);
-    ++chunk_of(text)->in_use;
+    if (!text) {
+      text = text_chunk + text_taken;
+      text_taken += n;
+      std::memcpy(text, bytes, n);
+      ++chunk_of(text)->in_use;
+    }
   }
   auto* l = new (node_chunk + nodes_taken * sizeof(TextLine)) TextLine{};
   ++nodes_taken;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/files.h"
 #include "core/command_ids.h"
 #include "core/memory.h"
+#include "core/line_limit.h"
 #include "core/warning.h"
 #include "text/journal.h"
 #include "text/line_chunks.h"
@@ -173,10 +175,32 @@ void free_file_lines(FileRecord* f) {
   f->text_bytes = 0;
 }
 
+bool reserve_line_buff(int64_t len) {
+  LineBuffer& b = state.lb;
+  const int64_t need = std::max<int64_t>(len, 0) + LINE_SLACK;
+  if (b.line_buff && need <= b.line_buff_cap) return true;
+  if (len > LONGEST_LINE) return false;
+  // Grow by half again, so that a line typed into byte by byte is not copied at every key.
+  int64_t cap = std::max<int64_t>(need, b.line_buff ? b.line_buff_cap + b.line_buff_cap / 2 : 0);
+  cap = std::min<int64_t>(std::max<int64_t>(cap, need), INT32_MAX / 2);
+  auto* grown = static_cast<char*>(std::realloc(b.line_buff, static_cast<size_t>(cap)));
+  if (!grown) {
+    show_warning(WARN_WARNING, disp.message_line, "Out of memory");
+    return false;
+  }
+  b.line_buff = grown;
+  b.line_buff_cap = static_cast<int32_t>(cap);
+  return true;
+}
+
 void copy_line(TextLine* l, WindowRecord* w, bool expand) {
   if (!l || is_sentinel(l)) return;
   LineBuffer& b = state.lb;
   if (!b.copied) {
+    if (!reserve_line_buff(l->len)) {
+      b.line_buff_len = 0;
+      return;
+    }
     if (l->len > 0) std::memcpy(b.line_buff, l->text, static_cast<size_t>(l->len));
     b.line_buff_len = l->len;
     b.copied = 1;
@@ -334,18 +358,16 @@ int backup_hook(WindowRecord* w) {
   FileRecord* f = w->file_info;
   if (f->backed_up || !f->modified) return 0;
   {
-    // The writer may use the line buffer; keep the edited line aside meanwhile.
-    auto* saved = static_cast<LineBuffer*>(mem::alloc(sizeof(LineBuffer)));
-    if (saved) {
-      std::memcpy(saved, &state.lb, sizeof(LineBuffer));
-      state.lb.copied = 0;
-      if (save_hooks.save_to && save_hooks.save_to(w, f->backup_name) == 0) {
-        // The backup keeps the time stamp of the file it copies.
-        set_file_time(f->backup_name, f->ftime);
-      }
-      std::memcpy(&state.lb, saved, sizeof(LineBuffer));
-      mem::free(saved);
+    // The writer may use the line buffer; keep the edited line aside meanwhile (the writer gets
+    // a buffer of its own).
+    const LineBuffer saved = state.lb;
+    state.lb = LineBuffer{};
+    if (save_hooks.save_to && save_hooks.save_to(w, f->backup_name) == 0) {
+      // The backup keeps the time stamp of the file it copies.
+      set_file_time(f->backup_name, f->ftime);
     }
+    std::free(state.lb.line_buff);
+    state.lb = saved;
   }
   f->backed_up = 1;
   return 0;

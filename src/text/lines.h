@@ -37,7 +37,11 @@ bool free_deferred_lines(int32_t lines);
 // free every line.
 void lines_end_with_process();
 
+// Make room in the line buffer for a line of len bytes (and LINE_SLACK more). false when memory
+// runs out ("Out of memory" is shown; the buffer is as it was) or len passes LONGEST_LINE.
+bool reserve_line_buff(int64_t len);
 // Move a line into the line buffer (nothing for a sentinel; nothing when one is copied already).
+// When memory runs out the line is not copied and "Out of memory" is shown.
 void copy_line(TextLine* l, WindowRecord* w, bool expand);
 // Write the line buffer back into its line. 0, or -1 when memory runs out (the buffer is dropped).
 int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress);

@@ -25,8 +25,6 @@ constexpr int LOAD_READ_ONLY = 0x4;     // load read-only
 constexpr int LOAD_WRITABLE = 0x8;      // load writable even in viewer mode
 constexpr int LOAD_COMMAND_LINE = 0x10; // the command line's options apply
 
-// Bytes in one text line as read; a longer line is cut into pieces of this length.
-constexpr int READ_LINE_MAX = SPLIT_LINE;
 // Binary record length used when the asked-for one is out of range.
 constexpr int DEFAULT_RECORD_LEN = 64;
 

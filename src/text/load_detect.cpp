@@ -68,7 +68,7 @@ int detect_binary(const char* name) {
     const int row = state.window ? state.window->bottom : disp.message_line;
     int result = load_hooks.prompt_binary_length(row, o.binary_len, &answer);
     if (result != 0) return result;
-    if (answer < 0 || answer >= MAX_LINE) answer = DEFAULT_RECORD_LEN;
+    if (answer < 0 || answer >= MAX_LINE) answer = DEFAULT_RECORD_LEN;  // records keep their classic bounds
   }
   o.binary_len = static_cast<int32_t>(answer);
   return answer != 0 ? 1 : 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "core/warning.h"
@@ -43,17 +44,18 @@ class LineSink {
   }
 
   // A text line as found between line feeds: a carriage return before the line feed is
-  // dropped (with_cr), and a line too long is cut into pieces of READ_LINE_MAX bytes.
+  // dropped (with_cr), and a line too long is cut into pieces of split_line() bytes.
   bool add_text(const char* p, size_t n, bool with_cr) {
     const bool cr = with_cr && n > 0 && p[n - 1] == '\r';
     if (cr) {
       --n;
       crlf = true;
     }
-    while (n > static_cast<size_t>(READ_LINE_MAX)) {
-      if (!add(p, READ_LINE_MAX)) return false;
-      p += READ_LINE_MAX;
-      n -= READ_LINE_MAX;
+    const auto piece = static_cast<size_t>(split_line());
+    while (n > piece) {
+      if (!add(p, piece)) return false;
+      p += piece;
+      n -= piece;
       split = true;
     }
     if (!add(p, n)) return false;
@@ -104,8 +106,8 @@ class LineSink {
 };
 
 // A text line that has not met its line feed yet cannot be cut while it is shorter than this:
-// READ_LINE_MAX bytes, one more, and a carriage return that may still be dropped.
-constexpr size_t kUnfinishedMax = READ_LINE_MAX + 2;
+// the longest line, one more byte, and a carriage return that may still be dropped.
+size_t unfinished_max() { return static_cast<size_t>(split_line()) + 2; }
 
 void report(int kind, const std::string& text) { show_warning(kind, disp.message_line, text); }
 
@@ -128,9 +130,12 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
                   bool* split) {
   const bool binary = *type == EOL_BINARY;
   size_t rec = static_cast<size_t>(len);
-  if (binary && (len < 1 || len > READ_LINE_MAX)) rec = DEFAULT_RECORD_LEN;
+  if (binary && (len < 1 || len > SPLIT_LINE)) rec = DEFAULT_RECORD_LEN;
   const size_t block = read_block_size ? read_block_size : 1;
-  const size_t keep = binary ? rec : kUnfinishedMax;
+  const size_t longest = unfinished_max();
+  // The buffer holds the bytes of the line being read and one block more; it grows while a long
+  // line has not met its line feed.
+  size_t keep = binary ? rec : std::min(longest, size_t{1} << 16);
 
   // A file read in whole is not a change; lines inserted into a file are.
   std::optional<JournalPause> whole;
@@ -145,6 +150,16 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
   int result = 0;
   size_t have = 0;  // bytes in buf; they hold no line feed (text) or less than a record (binary)
   for (;;) {
+    if (have + block > keep + block) {
+      const size_t grown = std::min(std::max(keep * 2, have), longest);
+      auto* more = static_cast<char*>(std::realloc(buf, grown + block));
+      if (!more) {
+        result = 1;
+        break;
+      }
+      buf = more;
+      keep = grown;
+    }
     ssize_t got = read(fd, buf + have, block);
     if (got < 0 && errno == EINTR) continue;
     // A failing disk: the user may mend it and have the same bytes read again.
@@ -170,10 +185,11 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
         start = from = at + 1;
       }
       // A line that is already too long gives its full pieces now.
-      while (ok && end - start >= kUnfinishedMax) {
-        ok = sink.add(buf + start, READ_LINE_MAX);
+      const auto piece = static_cast<size_t>(split_line());
+      while (ok && end - start >= longest) {
+        ok = sink.add(buf + start, piece);
         sink.split = true;
-        start += READ_LINE_MAX;
+        start += piece;
       }
     }
     if (!ok) {
@@ -234,7 +250,8 @@ int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, Tex
   if (split) {
     f->long_lines_split = 1;
     report(WARN_WARNING, std::string("File '") + shown +
-                             "' has lines longer than 1024 characters: they were split");
+                             "' has lines longer than " + std::to_string(split_line()) +
+                             " characters: they were split");
   }
   if (!after && line_ends::mixed(f))
     report(WARN_WARNING, std::string("'") + shown + "' has mixed line ends: saving writes " +

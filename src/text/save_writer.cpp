@@ -126,10 +126,11 @@ struct Columns {
   int len;
 };
 
-Columns display_columns(const FileRecord* f, const TextLine* l, char* scratch, int room) {
+Columns display_columns(const FileRecord* f, const TextLine* l, std::string& scratch) {
   const int len = l->len < 0 ? 0 : l->len;
   if (!f->inflate_tabs || !std::memchr(l->text ? l->text : "", '\t', static_cast<size_t>(len))) return {l->text, len};
-  return {scratch, expand_tabs(l->text, len, f->ptab_size, scratch, room)};
+  scratch.resize(static_cast<size_t>(expanded_length(l->text, len, f->ptab_size)));
+  return {scratch.data(), expand_tabs(l->text, len, f->ptab_size, scratch.data(), static_cast<int>(scratch.size()))};
 }
 
 // The byte index at which a display column starts.
@@ -144,8 +145,8 @@ void produce(Output& out, const Source& s) {
   FileRecord* f = s.f;
   const bool binary = f->crlf == EOL_BINARY;
   bool control_z = mode.control_z && !binary;
-  // Box segments are cut from the line with its tabs expanded; columns stop below MAX_LINE.
-  char scratch[MAX_LINE + 16];
+  // Box segments are cut from the line with its tabs expanded.
+  std::string scratch;
 
   TextLine* l = f->line_list->next;
   int32_t n = 1;
@@ -160,7 +161,7 @@ void produce(Output& out, const Source& s) {
     int pad = 0;
     const bool one_line_stream = s.kind == WRITE_STREAM && f->block_br == f->block_er && f->block_ec != -1;
     if (s.kind == WRITE_BOX || one_line_stream) {
-      const Columns c = display_columns(f, l, scratch, MAX_LINE);
+      const Columns c = display_columns(f, l, scratch);
       const int begin = f->block_bc, width = f->block_ec - f->block_bc + 1;
       if (f->utf8) {
         // Columns are not bytes: the box takes the characters that start inside it.

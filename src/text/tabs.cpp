@@ -1,9 +1,12 @@
 #include "text/tabs.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <algorithm>
+#include <string>
 
+#include "core/line_limit.h"
 #include "core/state.h"
 #include "core/utf8.h"
 #include "text/lines.h"
@@ -30,9 +33,32 @@ int shown_line(const FileRecord* f, const TextLine* l, char* out, int max) {
   return len;
 }
 
+int shown_line(const FileRecord* f, const TextLine* l, std::string& out) {
+  out.clear();
+  if (is_sentinel(l)) return 0;
+  int len = 0;
+  const char* text = line_text(l, &len);
+  if (len <= 0) return 0;
+  if (!tabs_counted(f) || !std::memchr(text, '\t', static_cast<size_t>(len))) {
+    out.assign(text, static_cast<size_t>(len));
+  } else {
+    out.resize(static_cast<size_t>(expanded_length(text, len, f->ptab_size)));
+    out.resize(static_cast<size_t>(expand_tabs(text, len, f->ptab_size, out.data(), static_cast<int>(out.size()))));
+  }
+  return static_cast<int>(out.size());
+}
+
 std::string shown_line(const FileRecord* f, const TextLine* l) {
-  char t[8 * MAX_LINE];
-  return std::string(t, static_cast<size_t>(shown_line(f, l, t, 8 * MAX_LINE)));
+  std::string out;
+  shown_line(f, l, out);
+  return out;
+}
+
+int64_t expanded_length(const char* text, int len, int tab) {
+  if (tab < 1) tab = 1;
+  int64_t n = 0;
+  for (int i = 0; i < len; ++i) n = text[i] == '\t' ? (n / tab + 1) * tab : n + 1;
+  return n;
 }
 
 int expand_tabs(const char* text, int len, int tab, char* out, int max) {
@@ -113,6 +139,21 @@ Measure measure_of(const FileRecord* f) {
   return Measure{tabs_counted(f) ? std::max<int>(f->ptab_size, 1) : 1, f->utf8 != 0};
 }
 
+
+int plain_run(const char* p, int n) {
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull, tabs = 0x0909090909090909ull;
+  int k = 0;
+  while (k + 8 <= n) {
+    uint64_t x;
+    std::memcpy(&x, p + k, 8);
+    const uint64_t t = x ^ tabs;  // a tab byte becomes zero
+    if ((x & highs) != 0 || ((t - ones) & ~t & highs) != 0) break;
+    k += 8;
+  }
+  while (k < n && static_cast<unsigned char>(p[k]) < 0x80 && p[k] != '\t') ++k;
+  return k;
+}
+
 namespace {
 
 // The columns the character at text[i] takes from column col, and its bytes in *n.
@@ -135,6 +176,11 @@ DisplayColumn index_to_column(const char* text, int len, ByteOffset index, Measu
   int col = 0;
   int i = 0;
   while (i < to && i < len) {
+    if (const int k = plain_run(text + i, std::min(to, len) - i); k > 0) {
+      col += k;
+      i += k;
+      continue;
+    }
     int n;
     const int w = advance(text, len, i, col, m, &n);
     if (i + n > to) return DisplayColumn(col);  // inside a character
@@ -150,6 +196,12 @@ ByteOffset column_to_index(const char* text, int len, DisplayColumn col, Measure
   if (m.tab < 1) m.tab = 1;
   int c = 0;
   for (int i = 0; i < len;) {
+    if (const int k = plain_run(text + i, len - i); k > 0) {
+      if (at < c + k) return ByteOffset(i + std::max(at - c, 0));
+      c += k;
+      i += k;
+      continue;
+    }
     int n;
     const int next = c + advance(text, len, i, c, m, &n);
     if (at < next) return ByteOffset(i);
@@ -163,6 +215,14 @@ int characters_before(const char* text, int len, DisplayColumn col, Measure m) {
   if (!m.utf8) return col.value();
   int c = 0, n = 0;
   for (int i = 0; i < len;) {
+    if (const int k = plain_run(text + i, len - i); k > 0) {
+      const int room = col.value() - c;
+      if (room < k) return n + std::max(room, 0);
+      n += k;
+      c += k;
+      i += k;
+      continue;
+    }
     int bytes;
     const int w = advance(text, len, i, c, m, &bytes);
     if (w > 0 && c + w > col.value()) return n;  // this character holds the column
@@ -177,6 +237,13 @@ DisplayColumn column_of_character(const char* text, int len, int n, Measure m) {
   if (!m.utf8) return DisplayColumn(n);
   int c = 0, k = 0;
   for (int i = 0; i < len;) {
+    if (const int run = plain_run(text + i, len - i); run > 0) {
+      if (n - k < run) return DisplayColumn(c + (n - k));
+      k += run;
+      c += run;
+      i += run;
+      continue;
+    }
     int bytes;
     const int w = advance(text, len, i, c, m, &bytes);
     if (w > 0 && k++ == n) return DisplayColumn(c);
@@ -190,19 +257,21 @@ void expand_line_buffer(const FileRecord* f) {
   if (!tabs_expanded(f)) return;
   LineBuffer& b = state.lb;
   if (!std::memchr(b.line_buff, '\t', static_cast<size_t>(b.line_buff_len))) return;
-  char tmp[sizeof b.line_buff];
-  int n = expand_tabs(b.line_buff, b.line_buff_len, f->ptab_size, tmp, MAX_LINE);
-  std::memcpy(b.line_buff, tmp, static_cast<size_t>(n));
+  const int64_t wide = expanded_length(b.line_buff, b.line_buff_len, f->ptab_size);
+  if (wide > max_line() || !reserve_line_buff(wide)) return;  // the tabs stay as they are
+  std::string tmp(static_cast<size_t>(wide), '\0');
+  int n = expand_tabs(b.line_buff, b.line_buff_len, f->ptab_size, tmp.data(), static_cast<int>(wide));
+  std::memcpy(b.line_buff, tmp.data(), static_cast<size_t>(n));
   b.line_buff_len = static_cast<int32_t>(n);
 }
 
 bool compress_line_buffer(const FileRecord* f) {
   if (!tabs_expanded(f)) return false;
   LineBuffer& b = state.lb;
-  char tmp[sizeof b.line_buff];
+  std::string tmp(static_cast<size_t>(std::max(b.line_buff_len, 0)), '\0');
   int n = 0;
-  bool wrote = compress_tabs(b.line_buff, b.line_buff_len, f->ptab_size, false, tmp, &n);
-  std::memcpy(b.line_buff, tmp, static_cast<size_t>(n));
+  bool wrote = compress_tabs(b.line_buff, b.line_buff_len, f->ptab_size, false, tmp.data(), &n);
+  std::memcpy(b.line_buff, tmp.data(), static_cast<size_t>(n));
   b.line_buff_len = static_cast<int32_t>(n);
   return wrote;
 }

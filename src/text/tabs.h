@@ -24,10 +24,13 @@ bool tabs_kept(const FileRecord* f);
 // to out (at most max bytes; its length returned), or as a string.
 int shown_line(const FileRecord* f, const TextLine* l, char* out, int max);
 std::string shown_line(const FileRecord* f, const TextLine* l);
+int shown_line(const FileRecord* f, const TextLine* l, std::string& out);  // reuses out's room
 
 // Expand every tab of text into spaces up to the next multiple of tab. Writes at most max
 // bytes to out and returns the length written.
 int expand_tabs(const char* text, int len, int tab, char* out, int max);
+// The length a line takes with its tabs expanded.
+int64_t expanded_length(const char* text, int len, int tab);
 
 // Write text to out with runs of blanks turned into tabs where a tab stop is reached. A gap of one
 // column before a stop stays a space. With indent_only only the leading blanks are turned; in any
@@ -43,6 +46,10 @@ struct Measure {
   bool utf8 = false;
   bool plain() const { return tab <= 1 && !utf8; }  // columns are byte offsets
 };
+// The number of bytes from p on (at most n) that are ASCII and not a tab: each takes one column
+// and is one character, so a walk along a line passes them in one step.
+int plain_run(const char* p, int n);
+
 // How the file's lines are measured (as stored, and in the line buffer while it is edited).
 Measure measure_of(const FileRecord* f);
 

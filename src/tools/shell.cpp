@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/line_limit.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "core/window_walk.h"
@@ -112,7 +113,7 @@ CommandEscapes escapes_for(WindowRecord* w) {
     return true;
   };
   e.word = [w](bool string, size_t room) {
-    std::string word(std::min<size_t>(room, MAX_LINE) + 1, '\0');
+    std::string word(std::min<size_t>(room, max_line()) + 1, '\0');
     const int n = copy_word_at_cursor(w, word.data(), static_cast<int>(word.size() - 1), string);
     word.resize(static_cast<size_t>(std::max(0, n)));
     return word;

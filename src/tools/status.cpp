@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "core/chars.h"
 #include "core/state.h"
 #include "core/utf8.h"
@@ -132,7 +133,7 @@ StatisticsTally tally(const FileRecord* f, bool (*stop)()) {
   StatisticsTally t;
   t.memory = 20L * (f->length + 2) + 436;
   long width_sum = 0;
-  t.line_min = t.word_min = t.string_min = MAX_LINE;
+  t.line_min = t.word_min = t.string_min = max_line();
   const Measure measure = measure_of(f);
   long n_line = 0;
   for (const TextLine* l = f->line_list->next; !is_sentinel(l); l = l->next) {

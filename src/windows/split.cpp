@@ -1,5 +1,6 @@
 // SplitHorizontal, SplitVertical and their half variants: one window becomes two on the same
 // file, and the text stays where it was on the screen.
+#include "core/line_limit.h"
 #include "windows/split.h"
 
 #include <algorithm>
@@ -147,12 +148,12 @@ int split_vertical(WindowRecord* w, cmd::CommandId command) {
   w->right = static_cast<int32_t>(b - 1);
   window_geometry(w);
   // The new window's text stays at the same screen columns.
-  n->bcol = static_cast<int32_t>(std::min(w->bcol + b - w->left + 1, MAX_LINE - 1));
+  n->bcol = static_cast<int32_t>(std::min(w->bcol + b - w->left + 1, max_line() - 1));
 
   if (c == b) {
     // The separator covers the cursor column.
     w->rcol = static_cast<int32_t>(std::max(0, old_rcol - 1));
-    n->rcol = static_cast<int32_t>(std::min(old_rcol + 1 + gutter, MAX_LINE - 1));
+    n->rcol = static_cast<int32_t>(std::min(old_rcol + 1 + gutter, max_line() - 1));
   } else if (c < b) {
     n->rcol = n->bcol;
   } else {

@@ -1,6 +1,7 @@
 // Making windows, and the geometry every window operation shares.
 #include <algorithm>
 
+#include "core/line_limit.h"
 #include "screen/placement.h"
 #include "screen/display.h"
 #include "core/window_walk.h"
@@ -72,7 +73,7 @@ void place_cursor(WindowRecord* w) {
   w->ll = l;
   w->rline = line;
   w->bin_offset = offset;
-  w->rcol = static_cast<int32_t>(std::clamp(col, 0, MAX_LINE - 1));
+  w->rcol = static_cast<int32_t>(std::clamp(col, 0, max_line() - 1));
   w->cline = w->first_row;
   if (line > 1) {
     int middle = w->first_row + (w->bottom - w->first_row + 1) / 2;

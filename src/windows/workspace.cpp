@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_limit.h"
 #include "core/command_ids.h"
 #include "core/state.h"
 #include "core/warning.h"
@@ -289,8 +290,8 @@ void restore_entry(WindowRecord* w, const Entry& e, std::vector<FileRecord*>& fi
   window_geometry(w);
   // The end-of-file line too, where the cursor may have been.
   if (e.win[0] != w->rline) go_to_line(w, static_cast<int32_t>(within(e.win[0], 1, f->length + 1)), true);
-  w->rcol = clamp32(within(e.win[1] - 1, 0, MAX_LINE - 1));
-  w->bcol = clamp32(within(e.win[4], 0, MAX_LINE - 1));
+  w->rcol = clamp32(within(e.win[1] - 1, 0, max_line() - 1));
+  w->bcol = clamp32(within(e.win[4], 0, max_line() - 1));
   w->ccol = clamp32(within(e.win[3], w->start_col, w->right));
   w->cline = clamp32(within(e.win[2], w->first_row, w->bottom));
   keep_cursor_inside(w);

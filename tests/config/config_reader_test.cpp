@@ -68,7 +68,7 @@ int32_t& field(const char* name) {
       {"left", &mode.left_margin},      {"parg", &mode.parg_margin},      {"right", &mode.right_margin},
       {"shadow", &disp.shadow},         {"backups", &mode.do_backups},    {"cross", &mode.cursor_cross},
       {"line_numbers", &mode.line_numbers}, {"cwd", &mode.display_cwd},   {"undo_move", &mode.undo_move},
-      {"auto_save", &mode.auto_save},
+      {"auto_save", &mode.auto_save},   {"line_limit", &mode.line_limit},
   };
   for (auto& f : fields)
     if (std::string(f.first) == name) return *f.second;
@@ -114,6 +114,8 @@ TEST_F(ConfigTest, SettingValues) {
       {"UndoMove On  ; a comment", "undo_move", 1},
       {"AutoSave 30", "auto_save", 30},
       {"autosave 0", "auto_save", 0},
+      {"LineLimit 1024", "line_limit", 1024},
+      {"LineLimit 0", "line_limit", 0},
       {"AUTOSAVE 32767", "auto_save", 32767},
   };
   for (const Case& c : cases) {
@@ -149,7 +151,10 @@ TEST_F(ConfigTest, BadValuesAreReportedWithTheLineNumberAndChangeNothing) {
       {"LeftMargin 0", "left", "Left margin error"},
       {"LeftMargin 72", "left", "Left margin error"},
       {"ParagraphMargin 72", "parg", "Paragraph margin error"},
-      {"RightMargin 1041", "right", "Right margin error"},
+      {"RightMargin 999999999", "right", "Right margin error"},
+      {"LineLimit 79", "line_limit", "Line limit error"},
+      {"LineLimit -1", "line_limit", "Line limit error"},
+      {"LineLimit none", "line_limit", "Line limit error"},
       {"AutoSave 32768", "auto_save", "AutoSave error"},
       {"AutoSave -1", "auto_save", "AutoSave error"},
       {"AutoSave On", "auto_save", "AutoSave error"},
@@ -164,6 +169,12 @@ TEST_F(ConfigTest, BadValuesAreReportedWithTheLineNumberAndChangeNothing) {
     EXPECT_EQ(warnings[0], "t.cfg line 3: " + std::string(c.message));
     warnings.clear();
   }
+}
+
+TEST_F(ConfigTest, WithALineLimitTheRightMarginStaysBelowIt) {
+  read("LineLimit 1024\nRightMargin 1041\nRightMargin 1040\n");
+  EXPECT_EQ(warnings, (std::vector<std::string>{"t.cfg line 2: Right margin error"}));
+  EXPECT_EQ(mode.right_margin, 1039);
 }
 
 TEST_F(ConfigTest, MarginsAreCheckedAgainstTheMarginsInForce) {

@@ -159,16 +159,24 @@ TEST(BlockCopy, LinesStayWithinTheLimit) {
       {"stream copied behind a long head", {BLOCK_STREAM, 1, 300, 2, 100}, 2, 640, "a+c", true},
       {"stream copied before a long tail", {BLOCK_STREAM, 1, 600, 2, 500}, 1, 100, "a+c", true},
   };
+  // With "LineLimit 1024" the cases marked refused are; without a limit none is.
+  for (const bool limited : {true, false})
   for (const Limit& k : cases) {
-    Editor ed({.files = {{"a.txt", file_text({long_line, long_line, "short"})}}, .args = {"a.txt"}});
+    SCOPED_TRACE(limited ? "LineLimit 1024" : "no limit");
+    const bool refused = limited && k.refused;
+    Editor ed({.files = {{"a.txt", file_text({long_line, long_line, "short"})}},
+               .args = {"a.txt"},
+               .config = limited ? "LineLimit 1024\n" : ""});
     set_marks(state.window->file_info, k.block);
     place(k.line, k.col);
     last_warning.clear();
     ed.keys(k.keys);
     ed.keys("esc");
-    EXPECT_EQ(last_warning, k.refused ? "Error: line would be too long" : "") << k.what;
-    EXPECT_EQ(state.window->file_info->modified != 0, !k.refused) << k.what;
-    for (const std::string& l : current_lines()) EXPECT_LT(static_cast<int>(l.size()), MAX_LINE) << k.what;
+    EXPECT_EQ(last_warning, refused ? "Error: line would be too long" : "") << k.what;
+    EXPECT_EQ(state.window->file_info->modified != 0, !refused) << k.what;
+    if (limited) {
+      for (const std::string& l : current_lines()) EXPECT_LT(static_cast<int>(l.size()), MAX_LINE) << k.what;
+    }
   }
 }
 

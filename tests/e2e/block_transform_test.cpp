@@ -205,10 +205,16 @@ TEST(BlockTransform, LanguageWithoutALineComment) {
 
 TEST(BlockTransform, LinesAtTheLengthLimitAreLeftAlone) {
   const std::string full(1038, 'x');  // longer than the reader makes lines
-  Editor ed({.files = {{"a.txt", file_text({"a", "b"})}}, .args = {"a.txt"}});
-  testing::set_line(2, full);
+  {
+    Editor ed({.files = {{"a.txt", file_text({"a", "b"})}}, .args = {"a.txt"}, .config = "LineLimit 1024\n"});
+    testing::set_line(2, full);
+    ed.keys("a+l down a+l s+a+/");
+    EXPECT_EQ(current_lines(), (Lines{"> a", full}));
+  }
+  // Without a limit the long line takes its mark too.
+  Editor ed({.files = {{"a.txt", file_text({"a", full})}}, .args = {"a.txt"}});
   ed.keys("a+l down a+l s+a+/");
-  EXPECT_EQ(current_lines(), (Lines{"> a", full}));
+  EXPECT_EQ(current_lines(), (Lines{"> a", "> " + full}));
 }
 
 }  // namespace

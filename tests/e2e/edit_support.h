@@ -55,11 +55,12 @@ inline std::string cursor_to(int line, int col) {
   return s;
 }
 
-// Give line n the text, however long (files are read in lines of at most 1024 bytes).
+// Give line n the text, however long (past a LineLimit too).
 inline void set_line(int32_t n, const std::string& text) {
   WindowRecord* w = state.window;
   TextLine* l = line_at(w->file_info, n, nullptr);
   copy_line(l, w, false);
+  reserve_line_buff(static_cast<int64_t>(text.size()));
   text.copy(state.lb.line_buff, text.size());
   state.lb.line_buff_len = static_cast<int32_t>(text.size());
   un_copy_line(l, w, false, false);

@@ -62,7 +62,7 @@ TEST(EditTabs, TabAndBackTab) {
 }
 
 TEST(EditTabs, TabStaysBelowTheLineLimit) {
-  Editor ed({.files = {{"a.txt", file_text({"a"})}}, .args = {"a.txt"}});
+  Editor ed({.files = {{"a.txt", file_text({"a"})}}, .args = {"a.txt"}, .config = "LineLimit 1024\n"});
   mode.smart_tab = 0;
   set_line(1, std::string(1038, 'a'));
   place(1, 1035);  // the next stop is column 1040: nothing happens

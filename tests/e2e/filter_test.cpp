@@ -23,16 +23,31 @@ TEST(FilterUse, FileWritesThePipedTextToStandardOutput) {
   EXPECT_EQ(r.err, "");
 }
 
-// Lines too long for the editor were split on the way in; writing them out changes the text,
+// A long line goes through whole.
+TEST(FilterUse, LongLinesGoThroughWhole) {
+  testing::TempDir dir;
+  const std::string long_line(100000, 'a');
+  const auto r = run_program({.input = long_line + "\nb\n",
+                              .dir = dir.path(),
+                              .env = {"HOME=" + dir.path()},
+                              .unset_env = {"WYRHOME", "XDG_CONFIG_HOME"},
+                              .with_terminal = true,
+                              .terminal_input = "\x1bOS"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, long_line + "\nb\n");
+}
+
+// With a LineLimit, lines longer were split on the way in; writing them out changes the text,
 // so File asks first, as a save to a file does. A refusal keeps the window.
 TEST(FilterUse, SplitLongLinesAreWrittenOnlyAfterYes) {
   testing::TempDir dir;
+  dir.write(".config/wyr/wyr.cfg", "LineLimit 1024\n");
   const std::string long_line(1500, 'a');
   const std::string enter = "\r", f4 = "\x1bOS";
   const auto r = run_program({.input = long_line + "\nb\n",
                               .dir = dir.path(),
                               .env = {"HOME=" + dir.path()},
-                              .unset_env = {"WYRHOME"},
+                              .unset_env = {"WYRHOME", "XDG_CONFIG_HOME"},
                               .with_terminal = true,
                               // The warning on loading, File refused, File again.
                               .terminal_input = enter + f4 + "n" + f4 + "y"});

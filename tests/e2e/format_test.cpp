@@ -170,7 +170,7 @@ TEST(FormatParagraph, IsUndoneInOneStepAndSaved) {
 TEST(FormatParagraph, StopsWhereAJoinWouldMakeALineTooLong) {
   const std::string huge(1036, 'x');  // longer than the reader makes lines
   Editor ed({.files = {{"a.txt", file_text({"aa", "bb", "-", "cc"})}}, .args = {"a.txt"},
-             .config = settings("Off", 1, 1, 1040)});
+             .config = "LineLimit 1024\n" + settings("Off", 1, 1, 1040)});
   testing::set_line(3, huge);
   last_warning.clear();
   ed.keys("s+c+b esc");
@@ -211,7 +211,7 @@ TEST(Justify, MovesOneLineBetweenTheMargins) {
 
 TEST(Justify, RefusesToMakeALineTooLong) {
   const std::string long_line(1000, 'x');
-  Editor ed({.files = {{"a.txt", long_line + "\n"}}, .args = {"a.txt"}, .config = settings("Off", 1, 1, 1040)});
+  Editor ed({.files = {{"a.txt", long_line + "\n"}}, .args = {"a.txt"}, .config = "LineLimit 1024\n" + settings("Off", 1, 1, 1040)});
   last_warning.clear();
   ed.keys("a+f9 esc");
   EXPECT_EQ(last_warning, "line would be too long");

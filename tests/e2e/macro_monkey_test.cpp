@@ -33,7 +33,8 @@ TEST(MacroMonkey, RandomRecordingAndPlaybackNeverBreakTheEditor) {
     for (int i = 0; i < 25; ++i) text += "line " + std::to_string(i) + " zz text\n";
     Editor ed({.files = {{"a.txt", text}},
                .args = {"a.txt"},
-               .config = "c+a+f7 Macro NoWarn \"q\" down c+a+f8\nc+a+f8 Macro NoWrap f5 \"r\" c+a+f7\n",
+               // The two macros call each other; a line reaching the limit stops them.
+               .config = "LineLimit 1024\nc+a+f7 Macro NoWarn \"q\" down c+a+f8\nc+a+f8 Macro NoWrap f5 \"r\" c+a+f7\n",
                .rows = 14,
                .cols = 50});
     int steps = 0;

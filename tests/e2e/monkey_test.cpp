@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "core/line_limit.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -47,10 +48,10 @@ TEST(Monkey, RandomKeysNeverBreakTheEditor) {
       ASSERT_LE(w->cline, w->bottom) << k << "\n" << ed.screen();
       ASSERT_GE(w->ccol, w->start_col) << k << "\n" << ed.screen();
       ASSERT_LE(w->ccol, w->right) << k << "\n" << ed.screen();
-      ASSERT_LT(w->rcol, 1040);
+      ASSERT_LT(w->rcol, max_line());
       for (const FileRecord* f = state.file_list; f; f = f->next)
         for (const TextLine* l = f->line_list->next; l != f->line_list_end; l = l->next)
-          ASSERT_LT(l->len, 1040);
+          ASSERT_LT(l->len, max_line());
     }
     EXPECT_GT(steps, 100) << "seed " << seed << ": the editor ended early";
   }

@@ -75,14 +75,17 @@ TEST(Paste, EncodingsAndLongLines) {
     std::string locale;
     std::string paste;
     std::string saved;
+    std::string config = "";
   } cases[] = {
       {"UTF-8 file: as sent", "C.UTF-8", "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad", "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad\n"},
       {"8-bit file: code page 437, '?' for what it lacks", "C", "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad", "\x82t\x82 ?\n"},
-      {"a line over the limit is cut", "C", std::string(1500, 'x'), std::string(1024, 'x') + "\n" + std::string(476, 'x') + "\n"},
+      {"a line over the limit is cut", "C", std::string(1500, 'x'), std::string(1024, 'x') + "\n" + std::string(476, 'x') + "\n",
+       "LineLimit 1024\n"},
+      {"without a limit a long line goes in whole", "C", std::string(100000, 'x'), std::string(100000, 'x') + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}, .locale = c.locale});
+    Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}, .config = c.config, .locale = c.locale});
     ed.keys("paste\"" + c.paste + "\" esc f2");
     EXPECT_EQ(ed.file("a.txt"), c.saved);
   }

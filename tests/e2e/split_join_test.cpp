@@ -159,7 +159,7 @@ TEST(JoinLines, RefusedWhenTheLineWouldReachTheLimit) {
       {"bkspace", 1000, 38, 0, false},  // both lengths and 2 reach 1040
   };
   for (const Case& k : cases) {
-    Editor ed({.files = {{"a.txt", file_text({"a", "b"})}}, .args = {"a.txt"}});
+    Editor ed({.files = {{"a.txt", file_text({"a", "b"})}}, .args = {"a.txt"}, .config = "LineLimit 1024\n"});
     set_line(1, std::string(static_cast<size_t>(k.first), 'a'));
     set_line(2, "  " + std::string(static_cast<size_t>(k.second - 2), 'b'));
     place(std::string(k.keys) == "bkspace" ? 2 : 1, k.col);

@@ -95,7 +95,7 @@ TEST(Margins, MarginsDialog) {
       {"c+f6 \"5\" f1 esc", "", 0, 71, 2, 0},  // cancelled
   };
   for (const Case& k : cases) {
-    Editor ed({.files = {{"a.txt", "a\n"}}, .args = {"a.txt"}});
+    Editor ed({.files = {{"a.txt", "a\n"}}, .args = {"a.txt"}, .config = "LineLimit 1024\n"});
     last_warning.clear();
     ed.keys(k.keys);
     EXPECT_EQ(last_warning, k.warning) << k.keys;

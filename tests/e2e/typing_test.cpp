@@ -78,7 +78,7 @@ TEST(Typing, StaysBelowTheLineLimit) {
       {1039, 5, false},
   };
   for (const Case& k : cases) {
-    Editor ed({.files = {{"a.txt", file_text({"a"})}}, .args = {"a.txt"}});
+    Editor ed({.files = {{"a.txt", file_text({"a"})}}, .args = {"a.txt"}, .config = "LineLimit 1024\n"});
     testing::set_line(1, std::string(static_cast<size_t>(k.len), 'a'));
     place(1, k.col);
     last_warning.clear();

@@ -155,6 +155,7 @@ TEST_F(JumpToPositionTest, AnswersAreReadWithTheirBase) {
 }
 
 TEST_F(JumpToPositionTest, LinesColumnsAndOffsets) {
+  mode.line_limit = 1024;  // the classic line rules
   const std::vector<std::string> lines(20, "abcd");  // line k starts at byte 4 * (k - 1)
   struct Case {
     const char* answer;

@@ -188,6 +188,7 @@ TEST_F(MovementColumns, StreamMovesWrapAtLineEnds) {
 }
 
 TEST_F(MovementColumns, CharMovesStopAtTheLimitsAndScrollSideways) {
+  mode.line_limit = 1024;  // the classic line rules
   FileRecord* f = make_file({"x"});
   WindowRecord* w = window(f, 1);
   EXPECT_EQ(run(CharLeft), -1);
@@ -257,6 +258,7 @@ TEST_F(MovementColumns, LineStartAndEnd) {
 }
 
 TEST_F(MovementColumns, SidewaysPagesAndPans) {
+  mode.line_limit = 1024;  // the classic line rules
   FileRecord* f = make_file({"x"});
   WindowRecord* w = window(f, 1);
   struct Case {

@@ -37,6 +37,7 @@ TEST(WrapText, NormalisesSpaces) {
 }
 
 TEST(WrapText, AlignsOneLineBetweenTheMargins) {
+  mode.line_limit = 1024;  // the classic line rules
   struct Case {
     std::string in;
     Align how;
@@ -139,6 +140,7 @@ TEST(WrapText, FillsAParagraph) {
 }
 
 TEST(WrapText, StopsFillingWhereAJoinWouldPassTheLimit) {
+  mode.line_limit = 1024;  // the classic line rules
   const std::string huge(1030, 'x');
   bool stopped = false;
   const Lines out = fill({"aa bb", "cc dd ee", huge, "ff"}, {0, 0, 1039, false, false}, &stopped);

@@ -29,6 +29,7 @@ class Placement : public testing::TextFixture {
 };
 
 TEST_F(Placement, ColumnRulesKeepTheCursorInsideTheWindow) {
+  mode.line_limit = 1024;  // the classic line rules
   struct Case {
     int base_before, c, s;
     int rcol, bcol, ccol;

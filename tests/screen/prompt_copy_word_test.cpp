@@ -74,6 +74,7 @@ TEST_F(PromptCopyWordTest, TabsAndTheLineBuffer) {
   EXPECT_EQ(copied(12, false), "abbarcd");
 
   // The line buffer, when it holds the line, is the line's true text.
+  ASSERT_TRUE(reserve_line_buff(14));
   state.lb.copied = 1;
   state.lb.buff_node = w_->ll;
   std::strcpy(state.lb.line_buff, "        edited");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/edit_support.h"
@@ -24,8 +25,8 @@ using testing::current_lines;
 // The replace dialog's check boxes are toggled by F1..F6: RegX, Backward, Beginning, Block,
 // All files, No prompt. They keep their state from one use to the next in a run of the editor.
 struct Replacing {
-  Replacing(const std::vector<std::string>& lines, int32_t line, int col)
-      : ed({.files = {{"a.txt", file_text(lines)}}, .args = {"a.txt"}}) {
+  Replacing(const std::vector<std::string>& lines, int32_t line, int col, std::string config = "")
+      : ed({.files = {{"a.txt", file_text(lines)}}, .args = {"a.txt"}, .config = std::move(config)}) {
     last_warning.clear();
     place(line, col);
     ed.keys("");
@@ -119,7 +120,7 @@ TEST(Replace, NothingToReplace) {
 }
 
 TEST(Replace, RefusesALineThatWouldBeTooLong) {
-  Replacing r({"ab", "ab"}, 1, 0);
+  Replacing r({"ab", "ab"}, 1, 0, "LineLimit 1024\n");
   testing::set_line(1, std::string(1030, 'x') + "ab");
   const std::string longer(20, 'y');
   r.replace("ab", longer, "f6", "");

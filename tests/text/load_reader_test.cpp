@@ -41,6 +41,7 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
     // For a file with both kinds of end, the lines whose end is not the file's ('1'); a line
     // without an end of its own has the end of the lines before it.
     const char* odd = "";
+    int32_t line_limit = 1024;  // 0: none
   };
   const Case cases[] = {
       {"CR+LF", "a\r\n", {"a"}, EOL_CRLF, false},
@@ -58,8 +59,14 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
       {"1024 bytes and CR+LF fit", rep('x', 1024) + "\r\n", {rep('x', 1024)}, EOL_CRLF, false},
       {"1025 bytes and CR+LF", rep('x', 1025) + "\r\ny", {rep('x', 1024), "x", "y"}, EOL_CRLF, true},
       {"1024 bytes and a final CR", rep('x', 1024) + "\r", {rep('x', 1024), "\r"}, EOL_LF, true},
+      {"no limit: 3000 bytes whole", rep('x', 3000), {rep('x', 3000)}, EOL_LF, false, "", 0},
+      {"no limit: 300000 bytes and CR+LF", rep('x', 300000) + "\r\ny", {rep('x', 300000), "y"}, EOL_CRLF, false, "", 0},
+      {"no limit: mixed after a long line", rep('x', 5000) + "\ny\r\n", {rep('x', 5000), "y"}, EOL_CRLF, false, "10", 0},
+      {"no limit: long lines after short ones", "a\n" + rep('x', 70000) + "\n" + rep('y', 2000), {"a", rep('x', 70000), rep('y', 2000)},
+       EOL_LF, false, "", 0},
   };
   for (const Case& c : cases) {
+    mode.line_limit = c.line_limit;
     for (size_t block : kBlockSizes) {
       int32_t type = LOAD_DETECT;
       warnings().clear();
@@ -81,6 +88,7 @@ TEST_F(LoadReader, TextLinesAreTheSameWhateverTheBlockSize) {
 }
 
 TEST_F(LoadReader, LongLinesAreToldAboutOnce) {
+  mode.line_limit = 1024;
   int32_t type = LOAD_DETECT;
   read(rep('a', 3000) + "\n" + rep('b', 2000) + "\n", size_t{1} << 18, &type);
   ASSERT_EQ(warnings().size(), 1u);

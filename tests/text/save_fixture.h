@@ -50,6 +50,7 @@ inline void change_line(int32_t n, std::string_view text, WindowRecord* w = stat
   if (mode.do_backups) backup_hook(w);
   TextLine* l = line_at(f, n, nullptr);
   copy_line(l, w, false);
+  reserve_line_buff(static_cast<int64_t>(text.size()));
   std::memcpy(state.lb.line_buff, text.data(), text.size());
   state.lb.line_buff_len = static_cast<int32_t>(text.size());
   l->flags |= LINE_DIRTY;

@@ -505,7 +505,7 @@ TEST_F(SaveTest, AQuestionAboutALongNameShortensTheNameAndShowsItsEnd) {
 
 TEST_F(SaveTest, AFileWhoseLongLinesWereSplitAsksOnce) {
   const std::string long_line(1500, 'x');
-  Editor ed({.files = {{"a.txt", long_line + "\nshort\n"}, {"b.txt", ""}}, .args = {"b.txt"}});
+  Editor ed({.files = {{"a.txt", long_line + "\nshort\n"}, {"b.txt", ""}}, .args = {"b.txt"}, .config = "LineLimit 1024\n"});
   // Loaded with EditFile, so that a key is there for the loader's warning.
   ed.keys("s+f4 \"a.txt\" enter esc");
   FileRecord* f = current_file();

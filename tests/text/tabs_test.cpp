@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "text/lines.h"
 #include "text/tabs.h"
 
 namespace wyr {
@@ -117,6 +118,7 @@ TEST(Tabs, LineBufferFollowsTheFileSettings) {
   FileRecord f{};
   f.ptab_size = 4;
   auto load = [](const char* s) {
+    ASSERT_TRUE(reserve_line_buff(static_cast<int64_t>(std::strlen(s))));
     state.lb.line_buff_len = static_cast<int32_t>(std::strlen(s));
     std::memcpy(state.lb.line_buff, s, static_cast<size_t>(state.lb.line_buff_len));
   };
