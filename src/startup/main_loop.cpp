@@ -13,6 +13,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
+#include "startup/batch_script.h"
 #include "startup/command_line.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
@@ -179,7 +180,14 @@ void main_loop() {
     const std::string kept = unnamed_copies_note();
     if (!kept.empty()) show_message(kept, disp.message_line);
   }
-  while (!state.stop) main_loop_turn();
+  for (;;) {
+    while (!state.stop) main_loop_turn();
+    // A keystroke file closed the last window: the next file of the command line.
+    if (!take_deferred_file()) break;
+    state.stop = 0;
+    edit_next_file(nullptr);
+    if (!state.window_list) state.stop = 1;
+  }
 }
 
 }  // namespace wyr

@@ -229,6 +229,69 @@ TEST(KeystrokeFile, WithoutATerminalAKeyThatIsWantedEndsTheRun) {
   EXPECT_EQ(dir.read("a.txt"), "alpha\n");
 }
 
+// A command that fails ends the file's script at once: nothing after it plays and no key is
+// waited for; the file stays open as the script left it, and the message line says why.
+TEST(KeystrokeFile, AFailingCommandEndsTheScriptWithoutWaitingForAKey) {
+  Editor ed({.files = {{"a.txt", "alpha\n"}, {"k.wym", "ReplaceString \"zzz\" Tab \"y\" f3 f6 enter\n\"typed\"\n"}},
+             .args = {"-e", "k.wym", "a.txt"}});
+  EXPECT_NE(ed.screen().find("a.txt: the keystroke file stopped at ReplaceString (string not found)"), std::string::npos)
+      << ed.screen();
+  ed.keys("x f2");
+  EXPECT_EQ(ed.file("a.txt"), "xalpha\n");
+}
+
+// Without a terminal, over many files: a file whose script stops is closed unchanged (what the
+// script typed before is not saved), the run goes on with the next file, standard error names
+// the file and the command, and the status is 1 only when a file could not be saved.
+TEST(KeystrokeFile, WithoutATerminalAStoppedScriptClosesItsFileAndTheRunGoesOn) {
+  const std::string script = "home \"#\" ReplaceString \"foo\" Tab \"bar\" f3 f6 enter\nSave\nQuit\n";
+  const std::string stopped = ": the keystroke file stopped at ReplaceString (string not found)\n";
+  std::vector<std::string> many;
+  for (int i = 0; i < 20; ++i) many.push_back("m" + std::to_string(i) + ".txt");
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // each file holds "foo" unless it starts with 'n'
+    std::string args;                // after "-e k.wym"
+    int status;
+    std::string err;
+  } cases[] = {
+      {"names", {"a.txt", "no.txt", "c.txt"}, "a.txt no.txt c.txt", 0, "no.txt" + stopped},
+      {"a pattern the editor expands", {"a.txt", "no.txt", "c.txt"}, "'*.txt'", 0, "no.txt" + stopped},
+      {"the first file stops", {"na.txt", "b.txt"}, "na.txt b.txt", 0, "na.txt" + stopped},
+      {"more files than macros may nest", many, "'m*.txt'", 0, ""},
+      {"a file that cannot be saved", {"a.txt", "ro/c.txt", "d.txt"}, "a.txt ro/c.txt d.txt", 1,
+       "ro/c.txt: the keystroke file stopped at Save (cannot write to '"},  // the path, then the reason
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    dir.write("k.wym", script);
+    mkdir((dir.path() + "/ro").c_str(), 0755);
+    for (const std::string& n : c.names) dir.write(n, n[0] == 'n' ? "alpha\n" : "foo\n");
+    chmod((dir.path() + "/ro").c_str(), 0555);
+    if (c.status == 1 && access((dir.path() + "/ro").c_str(), W_OK) == 0) {
+      chmod((dir.path() + "/ro").c_str(), 0755);
+      continue;  // running with rights to write anywhere
+    }
+    auto r = testing::run_program({.args = {"-c", std::string("exec '") + WYR_BINARY + "' -e k.wym " + c.args + " < /dev/null"},
+                                   .program = "/bin/sh",
+                                   .dir = dir.path(),
+                                   .env = {"WYRHOME=" + dir.path()}});
+    chmod((dir.path() + "/ro").c_str(), 0755);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, c.err);
+    } else {
+      EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+      EXPECT_NE(r.err.find("/ro/c.txt': Permission denied)\n"), std::string::npos) << r.err;
+    }
+    for (const std::string& n : c.names) {
+      const bool edited = n[0] != 'n' && n.rfind("ro/", 0) != 0;
+      EXPECT_EQ(dir.read(n), edited ? "#bar\n" : n[0] == 'n' ? "alpha\n" : "foo\n") << n;
+    }
+  }
+}
+
 // A filter through a keystroke file: standard input is the pipe window, "-E" plays the macro on
 // it, and File writes it to standard output.
 TEST(KeystrokeFile, AFilterThroughAMacro) {
