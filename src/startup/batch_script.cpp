@@ -9,7 +9,6 @@
 #include "core/window_walk.h"
 #include "macro/macro.h"
 #include "screen/display.h"
-#include "screen/prompt.h"
 #include "startup/terminal_setup.h"
 #include "windows/windows.h"
 
@@ -18,6 +17,7 @@ namespace wyr {
 namespace {
 
 bool deferred = false;
+std::string note;
 std::vector<std::string> report;
 bool save_failed = false;
 
@@ -74,7 +74,7 @@ void play_script(WindowRecord* w, int32_t key) {
     f->modified = 0;
     for (WindowRecord* o : showing) close_window(o, true);
   } else {
-    show_message(line, disp.message_line);
+    note = line;
   }
   state.script_playing = outer;
 }
@@ -87,8 +87,11 @@ const std::vector<std::string>& script_report() { return report; }
 
 bool script_save_failed() { return save_failed; }
 
+std::string take_script_note() { return std::exchange(note, std::string()); }
+
 void reset_scripts() {
   deferred = false;
+  note.clear();
   report.clear();
   save_failed = false;
 }

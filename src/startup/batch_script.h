@@ -21,6 +21,9 @@ void play_script(WindowRecord* w, int32_t key);
 void defer_waiting_file();
 bool take_deferred_file();
 
+// In a terminal, what stopped the last script, for the message row until the next key; taken once.
+std::string take_script_note();
+
 // One line for standard error for each file whose script stopped early.
 const std::vector<std::string>& script_report();
 // A script stopped at a command that saves: the run failed.

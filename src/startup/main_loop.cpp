@@ -104,6 +104,7 @@ void main_loop_turn() {
     set_console_mouse(mode.mouse != 0);
     set_console_title(terminal_title(w));
     if (std::string text = take_reload_note(); !text.empty()) note.emplace(std::move(text));
+    if (std::string text = take_script_note(); !text.empty() && !note) note.emplace(std::move(text));
   }
   state.keys_only = 1;
   state.key_pressed = static_cast<int32_t>(read_key());

@@ -16,6 +16,7 @@
 #include "macro/macro.h"
 #include "support/editor.h"
 #include "support/run_program.h"
+#include "support/tmux.h"
 
 namespace wyr {
 namespace {
@@ -230,14 +231,35 @@ TEST(KeystrokeFile, WithoutATerminalAKeyThatIsWantedEndsTheRun) {
 }
 
 // A command that fails ends the file's script at once: nothing after it plays and no key is
-// waited for; the file stays open as the script left it, and the message line says why.
+// waited for; the file stays open as the script left it.
 TEST(KeystrokeFile, AFailingCommandEndsTheScriptWithoutWaitingForAKey) {
   Editor ed({.files = {{"a.txt", "alpha\n"}, {"k.wym", "ReplaceString \"zzz\" Tab \"y\" f3 f6 enter\n\"typed\"\n"}},
              .args = {"-e", "k.wym", "a.txt"}});
-  EXPECT_NE(ed.screen().find("a.txt: the keystroke file stopped at ReplaceString (string not found)"), std::string::npos)
-      << ed.screen();
   ed.keys("x f2");
   EXPECT_EQ(ed.file("a.txt"), "xalpha\n");
+}
+
+// In a terminal, the message row says which file's script stopped and why until a key comes,
+// and standard error says it again when the editor ends.
+TEST(KeystrokeFile, InATerminalTheStoppedScriptIsToldOnTheMessageRow) {
+  if (!testing::Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  dir.write("a.txt", "alpha\n");
+  dir.write("b.txt", "foo\n");
+  dir.write("k.wym", "ReplaceString \"foo\" Tab \"bar\" f3 f6 enter\nSave\nQuit\n");
+  const std::string line = "a.txt: the keystroke file stopped at ReplaceString (string not found)";
+  testing::Tmux tmux(100, 30,
+                     "cd '" + dir.path() + "' && WYRHOME='" + dir.path() + "' '" + WYR_BINARY +
+                         "' -e k.wym a.txt b.txt 2>err.txt; echo \"status $?\" >>err.txt; sleep 30",
+                     {"TERM=screen"});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for(line)) << tmux.capture();
+  // F3 closes a.txt, untouched; b.txt comes and its script runs to its end, which ends the editor.
+  tmux.send_keys({"F3"});
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("err.txt").find("status") != std::string::npos; })) << tmux.capture();
+  EXPECT_EQ(dir.read("err.txt"), line + "\nstatus 0\n");
+  EXPECT_EQ(dir.read("a.txt"), "alpha\n");
+  EXPECT_EQ(dir.read("b.txt"), "bar\n");
 }
 
 // Without a terminal, over many files: a file whose script stops is closed unchanged (what the
