@@ -156,7 +156,7 @@ int read_lines(const char* path) {
   if (!f) {
     const int e = errno;
     show_warning(WARN_WARNING, disp.message_line,
-                 std::string("File '") + path + "' not found or error loading file: " + std::strerror(e));
+                 with_reason("File '", path, "' not found or error loading file", e));
     return -1;
   }
   reader.line = 1;
@@ -280,7 +280,7 @@ int read_config_command(WindowRecord* w, cmd::CommandId) {
   if (!exists(name)) {
     const int e = errno;
     show_warning(WARN_WARNING, disp.message_line,
-                 std::string("File '") + name + "' not found or error loading file: " + std::strerror(e));
+                 with_reason("File '", name, "' not found or error loading file", e));
     return -1;
   }
   return read_config_file(name.c_str(), w);

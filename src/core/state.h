@@ -46,6 +46,7 @@ struct EditorState {
   volatile int32_t control_break;
   int32_t macro_executing;
   uint16_t macro_flags;  // the flags of the macro playing; 0x04 (NoWarn) keeps warnings back
+  int32_t script_playing;  // the keystroke file of the "e" option plays: warnings wait for no key
   Marker macro_mark;
 
   // Editing.

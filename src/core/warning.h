@@ -20,6 +20,9 @@ std::string warning_text(int kind, std::string_view text, int ncols);
 // A message followed by the system's reason for a failure (errno's text): "cannot write to
 // 'f.txt': No space left on device". An error number of 0 adds nothing.
 std::string with_reason(std::string_view message, int error);
+// The same for a message about a name ("cannot write to '" name "'"): the name is shortened in
+// the middle so that the whole message, reason and all, fits the screen's width.
+std::string with_reason(std::string_view first, std::string_view name, std::string_view last, int error);
 
 // Show the text on the row, wait for one key and restore the row. The key that was pressed (0
 // when none was read), for the few callers that let a key such as Esc mean more.

@@ -224,10 +224,9 @@ int save_to(WindowRecord* w, const char* name) {
   if (result != 0) {
     const int error = errno;
     const int attributes = file_attributes(name);
+    const bool read_only = attributes != -1 && (attributes & ATTR_READONLY);
     show_warning(WARN_WARNING, row,
-                 with_reason(attributes != -1 && (attributes & ATTR_READONLY) ? about_file(name, "' is Read Only")
-                                                                              : build_message("cannot write to '", name, "'"),
-                             error));
+                 read_only ? with_reason("File '", name, "' is Read Only", error) : with_reason("cannot write to '", name, "'", error));
   }
   restore_row(row, saved);
   return result;
@@ -239,7 +238,7 @@ int write_protect_check(const char* name, int row) {
   if (!ask_yes("File is write protected.  Overwrite anyway?", row)) return -1;
   errno = 0;
   if (set_file_attributes(name, attributes & ~ATTR_READONLY) != 0) {
-    show_warning(WARN_WARNING, row, with_reason(about_file(name, "' is Read Only"), errno));
+    show_warning(WARN_WARNING, row, with_reason("File '", name, "' is Read Only", errno));
     return -1;
   }
   return 0;

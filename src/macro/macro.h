@@ -54,8 +54,9 @@ Stroke macro_prompt_key();
 // Play the pseudo-macro of a pair of characters (picked from a menu): -1 when the pair has none.
 int play_pair_macro(WindowRecord* w, Stroke pair);
 
-// Play the macro bound to a key (the loader's "e" option) on the window.
-void play_key_macro(WindowRecord* w, int32_t key);
+// Play the macro bound to a key (the loader's "e" option) on the window: 0, or -1 when it
+// stopped early.
+int play_key_macro(WindowRecord* w, int32_t key);
 
 // Repeat: the key to repeat plays macro m; while repeating, a last stroke that plays m itself
 // is left out (so that each repetition plays it once). Call end_repeat afterwards.

@@ -351,9 +351,9 @@ Stroke macro_prompt_key() {
   return key;
 }
 
-void play_key_macro(WindowRecord*, int32_t key) {
-  if (lookup_key(key) != cmd::Macro) return;
-  macro::play(key_map.current_macro);
+int play_key_macro(WindowRecord*, int32_t key) {
+  if (lookup_key(key) != cmd::Macro) return 0;
+  return macro::play(key_map.current_macro);
 }
 
 void begin_repeat(MacroRecord* m, Stroke key) {

@@ -13,6 +13,7 @@
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
+#include "startup/batch_script.h"
 #include "startup/command_line.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
@@ -103,6 +104,7 @@ void main_loop_turn() {
     set_console_mouse(mode.mouse != 0);
     set_console_title(terminal_title(w));
     if (std::string text = take_reload_note(); !text.empty()) note.emplace(std::move(text));
+    if (std::string text = take_script_note(); !text.empty() && !note) note.emplace(std::move(text));
   }
   state.keys_only = 1;
   state.key_pressed = static_cast<int32_t>(read_key());
@@ -179,7 +181,14 @@ void main_loop() {
     const std::string kept = unnamed_copies_note();
     if (!kept.empty()) show_message(kept, disp.message_line);
   }
-  while (!state.stop) main_loop_turn();
+  for (;;) {
+    while (!state.stop) main_loop_turn();
+    // A keystroke file closed the last window: the next file of the command line.
+    if (!take_deferred_file()) break;
+    state.stop = 0;
+    edit_next_file(nullptr);
+    if (!state.window_list) state.stop = 1;
+  }
 }
 
 }  // namespace wyr

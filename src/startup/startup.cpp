@@ -10,6 +10,7 @@
 #include "platform/locale.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "startup/batch_script.h"
 #include "startup/terminal_setup.h"
 #include "startup/command_line.h"
 #include "config/config.h"
@@ -255,6 +256,7 @@ StartResult start_editor(int argc, char** argv) {
   // again in one (tests do).
   reset_state();
   reset_load_options();
+  reset_scripts();
   state.argc = argc;
   state.argv = argv;
   state.arg_index = 1;
@@ -293,10 +295,13 @@ int run_editor(int argc, char** argv) {
       main_loop();
   }
   // Every exit message tells of a failure.
-  const bool failed = state.exit_message && *state.exit_message;
+  bool failed = state.exit_message && *state.exit_message;
   const bool misused = r == StartResult::Run && command_line_rejected();
   lines_end_with_process();  // a big file's lines need not be freed one by one
   end_editor();
+  // The files whose keystroke file stopped early, and a save that failed in one.
+  for (const std::string& line : script_report()) std::fprintf(stderr, "%s\n", line.c_str());
+  if (script_save_failed()) failed = true;
   // As other programs do: 2 for a command line that cannot be used, 1 for any other failure.
   if (misused) return 2;
   return failed ? 1 : 0;

@@ -63,6 +63,8 @@ class HeadlessConsole : public ConsoleDevice {
   bool resized(int*, int*) override { return false; }
 };
 
+bool headless = false;
+
 }  // namespace
 
 bool wants_batch_run(int argc, char** argv) {
@@ -74,7 +76,12 @@ bool wants_batch_run(int argc, char** argv) {
   return false;
 }
 
-void use_headless_console() { set_console_device(std::make_unique<HeadlessConsole>()); }
+void use_headless_console() {
+  set_console_device(std::make_unique<HeadlessConsole>());
+  headless = true;
+}
+
+bool headless_console() { return headless; }
 
 void use_terminal_console() {
   if (!console_device()) set_console_device(std::make_unique<TerminalConsole>());

@@ -13,6 +13,8 @@ void use_terminal_console();
 bool wants_batch_run(int argc, char** argv);
 // Make the console a device without screen or keyboard.
 void use_headless_console();
+// The console is that device: the run is unattended.
+bool headless_console();
 
 // Test aid for the terminal smoke tests: with WYR_TEST_KEY_ECHO set, the program runs
 // key_echo_loop instead of the editor, showing each key it reads as its KeyCode until Esc.

@@ -36,7 +36,6 @@ const std::vector<std::string>& usage_lines() {
       "   r              Read-only",
       "   s              Scratch",
       "   t[n]           Use tab size n (default is 8; 0 will deflate tabs)",
-      "   u              UTF-8 text (u- 8-bit code page 437; u* as configured)",
       "   [line][:col]   Start at the specified position (negative line number",
       "                   will be taken from the end of the file, negative column",
       "                   from the end of the line)",
@@ -53,6 +52,10 @@ const std::vector<std::string>& usage_lines() {
       "will both load \"file1\" as binary and auto-detect the type of \"file2\".",
       "",
       "WYR can also be used as a filter (eg: dir | wyr >dir.lst).",
+      // Newer options, kept apart so that the list above reads as it always has.
+      "",
+      "More options (prefixed and applied as those above):",
+      "   u              UTF-8 text (u- 8-bit code page 437; u* as configured)",
   };
   return lines;
 }

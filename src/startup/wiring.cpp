@@ -1,6 +1,7 @@
 #include "startup/wiring.h"
 #include "syntax/syntax.h"
 #include "startup/local_trust.h"
+#include "startup/batch_script.h"
 #include "startup/menu_rules.h"
 
 #include "block/block.h"
@@ -120,7 +121,14 @@ void install_subsystems() {
   };
 
   window_hooks.load_waiting_file = [] {
-    if (state.arg_index < state.argc || state.pending_files) return edit_next_file(nullptr);
+    if (state.arg_index < state.argc || state.pending_files) {
+      // Not inside a keystroke file that is playing: after it, from the main loop.
+      if (state.script_playing) {
+        defer_waiting_file();
+        return -1;
+      }
+      return edit_next_file(nullptr);
+    }
     return -1;
   };
   line_followers.block_lines = block_adjust_lines;
@@ -189,7 +197,7 @@ void install_subsystems() {
   prompt_hooks.playing_macro = playing_macro;
   keymap_hooks.recording_key = recording_key;
   display_sources.macro_room = recording_room;
-  load_hooks.play_macro = play_key_macro;
+  load_hooks.play_macro = play_script;
   window_hooks.record_pick = record_answer;
 
   install_tools();

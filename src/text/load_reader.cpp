@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/line_limit.h"
+#include "core/message_text.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "core/warning.h"
@@ -165,7 +166,7 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
     // A failing disk: the user may mend it and have the same bytes read again.
     if (got < 0 && *name && is_critical_error(errno) && retry_after_critical_error(name, errno, 0)) continue;
     if (got < 0 || ceh_flag) {
-      report(WARN_WARNING, with_reason(std::string("error reading file '") + name + "'", got < 0 ? errno : EIO));
+      report(WARN_WARNING, with_reason("error reading file '", name, "'", got < 0 ? errno : EIO));
       result = -1;
       break;
     }
@@ -227,9 +228,9 @@ int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, Tex
     const int error = fd < 0 ? errno : ceh_flag ? EIO : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (error != 0 || !S_ISREG(st.st_mode)) {
       if (fd >= 0) close(fd);
-      const std::string message = std::string("File '") + name + "' not found or error loading file";
       // Anything else that is not a regular file (a FIFO, a device) has no errno of its own.
-      report(WARN_ERROR, error != 0 ? with_reason(message, error) : message + ": Not a regular file");
+      report(WARN_ERROR, error != 0 ? with_reason("File '", name, "' not found or error loading file", error)
+                                    : build_message("File '", name, "' not found or error loading file: Not a regular file"));
       return -1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

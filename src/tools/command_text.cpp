@@ -38,6 +38,7 @@ ShellQuote shell_quote_at_end(std::string_view text, bool* escaped) {
 
 namespace {
 
+// Characters the shell takes as themselves in a word: a name made only of them needs no quotes.
 bool harmless(std::string_view text) {
   if (text.empty()) return false;
   for (const char ch : text) {
@@ -51,11 +52,11 @@ bool harmless(std::string_view text) {
 
 }  // namespace
 
-std::string quote_for_shell(std::string_view text, ShellQuote where, bool bare) {
+std::string quote_for_shell(std::string_view text, ShellQuote where) {
   std::string out;
   switch (where) {
     case ShellQuote::None:
-      if (bare && harmless(text)) return std::string(text);
+      if (harmless(text)) return std::string(text);
       out = "'";
       for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
       out += "'";
@@ -73,12 +74,12 @@ std::string quote_for_shell(std::string_view text, ShellQuote where, bool bare) 
   return out;
 }
 
-std::string append_for_shell(std::string_view so_far, std::string_view text, bool bare) {
+std::string append_for_shell(std::string_view so_far, std::string_view text) {
   bool escaped = false;
   const ShellQuote where = shell_quote_at_end(so_far, &escaped);
-  if (!escaped || text.empty()) return quote_for_shell(text, where, bare);
+  if (!escaped || text.empty()) return quote_for_shell(text, where);
   // The backslash takes the first character as a literal one; the rest is quoted as usual.
-  return std::string(1, text[0]) + quote_for_shell(text.substr(1), where, bare);
+  return std::string(1, text[0]) + quote_for_shell(text.substr(1), where);
 }
 
 ExpandResult expand_command(std::string_view text, const CommandEscapes& escapes, std::string* out) {
@@ -87,11 +88,9 @@ ExpandResult expand_command(std::string_view text, const CommandEscapes& escapes
     if (text[i] != '%') {
       *out += text[i];
     } else {
-      bool bare = false;
-      if (i + 1 < text.size() && text[i + 1] == '=') {
-        bare = true;
-        ++i;
-      }
+      // "%=" asks for the name without quotes. A plain name never gets any, and one the shell
+      // would misread keeps them, so that it stays one word and runs nothing.
+      if (i + 1 < text.size() && text[i + 1] == '=') ++i;
       if (i + 1 >= text.size()) break;  // '%' or "%=" at the end
       const char letter = text[++i];
       std::string add;
@@ -120,7 +119,7 @@ ExpandResult expand_command(std::string_view text, const CommandEscapes& escapes
         default:
           continue;  // an unknown letter: nothing
       }
-      *out += quote ? append_for_shell(*out, add, bare) : add;
+      *out += quote ? append_for_shell(*out, add) : add;
     }
     if (out->size() > COMMAND_MAX) return ExpandResult::TooLong;
   }

@@ -118,7 +118,9 @@ std::vector<std::string> status_rows(const FileRecord* f) {
                                    : format("%d windows reference this file.", f->ref_count));
   rows.emplace_back();
   const bool named = f->file_name[0] != 0;
-  rows.push_back("File time:    " + (named && f->ftime ? stamp(static_cast<time_t>(f->ftime / 1000000000)) : std::string()));
+  // The file's time as a two-second directory stamp keeps it: 12:34:57 reads 12:34:56.
+  const time_t file_time = static_cast<time_t>(f->ftime / 1000000000);
+  rows.push_back("File time:    " + (named && f->ftime ? stamp(file_time - file_time % 2) : std::string()));
   rows.push_back("Current time: " + stamp(std::time(nullptr)));
   return rows;
 }
@@ -259,10 +261,6 @@ std::vector<std::string> statistics_rows(const FileRecord* f, const StatisticsTa
   const int crlf = f->crlf >= 0 && f->crlf <= 2 ? f->crlf : 0;
   rows.push_back(format("File size:   %*ld (%s)", digits(t.memory), t.file_size, kLineEnds[crlf]));
   rows.push_back(format("Memory size: %ld", t.memory));
-  // What the system says of the editor as a whole.
-  rows.emplace_back();
-  rows.push_back(format("Editor size: %llu KB resident", static_cast<unsigned long long>(resident_size() / 1024)));
-  rows.push_back(format("Free memory: %llu KB", static_cast<unsigned long long>(memory_left() / 1024)));
   return rows;
 }
 

@@ -72,6 +72,27 @@ TEST(Execute, AHostileFileNameIsOneWordAndRunsNothing) {
   EXPECT_FALSE(ed.exists("x"));
 }
 
+TEST(Execute, PlainNamesAndWordsStayAsTyped) {
+  ShellIs sh("/bin/sh");
+  struct Case {
+    const char* command;  // typed into the dialog, output captured
+    const char* title;    // the capture window's name: the command line as it ran
+    const char* output;
+  } cases[] = {
+      {"cat %f", "|cat src/a.txt", "foo-bar x\n"},
+      {"echo %w %W", "|echo foo foo-bar", "foo foo-bar\n"},
+      {"echo %F", nullptr, nullptr},  // the full path: checked below against the directory
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Editor ed({.files = {{"src/a.txt", "foo-bar x\n"}}, .args = {"src/a.txt"}});
+    ed.keys(std::string("s+a+e \"") + c.command + "\" f1 enter");
+    const std::string full = ed.dir().path() + "/src/a.txt";
+    EXPECT_EQ(std::string(shown_name(state.file)), c.title ? c.title : "|echo " + full) << ed.screen();
+    EXPECT_EQ(text_of(state.file), c.output ? c.output : full + "\n") << ed.screen();
+  }
+}
+
 TEST(Execute, FilesTheCommandChangedAreReadAgain) {
   ShellIs sh("/bin/sh");
   struct Case {

@@ -16,6 +16,7 @@
 #include "macro/macro.h"
 #include "support/editor.h"
 #include "support/run_program.h"
+#include "support/tmux.h"
 
 namespace wyr {
 namespace {
@@ -227,6 +228,90 @@ TEST(KeystrokeFile, WithoutATerminalAKeyThatIsWantedEndsTheRun) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "A key was wanted, and there is no terminal to read it from.\n");
   EXPECT_EQ(dir.read("a.txt"), "alpha\n");
+}
+
+// A command that fails ends the file's script at once: nothing after it plays and no key is
+// waited for; the file stays open as the script left it.
+TEST(KeystrokeFile, AFailingCommandEndsTheScriptWithoutWaitingForAKey) {
+  Editor ed({.files = {{"a.txt", "alpha\n"}, {"k.wym", "ReplaceString \"zzz\" Tab \"y\" f3 f6 enter\n\"typed\"\n"}},
+             .args = {"-e", "k.wym", "a.txt"}});
+  ed.keys("x f2");
+  EXPECT_EQ(ed.file("a.txt"), "xalpha\n");
+}
+
+// In a terminal, the message row says which file's script stopped and why until a key comes,
+// and standard error says it again when the editor ends.
+TEST(KeystrokeFile, InATerminalTheStoppedScriptIsToldOnTheMessageRow) {
+  if (!testing::Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  dir.write("a.txt", "alpha\n");
+  dir.write("b.txt", "foo\n");
+  dir.write("k.wym", "ReplaceString \"foo\" Tab \"bar\" f3 f6 enter\nSave\nQuit\n");
+  const std::string line = "a.txt: the keystroke file stopped at ReplaceString (string not found)";
+  testing::Tmux tmux(100, 30,
+                     "cd '" + dir.path() + "' && WYRHOME='" + dir.path() + "' '" + WYR_BINARY +
+                         "' -e k.wym a.txt b.txt 2>err.txt; echo \"status $?\" >>err.txt; sleep 30",
+                     {"TERM=screen"});
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.wait_for(line)) << tmux.capture();
+  // F3 closes a.txt, untouched; b.txt comes and its script runs to its end, which ends the editor.
+  tmux.send_keys({"F3"});
+  ASSERT_TRUE(tmux.wait_until([&] { return dir.read("err.txt").find("status") != std::string::npos; })) << tmux.capture();
+  EXPECT_EQ(dir.read("err.txt"), line + "\nstatus 0\n");
+  EXPECT_EQ(dir.read("a.txt"), "alpha\n");
+  EXPECT_EQ(dir.read("b.txt"), "bar\n");
+}
+
+// Without a terminal, over many files: a file whose script stops is closed unchanged (what the
+// script typed before is not saved), the run goes on with the next file, standard error names
+// the file and the command, and the status is 1 only when a file could not be saved.
+TEST(KeystrokeFile, WithoutATerminalAStoppedScriptClosesItsFileAndTheRunGoesOn) {
+  const std::string script = "home \"#\" ReplaceString \"foo\" Tab \"bar\" f3 f6 enter\nSave\nQuit\n";
+  const std::string stopped = ": the keystroke file stopped at ReplaceString (string not found)\n";
+  std::vector<std::string> many;
+  for (int i = 0; i < 20; ++i) many.push_back("m" + std::to_string(i) + ".txt");
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // each file holds "foo" unless it starts with 'n'
+    std::string args;                // after "-e k.wym"
+    int status;
+    std::string err;
+  } cases[] = {
+      {"names", {"a.txt", "no.txt", "c.txt"}, "a.txt no.txt c.txt", 0, "no.txt" + stopped},
+      {"a pattern the editor expands", {"a.txt", "no.txt", "c.txt"}, "'*.txt'", 0, "no.txt" + stopped},
+      {"the first file stops", {"na.txt", "b.txt"}, "na.txt b.txt", 0, "na.txt" + stopped},
+      {"more files than macros may nest", many, "'m*.txt'", 0, ""},
+      {"a file that cannot be saved", {"a.txt", "ro/c.txt", "d.txt"}, "a.txt ro/c.txt d.txt", 1,
+       "ro/c.txt: the keystroke file stopped at Save (cannot write to '"},  // the path, then the reason
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    dir.write("k.wym", script);
+    mkdir((dir.path() + "/ro").c_str(), 0755);
+    for (const std::string& n : c.names) dir.write(n, n[0] == 'n' ? "alpha\n" : "foo\n");
+    chmod((dir.path() + "/ro").c_str(), 0555);
+    if (c.status == 1 && access((dir.path() + "/ro").c_str(), W_OK) == 0) {
+      chmod((dir.path() + "/ro").c_str(), 0755);
+      continue;  // running with rights to write anywhere
+    }
+    auto r = testing::run_program({.args = {"-c", std::string("exec '") + WYR_BINARY + "' -e k.wym " + c.args + " < /dev/null"},
+                                   .program = "/bin/sh",
+                                   .dir = dir.path(),
+                                   .env = {"WYRHOME=" + dir.path()}});
+    chmod((dir.path() + "/ro").c_str(), 0755);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, c.err);
+    } else {
+      EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+      EXPECT_NE(r.err.find("/ro/c.txt': Permission denied)\n"), std::string::npos) << r.err;
+    }
+    for (const std::string& n : c.names) {
+      const bool edited = n[0] != 'n' && n.rfind("ro/", 0) != 0;
+      EXPECT_EQ(dir.read(n), edited ? "#bar\n" : n[0] == 'n' ? "alpha\n" : "foo\n") << n;
+    }
+  }
 }
 
 // A filter through a keystroke file: standard input is the pipe window, "-E" plays the macro on

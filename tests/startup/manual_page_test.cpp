@@ -70,22 +70,26 @@ std::set<std::string> tag_words(std::istream& page) {
 }
 
 // The options of the usage text: the leading ones ("-v", "-f|F|g|G", '-??') and the first word
-// of each row under "Options can be:".
+// of each row under "Options can be:" and under "More options".
 std::vector<std::string> usage_options() {
   std::vector<std::string> options;
-  bool rows = false;
+  bool rows = false, past_leading = false;
   for (const std::string& line : usage_lines()) {
-    if (line == "Options can be:") {
-      rows = true;
+    if (line == "Options can be:" || line.rfind("More options", 0) == 0) {
+      rows = past_leading = true;
       continue;
     }
     if (rows) {
-      if (line.empty()) break;
+      if (line.empty()) {
+        rows = false;
+        continue;
+      }
       const size_t start = line.find_first_not_of(' ');
       if (start > 3) continue;  // a row's continuation
       options.push_back(line.substr(start, line.find(' ', start) - start));
       continue;
     }
+    if (past_leading) continue;
     for (size_t at = line.find('-'); at != std::string::npos; at = line.find('-', at + 1)) {
       if (at > 0 && line[at - 1] != ' ' && line[at - 1] != '[' && line[at - 1] != '\'') continue;
       size_t end = at + 1;
@@ -108,7 +112,7 @@ TEST(ManualPage, DocumentsEveryOptionOfTheUsageText) {
   const std::set<std::string> words = tag_words(page);
   const std::vector<std::string> options = usage_options();
   // The table itself must have been read: a change of the usage text's form shows here.
-  for (const char* o : {"-v", "-i", "-w", "-f", "-F", "-g", "-G", "-??", "-G?", "a", "b[n]", "[line][:col]", "+offset"})
+  for (const char* o : {"-v", "-i", "-w", "-f", "-F", "-g", "-G", "-??", "-G?", "a", "b[n]", "[line][:col]", "+offset", "u"})
     EXPECT_NE(std::find(options.begin(), options.end(), o), options.end()) << o;
   for (const std::string& o : options) EXPECT_TRUE(words.count(o)) << o << " is not in the manual page";
   // And the requests answered without starting.

@@ -171,7 +171,17 @@ TEST_F(LoadReader, WhatCannotBeReadIsRefusedWithoutWaiting) {
     ASSERT_EQ(warnings().size(), 1u) << name;
     EXPECT_EQ(warnings()[0].kind, WARN_ERROR);
     EXPECT_EQ(warnings()[0].row, disp.message_line);
-    EXPECT_EQ(warnings()[0].text, "File '" + name + "' not found or error loading file: " + why);
+    // The whole reason shows: a name too long for the row is shortened instead.
+    const std::string& text = warnings()[0].text;
+    const std::string tail = "' not found or error loading file: " + std::string(why);
+    const std::string whole = "File '" + name + tail;
+    if (static_cast<int>(whole.size()) < disp.ncols) {
+      EXPECT_EQ(text, whole);
+    } else {
+      EXPECT_EQ(text.substr(0, 7), "File '/") << text;
+      EXPECT_TRUE(text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) << text;
+      EXPECT_LT(static_cast<int>(text.size()), disp.ncols) << text;
+    }
     release_all_files();
   }
 }

@@ -204,6 +204,19 @@ int nearly_full(const char* path, struct statvfs* out) {
   return r;
 }
 
+// The name gives way to the reason: a long path is shortened so that the whole reason shows.
+TEST_F(SaveTest, TheReasonForAFailureIsNeverCutOff) {
+  const std::string dir = std::string(60, 'd');
+  Editor ed({.files = {{dir + "/f.txt", "one\n"}}, .args = {dir + "/f.txt"}});
+  change_line(1, "changed");
+  std::filesystem::remove_all(ed.dir() / dir);
+  RowWatch watch(ed);
+  ed.keys("f2 y esc");  // (asked first whether to write again a file that went from disk)
+  EXPECT_TRUE(watch.saw("/f.txt': No such file or directory")) << last_warning;
+  EXPECT_TRUE(watch.saw("cannot write to '/")) << last_warning;
+  EXPECT_LE(last_warning.size(), 79u) << last_warning;
+}
+
 TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAndTheChanges) {
   Editor ed({.files = {{"a.txt", "one\ntwo\n"}}, .args = {"a.txt"}});
   const std::string path = ed.dir() / "a.txt";

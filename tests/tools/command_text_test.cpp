@@ -43,9 +43,9 @@ TEST(CommandText, Escapes) {
     const char* expect;
   };
   const Case cases[] = {
-      {"cc %f", "cc 'src/a.c'"},
-      {"cc %F", "cc '/home/u/src/a.c'"},
-      {"cc %=f", "cc src/a.c"},  // a harmless name may stay bare
+      {"cc %f", "cc src/a.c"},  // a plain name stays as it is
+      {"cc %F", "cc /home/u/src/a.c"},
+      {"cc %=f", "cc src/a.c"},
       {"cc \"%f\"", "cc \"src/a.c\""},  // the user's quotes are not doubled
       {"cc '%f'", "cc 'src/a.c'"},
       {"100%% done", "100% done"},
@@ -67,7 +67,7 @@ TEST(CommandText, WordsAndParameters) {
   std::string out;
   s.word = "main";
   EXPECT_EQ(expand_command("grep %w", s.escapes(), &out), ExpandResult::Ok);
-  EXPECT_EQ(out, "grep 'main'");
+  EXPECT_EQ(out, "grep main");
   EXPECT_EQ(s.asked, 0);
   // No word under the cursor: the parameter is asked for instead.
   s.word.clear();
@@ -94,7 +94,7 @@ Ran run_shell(const std::string& line) {
   if (!mkdtemp(dir)) return {"", true};
   const std::string cmd = "cd '" + std::string(dir) + "' && " + line;
   std::string out;
-  if (FILE* p = popen(("/bin/sh -c " + quote_for_shell(cmd, ShellQuote::None, false)).c_str(), "r")) {
+  if (FILE* p = popen(("/bin/sh -c " + quote_for_shell(cmd, ShellQuote::None)).c_str(), "r")) {
     char buf[256];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
@@ -138,6 +138,36 @@ TEST(CommandText, HostileNamesStayOneWordAndRunNothing) {
           << text << " with " << name << " ran: " << line << " gave " << r.output;
       EXPECT_FALSE(r.made_files) << text << " with " << name << " ran: " << line;
     }
+  }
+}
+
+TEST(CommandText, OnlyNamesTheShellWouldMisreadAreQuoted) {
+  struct Case {
+    const char* name;
+    const char* expect;  // what "echo %f" becomes
+  };
+  const Case cases[] = {
+      {"foo-bar", "echo foo-bar"},
+      {"src/a.txt", "echo src/a.txt"},
+      {"v1.2_x,y+z=w:u@h%", "echo v1.2_x,y+z=w:u@h%"},
+      {"a b", "echo 'a b'"},
+      {"it's", "echo 'it'\\''s'"},
+      {"a\"b", "echo 'a\"b'"},
+  };
+  for (const Case& c : cases) {
+    Sources s;
+    s.name = c.name;
+    std::string out;
+    EXPECT_EQ(expand_command("echo %f", s.escapes(), &out), ExpandResult::Ok) << c.name;
+    EXPECT_EQ(out, c.expect) << c.name;
+  }
+  // Each character the shell gives a meaning gets the name quoted.
+  for (const char c : std::string_view("$`\\;&|<>()*?[]{}#~!^ \t\n'\"")) {
+    Sources s;
+    s.name = std::string("a") + c + "b";
+    std::string out;
+    EXPECT_EQ(expand_command("echo %f", s.escapes(), &out), ExpandResult::Ok);
+    EXPECT_EQ(out.substr(0, 6), "echo '") << "with " << c;
   }
 }
 

@@ -33,6 +33,22 @@ TEST(Status, AFileWithNothingSetSaysSoInEveryRow) {
   EXPECT_EQ(rows[15].size(), std::string("Current time: 2026-12-13 14:00:00").size());
 }
 
+TEST(Status, TheFileTimeHasEvenSeconds) {
+  struct Case {
+    int64_t second_of_minute;
+    int64_t nanoseconds;
+    const char* shown;
+  } cases[] = {{57, 0, ":56"}, {56, 0, ":56"}, {59, 999999999, ":58"}, {1, 0, ":00"}};
+  Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+  FileRecord* f = state.window->file_info;
+  const int64_t minute = 1797000000 / 60 * 60;  // a whole minute in 2026, whatever the zone
+  for (const Case& c : cases) {
+    f->ftime = (minute + c.second_of_minute) * 1000000000 + c.nanoseconds;
+    const std::string row = status_rows(f)[14];
+    EXPECT_EQ(row.substr(row.size() - 3), c.shown) << row;
+  }
+}
+
 TEST(Status, TheBlockSentenceAndItsSizeNote) {
   struct Case {
     int32_t type;
@@ -141,8 +157,7 @@ TEST(Statistics, TheBoxRowsLineUp) {
   EXPECT_EQ(rows[7], "  avg:  8     %age:  5      %age: 15");
   EXPECT_EQ(rows[9], "File size:    26 (LF)");
   EXPECT_EQ(rows[10], "Memory size: 563");
-  EXPECT_EQ(rows[12].rfind("Editor size: ", 0), 0u);
-  EXPECT_EQ(rows[13].rfind("Free memory: ", 0), 0u);
+  EXPECT_EQ(rows.size(), 11u);  // 17 rows with the frame, title and name
 }
 
 TEST(StatusCommands, ShowTheirBoxesFromTheirKeys) {
