@@ -1,6 +1,5 @@
 #include "edit/tab_settings.h"
 
-#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,8 +44,7 @@ bool tab_size_ok(const char* text) {
 // A field is checked when the user leaves it, and both once more on Enter.
 int tab_callback(int index, const char* text) {
   if (index == LOGICAL || index == PHYSICAL) {
-    long long v = 0;
-    if (number_problem(text, 10, LLONG_MIN + 1, LLONG_MAX, &v) == "not a number") {
+    if (!is_whole_number(text)) {
       show_warning(WARN_WARNING, disp.message_line, "not a number");
       return 1;
     }
@@ -87,8 +85,7 @@ DialogItem margin_dialog[] = {
 int margin_callback(int index, const char*) {
   if (index != 0) return 0;
   for (int field : {LEFT, RIGHT, PARAGRAPH}) {
-    long long v = 0;
-    if (number_problem(dialog_text(margin_dialog, field), 10, LLONG_MIN + 1, LLONG_MAX, &v) == "not a number") {
+    if (!is_whole_number(dialog_text(margin_dialog, field))) {
       show_warning(WARN_WARNING, disp.message_line, "not a number");
       return field;
     }

@@ -54,6 +54,8 @@ int prompt_line(const char* label, int row, char* buffer, int size, PromptHistor
 // else the message that says what is accepted: "not a number" ("not a number in base 2" for
 // another base) or "out of range 1 - 80".
 std::string number_problem(std::string_view text, int base, long long min, long long max, long long* value);
+// Whether the text is a decimal whole number as above, of any size.
+bool is_whole_number(std::string_view text);
 
 // Ask for a decimal number from min to max. The default shown is *value (nothing when it is -1).
 // An answer that is no such number is refused with the message that says why, and asked for

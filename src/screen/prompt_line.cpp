@@ -55,33 +55,51 @@ int prompt_line(const char* label, int row, char* buffer, int size, PromptHistor
   return n;
 }
 
-std::string number_problem(std::string_view text, int base, long long min, long long max, long long* value) {
-  const std::string not_a_number = base == 10 ? "not a number" : "not a number in base " + std::to_string(base);
-  const std::string out_of_range = "out of range " + std::to_string(min) + " - " + std::to_string(max);
+namespace {
+
+enum class Reading { Number, NotANumber, TooLarge };
+
+// Blanks around it, an optional sign, then digits of the base and nothing else. The digits are
+// read until the magnitude passes what any range can hold; the rest must still be digits.
+Reading read_whole_number(std::string_view text, int base, long long* value) {
   size_t i = 0, end = text.size();
   while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
   while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   bool negative = false;
   if (i < end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  if (i == end) return not_a_number;
-  // Digits until the magnitude passes what any range can hold; the rest must still be digits.
+  if (i == end) return Reading::NotANumber;
   unsigned long long magnitude = 0;
-  bool too_big = false;
+  bool too_large = false;
   for (; i < end; ++i) {
     const char c = text[i];
     const int d = c >= '0' && c <= '9'   ? c - '0'
                   : c >= 'a' && c <= 'z' ? c - 'a' + 10
                   : c >= 'A' && c <= 'Z' ? c - 'A' + 10
                                          : 99;
-    if (d >= base) return not_a_number;
-    if (magnitude > (1ULL << 62) / static_cast<unsigned>(base)) too_big = true;
+    if (d >= base) return Reading::NotANumber;
+    if (magnitude > (1ULL << 62) / static_cast<unsigned>(base)) too_large = true;
     else magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
   }
-  if (too_big) return out_of_range;
-  const long long v = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-  if (v < min || v > max) return out_of_range;
+  if (too_large) return Reading::TooLarge;
+  *value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+  return Reading::Number;
+}
+
+}  // namespace
+
+std::string number_problem(std::string_view text, int base, long long min, long long max, long long* value) {
+  long long v = 0;
+  const Reading r = read_whole_number(text, base, &v);
+  if (r == Reading::NotANumber) return base == 10 ? "not a number" : "not a number in base " + std::to_string(base);
+  if (r == Reading::TooLarge || v < min || v > max)
+    return "out of range " + std::to_string(min) + " - " + std::to_string(max);
   *value = v;
   return {};
+}
+
+bool is_whole_number(std::string_view text) {
+  long long v = 0;
+  return read_whole_number(text, 10, &v) != Reading::NotANumber;
 }
 
 int prompt_number_in(const char* label, int row, long* value, long min, long max, PromptHistory* h) {
