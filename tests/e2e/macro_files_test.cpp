@@ -182,6 +182,9 @@ TEST(SaveMacro, AContextWithoutMacrosSaysSoAndWritesOnlyWhenAskedTo) {
   ed.keys("c+l s+f1 \"g.wym\" enter");
   EXPECT_NE(body(ed.file("g.wym")).find("c+a+f5 Macro \"z\""), std::string::npos);
   EXPECT_EQ(last_warning, "");
+  // With every macro forgotten, the global context has none either.
+  ed.keys("c+esc s+f1 space n");
+  EXPECT_EQ(last_warning, "No global macros to save");
 }
 
 TEST(LoadMacro, APatternOpensTheDirectoryList) {
