@@ -164,7 +164,9 @@ TEST(SaveMacro, AContextWithoutMacrosSaysSoAndWritesOnlyWhenAskedTo) {
   constexpr const char* kLanguages =
       "language c++\npattern *.cpp\n"
       "language keyed\npattern *.k\nPseudoMacro ab \"x\"\n";
-  Editor ed({.files = {{".wyrhome/wyr.shl", kLanguages}, {"a.cpp", "\n"}, {"b.k", "\n"}}, .args = {"a.cpp"}, .config = "; home\n"});
+  Editor ed({.files = {{".wyrhome/wyr.shl", kLanguages}, {"a.cpp", "\n"}, {"b.k", "\n"}},
+             .args = {"a.cpp"},
+             .config = "; home\n"});
   ed.keys("a+f3 c+a+f5 \"z\" a+f3");
   last_warning.clear();
   ed.keys("s+f1 space n");

@@ -215,7 +215,8 @@ TEST(Workspace, AFileThatIsNotAWorkspaceEndsTheEditor) {
 
 // Each cell of the window area shown by exactly one visible window.
 bool windows_cover_the_area_once() {
-  std::vector<std::vector<int>> cells(static_cast<size_t>(disp.message_line) + 1, std::vector<int>(static_cast<size_t>(disp.ncols)));
+  std::vector<std::vector<int>> cells(static_cast<size_t>(disp.message_line) + 1,
+                                      std::vector<int>(static_cast<size_t>(disp.ncols)));
   for (const WindowRecord* w : all_windows()) {
     if (!w->visible) continue;
     if (w->top < 0 || w->bottom > disp.message_line || w->left < 0 || w->right >= disp.ncols || w->top >= w->bottom)
