@@ -108,6 +108,39 @@ DialogItem number_dialog[] = {
     {0, 0, 0, nullptr, nullptr, false, nullptr},
 };
 
+// The start and the increment: numbers of this size keep start + line × increment well inside
+// 64 bits for any number of lines.
+constexpr long long NUMBER_LIMIT = 2147483647;
+
+// A field's number: the base (2 .. 36, empty for 10), or the start or increment in that base.
+// Empty when the text is one, else what is wrong with it.
+std::string field_problem(int field, const char* text, int base, int64_t* value) {
+  long long v = 0;
+  std::string problem = field == BASE ? number_problem(text, 10, 2, 36, &v)
+                                      : number_problem(text, base, -NUMBER_LIMIT, NUMBER_LIMIT, &v);
+  *value = v;
+  return problem;
+}
+
+// On Enter every field that holds text must hold a number it takes; the user is taken to the
+// first that does not, with the reason.
+int number_callback(int index, const char*) {
+  if (index != 0) return 0;
+  int64_t base = 10;
+  for (int field : {BASE, START, INCREMENT}) {
+    const char* text = dialog_text(number_dialog, field);
+    int64_t value = 0;
+    if (!*text) continue;
+    const std::string problem = field_problem(field, text, static_cast<int>(base), &value);
+    if (!problem.empty()) {
+      show_warning(WARN_WARNING, disp.message_line, problem);
+      return field;
+    }
+    if (field == BASE) base = value;
+  }
+  return 0;
+}
+
 // The dialog's answers: false when cancelled or out of memory.
 bool ask_numbering() {
   struct FreeFields {
@@ -121,21 +154,13 @@ bool ask_numbering() {
   }
   number_dialog[LEFT_ALIGN].kind = remembered.left_align ? ITEM_CHECKED : ITEM_UNCHECKED;
   number_dialog[ZERO_FILL].kind = remembered.zero_fill ? ITEM_CHECKED : ITEM_UNCHECKED;
-  if (run_dialog(number_dialog, nullptr) < 0) return false;
+  if (run_dialog(number_dialog, number_callback) < 0) return false;
   remembered.start = dialog_text(number_dialog, START);
   remembered.increment = dialog_text(number_dialog, INCREMENT);
   remembered.base = dialog_text(number_dialog, BASE);
   remembered.left_align = number_dialog[LEFT_ALIGN].kind == ITEM_CHECKED;
   remembered.zero_fill = number_dialog[ZERO_FILL].kind == ITEM_CHECKED;
   return true;
-}
-
-// A number with an optional sign in the base; false when the text holds no digit of it.
-bool read_number(const std::string& text, int base, int64_t* value) {
-  const char* s = text.c_str();
-  char* end = nullptr;
-  *value = std::strtoll(s, &end, base);
-  return end != s;
 }
 
 }  // namespace
@@ -180,12 +205,15 @@ int number_block(WindowRecord* w, cmd::CommandId) {
   fmt.width = box_width(f);
   fmt.left_align = remembered.left_align;
   fmt.zero_fill = remembered.zero_fill;
+  // The dialog took only numbers it could read.
   int64_t base = 10;
-  if (!remembered.base.empty() && (!read_number(remembered.base, 10, &base) || base < 2 || base > 36)) base = 10;
+  if (!remembered.base.empty() && !field_problem(BASE, remembered.base.c_str(), 10, &base).empty()) return -1;
   fmt.base = static_cast<int>(base);
   int64_t start = 0, step = 1;
-  if (!read_number(remembered.start, fmt.base, &start)) return -1;
-  if (!remembered.increment.empty() && !read_number(remembered.increment, fmt.base, &step)) step = 1;
+  if (!field_problem(START, remembered.start.c_str(), fmt.base, &start).empty()) return -1;  // (also when empty)
+  if (!remembered.increment.empty() &&
+      !field_problem(INCREMENT, remembered.increment.c_str(), fmt.base, &step).empty())
+    return -1;
   return each_line(f, [&](TextLine* l, int32_t i) {
     return box_edit::write_text(f, l, f->block_bc, number_text(start + i * step, fmt));
   });

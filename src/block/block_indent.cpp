@@ -95,7 +95,8 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
   int step = 0;
   if (command == cmd::BlockIndentN || command == cmd::BlockUndentN) {
     long value = indentation_level;
-    if (prompt_number("Indentation level: ", disp.message_line, &value, nullptr) != 0) return -1;
+    if (prompt_number_in("Indentation level: ", disp.message_line, &value, 1 - MAX_LINE, MAX_LINE - 1, nullptr) != 0)
+      return -1;
     indentation_level = value;
     step = static_cast<int>(std::min(std::labs(value), static_cast<long>(max_line())));
   } else if (!undent) {
@@ -114,6 +115,7 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
 
   block_transform::changing(f);
   TextLine* l = first;
+  bool too_long = false;  // a line left as it was
   for (; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
     std::string t = block_text::editable(f, l);
     if (block_text::width_of(f, t).value() <= edge) continue;
@@ -124,9 +126,15 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
       size_t blanks = i;
       while (blanks < t.size() && (t[blanks] == ' ' || t[blanks] == '\t')) ++blanks;
       t.replace(i, blanks - i, static_cast<size_t>(c - edge), ' ');
-      if (t.size() >= static_cast<size_t>(max_line())) continue;
+      if (t.size() >= static_cast<size_t>(max_line())) {
+        too_long = true;
+        continue;
+      }
     } else if (!undent) {
-      if (t.size() + static_cast<size_t>(step) >= static_cast<size_t>(max_line())) continue;
+      if (t.size() + static_cast<size_t>(step) >= static_cast<size_t>(max_line())) {
+        too_long = true;
+        continue;
+      }
       t.insert(i, static_cast<size_t>(step), ' ');
     } else {
       const ByteOffset to = block_text::column_at_end(f, t, DisplayColumn(edge + step), false);
@@ -137,6 +145,7 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
     if (block_lines::put(f, l, t) != 0) break;
   }
   block_transform::done(f);
+  if (too_long) editing::complain("line would be too long");
   return 0;
 }
 

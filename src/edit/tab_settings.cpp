@@ -45,6 +45,10 @@ bool tab_size_ok(const char* text) {
 // A field is checked when the user leaves it, and both once more on Enter.
 int tab_callback(int index, const char* text) {
   if (index == LOGICAL || index == PHYSICAL) {
+    if (!is_whole_number(text)) {
+      show_warning(WARN_WARNING, disp.message_line, "not a number");
+      return 1;
+    }
     if (tab_size_ok(text)) return 0;
     show_warning(WARN_WARNING, disp.message_line,
                  index == LOGICAL ? "logical tab size too long" : "physical tab size too long");
@@ -81,6 +85,12 @@ DialogItem margin_dialog[] = {
 // back to the first field that is wrong.
 int margin_callback(int index, const char*) {
   if (index != 0) return 0;
+  for (int field : {LEFT, RIGHT, PARAGRAPH}) {
+    if (!is_whole_number(dialog_text(margin_dialog, field))) {
+      show_warning(WARN_WARNING, disp.message_line, "not a number");
+      return field;
+    }
+  }
   const long left = dialog_number(margin_dialog, LEFT);
   const long right = dialog_number(margin_dialog, RIGHT);
   const long paragraph = dialog_number(margin_dialog, PARAGRAPH);

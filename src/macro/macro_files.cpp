@@ -21,6 +21,7 @@
 #include "core/warning.h"
 #include "macro/macro.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/patterns.h"
 #include "screen/history.h"
 #include "screen/prompt.h"
@@ -249,12 +250,11 @@ std::string macro_file_date() {
   return text;
 }
 
-std::string macro_file_text(KeyContext& context, bool global, const char* language, const std::string& date) {
+namespace {
+
+// The macros of a macro file, without its header: empty when the context has none.
+std::string macro_entries(KeyContext& context, bool global) {
   std::string out;
-  if (global)
-    out = "; WYR global " + date + "\n\n";
-  else
-    out = std::string("; WYR \"") + (language ? language : "") + "\" " + date + "\n\n";
   if (global) {
     for (int m = 0; m < MODIFIER_GROUPS; ++m)
       for (int i = 0; i < KEY_POSITIONS; ++i) {
@@ -281,12 +281,32 @@ std::string macro_file_text(KeyContext& context, bool global, const char* langua
   return out;
 }
 
+}  // namespace
+
+std::string macro_file_text(KeyContext& context, bool global, const char* language, const std::string& date) {
+  std::string out;
+  if (global)
+    out = "; WYR global " + date + "\n\n";
+  else
+    out = std::string("; WYR \"") + (language ? language : "") + "\" " + date + "\n\n";
+  return out + macro_entries(context, global);
+}
+
 int save_macro_command(WindowRecord* w, cmd::CommandId) {
   KeyContext& context = macro_context();
   const bool global = &context == &key_map.global;
   // A language's macros go by default to a file named after the language; either in the
   // configuration home.
   const SyntaxLanguage* language = !global && w->file_info ? w->file_info->syntax : nullptr;
+  const char* language_name = language ? language->name.c_str() : nullptr;
+  if (macro_entries(context, global).empty()) {
+    // A file of nothing but its header would look as if the recorded macros were lost.
+    const std::string none = global ? std::string("No global macros to save")
+                                    : "No " + std::string(language_name ? language_name : "") +
+                                          " macros to save; the global ones are saved from a window without colours";
+    if (show_warning(WARN_WARNING, disp.message_line, none) == key::Esc) return -1;
+    if (!ask_yes("Write a macro file without macros?")) return -1;
+  }
   const std::string offered =
       std::string(state.home_dir) + (language ? language->name.substr(0, 8) : std::string("global")) + ".wym";
   char buffer[PATH_LEN + 1];
@@ -301,7 +321,7 @@ int save_macro_command(WindowRecord* w, cmd::CommandId) {
     if (!ask_yes("Overwrite existing file?")) return -1;
     if (write_protect_check(name.c_str(), disp.message_line) != 0) return -1;
   }
-  const std::string text = macro_file_text(context, global, language ? language->name.c_str() : nullptr, macro_file_date());
+  const std::string text = macro_file_text(context, global, language_name, macro_file_date());
   // The configuration home need not exist yet: it is made for the first file put there.
   const std::string home = state.home_dir;
   if (!home.empty() && full_path(name).compare(0, home.size(), home) == 0) make_dirs(home);

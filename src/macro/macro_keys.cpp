@@ -1,5 +1,6 @@
 // The macros' hold on the key map: the context recordings and macro files work on, the
 // pseudo-macro pair in front of the cursor, the pause inside prompts, Pause, ClearAllMacros.
+#include <string>
 #include <string_view>
 
 #include "config/colours.h"
@@ -7,11 +8,16 @@
 #include "core/command_ids.h"
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "core/chars.h"
+#include "core/command_names.h"
+#include "core/utf8.h"
 #include "edit/movement.h"
+#include "edit/type_text.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
 #include "screen/console.h"
 #include "screen/display.h"
+#include "syntax/syntax.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -78,13 +84,36 @@ MacroRecord* pair_macro(Stroke pair) {
   return node && node->command == cmd::Macro ? node->macro : nullptr;
 }
 
-int delete_pair(WindowRecord* w) {
-  // BackSpace twice, whatever direction the cursor updates in.
-  const int32_t direction = mode.cursor_update;
+int complete_tag(WindowRecord* w) {
+  const FileRecord* f = w->file_info;
+  bool html = false;
+  for (const SyntaxLanguage* l = f->syntax; l && !html; l = l->parent) html = compare_keywords(l->name, "html") == 0;
+  if (!html || f->read_only || !w->ll || is_sentinel(w->ll)) return -1;
+
+  int len = 0;
+  const char* text = line_text(w->ll, &len);
+  const int cursor = shown_column_to_index(f, w->ll, DisplayColumn(w->rcol)).value();
+  if (len < 2 || cursor < 2 || cursor > len) return -1;
+  // The word left of the cursor, which may not reach the line's first character.
+  const bool utf8_text = f->utf8 != 0;
+  int start = cursor;
+  while (start > 1) {
+    const int before = utf8_text ? utf8::char_start(text, len, start - 1) : start - 1;
+    if (before < 1 || !word_char_at(text, len, before, utf8_text)) break;
+    start = before;
+  }
+  if (start == cursor || text[start - 1] != '<') return -1;
+
+  const std::string closing = "></" + std::string(text + start, static_cast<size_t>(cursor - start)) + ">";
+  // Typed after the cursor in insert mode, the cursor going back to where it was.
+  const int32_t rcol = w->rcol;
+  const int32_t insert = mode.insert, direction = mode.cursor_update;
+  mode.insert = 1;
   mode.cursor_update = 0;
-  int r = run_command(w, cmd::BackSpace);
-  if (r == 0) r = run_command(w, cmd::BackSpace);
+  const int r = type_text(closing, w);
+  mode.insert = insert;
   mode.cursor_update = direction;
+  go_to_column(w, DisplayColumn(rcol));
   return r;
 }
 

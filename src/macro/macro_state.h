@@ -24,8 +24,10 @@ Stroke pair_before_cursor(const WindowRecord* w);
 // The macro of a pair: the current file's languages first, then the global context. Null when
 // the pair has none.
 MacroRecord* pair_macro(Stroke pair);
-// Remove the two characters of the pair in front of the cursor. 0, or -1.
-int delete_pair(WindowRecord* w);
+// PseudoMacro without a pseudo-macro: after a less-than sign and a word, in a file whose
+// languages include html, the element's closing part goes in after the cursor, the cursor
+// staying before it. 0, or -1 when there is nothing to complete.
+int complete_tag(WindowRecord* w);
 
 // The recorder's stop: RecordMacro again, or (by_key) the key being recorded into, which the
 // recording then holds as its last stroke so that the macro plays itself again.

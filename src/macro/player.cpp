@@ -210,11 +210,11 @@ int run() {
     ++c.index;
 
     if (command == cmd::PseudoMacro) {
-      // The pair in front of the cursor plays its macro; without one the stroke does nothing.
+      // The pair in front of the cursor plays its macro, the pair staying where it is; without one
+      // the stroke does nothing.
       const Stroke pair = macro::pair_before_cursor(w);
       found = pair ? macro::pair_macro(pair) : nullptr;
-      if (!found || (w->file_info->read_only)) continue;
-      if (macro::delete_pair(w) != 0) return -1;
+      if (!found) continue;
       command = cmd::Macro;
     }
     if (command == cmd::Macro) {
@@ -375,9 +375,7 @@ int play_macro_command(WindowRecord* w, cmd::CommandId command) {
     }
     const Stroke pair = w ? macro::pair_before_cursor(w) : 0;
     MacroRecord* m = pair ? macro::pair_macro(pair) : nullptr;
-    // Without a pseudo-macro, tag completion needs a language; none is defined yet.
-    if (!m) return -1;
-    if (macro::delete_pair(w) != 0) return -1;
+    if (!m) return w ? macro::complete_tag(w) : -1;
     key_map.current_macro = m;
     return macro::play(m);
   }

@@ -49,9 +49,20 @@ void redraw_prompt_label();
 // or -1 when abandoned (the buffer is then unchanged).
 int prompt_line(const char* label, int row, char* buffer, int size, PromptHistory* h);
 
-// Ask for a number. The default shown is *value (nothing when it is -1). The answer must begin
-// with a digit, or with '-' and a digit; it is read as a decimal number into *value. 0, or -1
-// when abandoned or not a number (*value is then unchanged).
+// A whole number in the text: blanks around it, an optional sign, then digits of the base (letters
+// from 10 on) and nothing else, from min to max. Empty when it is one (*value then holds it),
+// else the message that says what is accepted: "not a number" ("not a number in base 2" for
+// another base) or "out of range 1 - 80".
+std::string number_problem(std::string_view text, int base, long long min, long long max, long long* value);
+// Whether the text is a decimal whole number as above, of any size.
+bool is_whole_number(std::string_view text);
+
+// Ask for a decimal number from min to max. The default shown is *value (nothing when it is -1).
+// An answer that is no such number is refused with the message that says why, and asked for
+// again with the answer as typed. 0 with *value set, or -1 when abandoned or left empty (*value
+// is then unchanged).
+int prompt_number_in(const char* label, int row, long* value, long min, long max, PromptHistory* h);
+// The same for any number a long holds.
 int prompt_number(const char* label, int row, long* value, PromptHistory* h);
 
 // ask_choice flags.

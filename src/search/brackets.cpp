@@ -1,5 +1,7 @@
 // ParenBalance: from a bracket, quote or comment delimiter to the one that matches it, counting
-// nesting across lines.
+// nesting across lines; in a file with a language, brackets in its strings and comments do not
+// count.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "screen/placement.h"
 #include "screen/prompt.h"
 #include "search/search.h"
+#include "syntax/syntax.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -69,12 +72,43 @@ bool starts_with(const Place& p, const std::string& s) {
   return p.col >= 0 && p.col + static_cast<int>(s.size()) <= len && std::string_view(text + p.col, s.size()) == s;
 }
 
+// Which characters of a file with a language lie in its comments and literals, line by line as
+// the search reaches them.
+class Regions {
+ public:
+  explicit Regions(const FileRecord* f) : language_(f->syntax), utf8_(f->utf8 != 0) {}
+
+  bool quoted(const Place& p) {
+    if (p.line != line_) {
+      line_ = p.line;
+      int len = 0;
+      const char* text = line_text(p.line, &len);
+      ensure_state(const_cast<TextLine*>(p.line), language_, utf8_);
+      classes_.assign(static_cast<size_t>(len) + 1, 0);
+      classify_line(text, len, p.line->flags, p.line->flags2, language_, utf8_, classes_.data());
+    }
+    if (p.col < 0 || static_cast<size_t>(p.col) >= classes_.size()) return false;
+    const auto c = static_cast<SyntaxColour>(classes_[static_cast<size_t>(p.col)]);
+    return c == SyntaxColour::Comment || c == SyntaxColour::String || c == SyntaxColour::Character;
+  }
+
+ private:
+  const SyntaxLanguage* language_;
+  bool utf8_;
+  const TextLine* line_ = nullptr;
+  std::vector<uint8_t> classes_;
+};
+
 // The matching character: target at depth 1; nest (when not the target itself) opens a level.
-bool find_match(Place* p, int target, int nest, bool backward) {
+// With regions, only the characters on the same side of the quotes and comments as the one the
+// search started from count.
+bool find_match(Place* p, int target, int nest, bool backward, Regions* regions = nullptr) {
+  const bool quoted = regions && regions->quoted(*p);
   int depth = 1;
   while (step(p, backward)) {
     if ((p->line_no & 0xFF) == 0 && console_break()) return false;
     const int c = byte_at(*p);
+    if ((c == target || c == nest) && regions && regions->quoted(*p) != quoted) continue;
     if (c == target) {
       if (depth == 1) return true;
       --depth;
@@ -128,7 +162,11 @@ int paren_balance(WindowRecord* w, cmd::CommandId) {
       if (way < 0) return -1;
       found = find_match(&p, c, c, way == 1);
     } else {
-      found = c == open ? find_match(&p, close, open, false) : find_match(&p, open, close, true);
+      // In a file with a language, brackets in its strings and comments are passed over.
+      std::optional<Regions> regions;
+      if (w->syntax && w->file_info->syntax) regions.emplace(w->file_info);
+      Regions* r = regions ? &*regions : nullptr;
+      found = c == open ? find_match(&p, close, open, false, r) : find_match(&p, open, close, true, r);
     }
   }
   for (const CommentDelimiters& d : comments) {

@@ -462,6 +462,8 @@ int command_line_grep(const char* option, WindowRecord* w) {
   }
   g.mode = GREP_COMMAND_LINE;
   const int result = walk(w, cmd::DefineGrep);
+  // With a window the walk has said so; before the first window nothing else would.
+  if (result != 0 && !w && !state.stop) show_warning(WARN_WARNING, disp.message_line, "string not found");
   return result == 0 ? 0 : -1;
 }
 

@@ -658,7 +658,7 @@ class Matcher {
     std::fill(end, end + kept(), -1);
     start[0] = col;
     depth_ = 0;
-    const bool found = run(prog_.entry, col);
+    const bool found = run(prog_.entry, col) && !gave_up;
     *spent += REGEX_STEP_BUDGET - steps_;
     if (!found) return false;
     end[0] = match_end;
@@ -751,6 +751,8 @@ class Matcher {
 
   bool walk(int k, int p) {
     for (;;) {
+      // Once the budget or the depth ran out nothing may match, not even a later alternative.
+      if (gave_up) return false;
       if (--steps_ < 0) {
         gave_up = true;
         return false;

@@ -14,6 +14,11 @@ namespace wyr {
 uint8_t syntax_colours[SYNTAX_COLOURS] = {0x1E, 0x1C, 0x1F, 0x17, 0x1A, 0x1B, 0x1B,
                                           0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x13, 0x1F};
 
+namespace {
+// What the painter writes for each class: the colours, or (for classify_line) the classes.
+const uint8_t* palette = syntax_colours;
+}  // namespace
+
 // A class bit of our own: characters named by `innumber` may end a number (type suffixes such
 // as 10UL or 1.5f) without making it invalid.
 constexpr uint8_t SC_SUFFIX = 0x80;
@@ -634,7 +639,7 @@ struct Painter {
   void fill(int from, int to, uint8_t a) {
     for (int k = from; k < to && k < len; ++k) attrs[k] = a;
   }
-  static uint8_t colour(SyntaxColour c) { return syntax_colour(c); }
+  static uint8_t colour(SyntaxColour c) { return palette[static_cast<int>(c)]; }
 
   bool mark_at(const NumberMark& m, int i, size_t* n) const {
     *n = std::strlen(m.text);
@@ -1053,6 +1058,14 @@ uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2, 
   if (in_comment) return col(C::Comment);
   if (in_string || in_char) return cur;
   return pre ? col(C::Preprocessor) : col(C::Normal);
+}
+
+void classify_line(const char* text, int len, uint16_t flags, uint16_t flags2, const SyntaxLanguage* language,
+                   bool utf8, uint8_t* classes) {
+  static constexpr uint8_t identity[SYNTAX_COLOURS] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  palette = identity;
+  colour_line(text, len, flags, flags2, language, utf8, classes);
+  palette = syntax_colours;
 }
 
 }  // namespace wyr

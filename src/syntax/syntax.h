@@ -190,6 +190,10 @@ void compute_all_states(FileRecord* f);
 // character that is not ASCII counts as a letter.
 uint8_t colour_line(const char* text, int len, uint16_t flags, uint16_t flags2,
                     const SyntaxLanguage* language, bool utf8, uint8_t* attrs);
+// The same scan, giving each byte's SyntaxColour class instead of its colour (room for len + 1):
+// which bytes lie in comments and literals, whatever colours the user chose.
+void classify_line(const char* text, int len, uint16_t flags, uint16_t flags2, const SyntaxLanguage* language,
+                   bool utf8, uint8_t* classes);
 
 // ---- Loading ----
 

@@ -265,6 +265,23 @@ bool fits(const WindowRecord* w, int top, int bottom) {
 
 }  // namespace
 
+bool windows_tile_area() {
+  const long top = area_top_row(), bottom = area_bottom_row(), cols = disp.ncols;
+  std::vector<const WindowRecord*> shown;
+  long covered = 0;
+  for (const WindowRecord* w : all_windows()) {
+    if (!w->visible) continue;
+    if (w->top < top || w->bottom > bottom || w->bottom - w->top + 1 < MIN_ROWS || w->left < 0 || w->right >= cols ||
+        w->left > w->right)
+      return false;
+    for (const WindowRecord* o : shown)
+      if (w->top <= o->bottom && o->top <= w->bottom && w->left <= o->right && o->left <= w->right) return false;
+    shown.push_back(w);
+    covered += static_cast<long>(w->bottom - w->top + 1) * (w->right - w->left + 1);
+  }
+  return !shown.empty() && covered == (bottom - top + 1) * cols;
+}
+
 bool relayout_windows() {
   if (!state.window_list) return false;
   const int top = area_top_row(), bottom = area_bottom_row();

@@ -78,6 +78,9 @@ bool placing_window();
 // whole screen is redrawn. Files, cursor lines and columns stay; where each window's bottom row
 // went is noted (note_moved_row), for a question asked there. False when there is no window.
 bool relayout_windows();
+// Whether the visible windows cover the window area once each: none reaches outside it or onto
+// another, none is smaller than a header and a text row, and no part of the area is left bare.
+bool windows_tile_area();
 
 // ---- Commands ----
 

@@ -378,6 +378,9 @@ int load_workspace() {
     last->visible = 1;
     switch_to_window(last);
   }
+  // A damaged or edited file, or one saved at another screen size: the windows are laid out
+  // again from where they were, never left overlapping or short of the area.
+  if (state.window && !windows_tile_area()) relayout_windows();
   redraw_all();
   return state.window ? 1 : 0;
 }

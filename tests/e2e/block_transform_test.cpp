@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/records.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "e2e/block_support.h"
@@ -108,6 +109,36 @@ TEST(BlockTransform, IndentsAndUndents) {
       {"undent N", {'l', 1, 0, 2, 0}, "s+c+a+f4 \"3\" enter", {"     a", "    b"}, {"  a", " b"}},
   };
   for (const Case& k : cases) run(k);
+}
+
+// A level that is no number, or too large, is refused with the reason and asked for again; a line
+// the indentation would make too long stays as it was, and the user is told.
+TEST(BlockTransform, IndentNRefusesBadLevels) {
+  const std::string wide(100, 'x');
+  const std::string most = std::to_string(MAX_LINE - 1);
+  const std::string deep = std::to_string(MAX_LINE - 50);  // too deep for the wide line only
+  struct Item {
+    const char* what;
+    std::string keys;
+    std::string warning;
+    Lines result;
+  } cases[] = {
+      {"no number", "\"abc\" enter space \"2\" enter", "not a number", {"  a", "  " + wide}},
+      {"too large", "\"" + std::to_string(MAX_LINE) + "\" enter space \"3\" enter",
+       "out of range -" + most + " - " + most, {"   a", "   " + wide}},
+      {"Esc after the message", "\"abc\" enter space esc", "not a number", {"a", wide}},
+      {"a line that would be too long", "\"" + deep + "\" enter", "line would be too long",
+       {std::string(static_cast<size_t>(MAX_LINE - 50), ' ') + "a", wide}},
+  };
+  for (const Item& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"a.txt", file_text({"a", wide})}}, .args = {"a.txt"}, .config = kBindings});
+    ed.keys(mark_keys({'l', 1, 0, 2, 0}));
+    last_warning.clear();
+    ed.keys("s+c+a+f3 " + c.keys);
+    EXPECT_EQ(last_warning, c.warning);
+    EXPECT_EQ(current_lines(), c.result);
+  }
 }
 
 TEST(BlockTransform, CommentsWithTheLanguage) {

@@ -88,7 +88,6 @@ TEST(BoxCommands, Number) {
       {"a step", blank, 1, 1, 3, 3, "a+n \"10\" tabkey \"-15\" enter", {"| 10|", "| -5|", "|-20|"}},
       {"base 16", blank, 1, 1, 2, 3, "a+n \"fe\" tabkey tabkey \"16\" enter", {"| fe|", "| ff|", "|   |"}},
       {"base 2", blank, 1, 1, 2, 3, "a+n \"11\" tabkey \"1\" tabkey \"2\" enter", {"| 11|", "|100|", "|   |"}},
-      {"a base out of range is 10", blank, 1, 1, 1, 3, "a+n \"12\" tabkey tabkey \"40\" enter", {"| 12|", "|   |", "|   |"}},
       {"a negative number in base 16", blank, 1, 1, 1, 3, "a+n \"-1\" tabkey tabkey \"16\" enter", {"|fff|", "|   |", "|   |"}},
       {"too many digits: the rightmost", blank, 1, 1, 1, 3, "a+n \"12345\" enter", {"|345|", "|   |", "|   |"}},
       {"too many digits left aligned: the leftmost", blank, 1, 1, 1, 3, "a+n \"12345\" f1 enter", {"|123|", "|   |", "|   |"}},
@@ -97,6 +96,39 @@ TEST(BoxCommands, Number) {
   };
   for (const BoxCase& k : cases) run(k);
   run({"zero fill with a sign", {"|    |"}, 1, 1, 1, 4, "a+n \"-5\" f2 enter", {"|-005|"}});
+}
+
+// A field that holds no number it takes is refused with the reason; the dialog stays open on it,
+// and the first key typed there replaces the refused text.
+TEST(BoxCommands, NumberRefusesBadNumbersAndStaysOpen) {
+  const Lines blank = {"|   |", "|   |", "|   |"};
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* warning;
+    Lines result;
+  } cases[] = {
+      {"a start not in the base", "a+n \"5\" tabkey tabkey \"2\" enter space \"1\" enter", "not a number in base 2",
+       {"|  1|", "| 10|", "| 11|"}},
+      {"an increment that is no number", "a+n \"1\" tabkey \"abc\" enter space \"2\" enter", "not a number",
+       {"|  1|", "|  3|", "|  5|"}},
+      {"a number with more after it", "a+n \"1\" tabkey \"2x\" enter space \"2\" enter", "not a number",
+       {"|  1|", "|  3|", "|  5|"}},
+      {"a base out of range", "a+n \"12\" tabkey tabkey \"40\" enter space \"10\" enter", "out of range 2 - 36",
+       {"| 12|", "| 13|", "| 14|"}},
+      {"a start too large", "a+n \"99999999999\" enter space \"7\" enter",
+       "out of range -2147483647 - 2147483647", {"|  7|", "|  8|", "|  9|"}},
+      {"Esc after the message", "a+n \"x\" enter space esc", "not a number", blank},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"a.txt", file_text(blank)}}, .args = {"a.txt"}});
+    mark_box(ed, 1, 1, 3, 3);
+    last_warning.clear();
+    ed.keys(c.keys);
+    EXPECT_EQ(last_warning, c.warning);
+    EXPECT_EQ(current_lines(), c.result) << ed.screen();
+  }
 }
 
 TEST(BoxCommands, SumTypesTheTotalAtTheCursor) {

@@ -160,6 +160,36 @@ TEST(SaveMacro, AsksBeforeOverwritingAndSaysWhyItCannotWrite) {
   chmod((ed.dir().path() + "/ro").c_str(), 0755);
 }
 
+TEST(SaveMacro, AContextWithoutMacrosSaysSoAndWritesOnlyWhenAskedTo) {
+  // A recorded key macro is global; the window's language has no macros of its own.
+  constexpr const char* kLanguages =
+      "language c++\npattern *.cpp\n"
+      "language keyed\npattern *.k\nPseudoMacro ab \"x\"\n";
+  Editor ed({.files = {{".wyrhome/wyr.shl", kLanguages}, {"a.cpp", "\n"}, {"b.k", "\n"}},
+             .args = {"a.cpp"},
+             .config = "; home\n"});
+  ed.keys("a+f3 c+a+f5 \"z\" a+f3");
+  last_warning.clear();
+  ed.keys("s+f1 space n");
+  EXPECT_EQ(last_warning, "No c++ macros to save; the global ones are saved from a window without colours");
+  EXPECT_FALSE(ed.exists("m.wym"));
+  ed.keys("s+f1 esc");  // Esc at the warning ends the command too
+  ed.keys("s+f1 space y \"m.wym\" enter");
+  const std::string text = ed.file("m.wym");
+  EXPECT_EQ(text.rfind("; WYR \"c++\" macros, written ", 0), 0u) << text;
+  EXPECT_EQ(body(text), "\n");
+  // A language with macros, and the global context from a window without colours, save at once.
+  last_warning.clear();
+  ed.keys("s+f4 \"b.k\" enter s+f1 \"k.wym\" enter");
+  EXPECT_EQ(body(ed.file("k.wym")), "\nPseudoMacro ab \"x\"\n\n");
+  ed.keys("c+l s+f1 \"g.wym\" enter");
+  EXPECT_NE(body(ed.file("g.wym")).find("c+a+f5 Macro \"z\""), std::string::npos);
+  EXPECT_EQ(last_warning, "");
+  // With every macro forgotten, the global context has none either.
+  ed.keys("c+esc s+f1 space n");
+  EXPECT_EQ(last_warning, "No global macros to save");
+}
+
 TEST(LoadMacro, APatternOpensTheDirectoryList) {
   // The default is every macro file of the configuration home.
   Editor ed({.files = {{"a.txt", "\n"},

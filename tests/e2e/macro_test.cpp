@@ -94,9 +94,10 @@ TEST(RecordMacro, TwoKeyAndPseudoMacroTargets) {
   ed.keys("a+f3 c+k x \"hi\" a+f3 down home");
   ASSERT_EQ(strokes_of(two_key(K("c+k"), K("x"))), (std::vector<Stroke>{'h', 'i'}));
   ed.keys("c+k x");
-  // The pair "zz" in front of the cursor takes the recording made with the PseudoMacro key.
+  // The pair "zz" in front of the cursor takes the recording made with the PseudoMacro key; playing
+  // it leaves the pair in place.
   ed.keys("down home \"zz\" a+f3 c+space \"hello\" a+f3 down home \"zz\" c+space");
-  EXPECT_EQ(saved(ed), "hi\nhi\nzzhello\nhello\n");
+  EXPECT_EQ(saved(ed), "hi\nhi\nzzhello\nzzhello\n");
 }
 
 TEST(RecordMacro, Refusals) {
@@ -262,7 +263,56 @@ TEST(Macros, ConfigurationMacrosPlay) {
              .config = "c+a+f5 Macro\n  \"x\" end \"y\"\nRecordMacro\nPseudoMacro if \"if ()\\l\"\n"});
   ed.keys("c+a+f5 home");
   ed.keys("\"if\" c+space \"a\"");
-  EXPECT_EQ(saved(ed), "if (a)xoney\n");
+  EXPECT_EQ(saved(ed), "ifif (a)xoney\n");
+}
+
+TEST(Macros, APseudoMacroPlaysAfterItsPairAndKeepsIt) {
+  // Recorded with Alt+Enter after "qq", played by typing "qq" and Alt+Enter on the next line; the
+  // pair's macro from the configuration file plays the same way.
+  Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}, .config = "PseudoMacro ab \"+\"\n"});
+  ed.keys("\"qq\" a+f3 a+enter \"!\" a+f3 enter \"qq\" a+enter enter \"ab\" a+enter");
+  EXPECT_EQ(saved(ed), "qq!\nqq!\nab+\n");
+}
+
+TEST(Macros, APseudoMacroThatTypesItsOwnPairStopsOnItsOwn) {
+  Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}, .config = "PseudoMacro xy \"xy\" a+enter\n"});
+  // It plays itself again after each pass, until typing fails at the end of the line's room.
+  ed.keys("\"xy\" a+enter esc");
+  const std::string text = saved(ed);
+  EXPECT_GT(text.size(), 100u);
+  EXPECT_EQ(text.substr(0, 6), "xyxyxy");
+}
+
+TEST(Macros, PseudoMacroWithoutAPairCompletesAnHtmlTag) {
+  constexpr const char* kLanguages =
+      "language html\npattern *.html\n"
+      "language page html\npattern *.pg\n"
+      "language c\npattern *.c\n";
+  struct Case {
+    const char* file;   // its extension gives the language
+    const char* typed;  // then Alt+Enter, then "|" to show where the cursor is
+    const char* line;
+  } cases[] = {
+      {"a.html", "<b", "<b|></b>"},
+      {"a.html", "<td", "<td|></td>"},
+      {"a.html", "x <div_2", "x <div_2|></div_2>"},
+      {"a.pg", "<b", "<b|></b>"},            // a language whose parent is html
+      {"a.html", "<b> left", "<b> left|"},   // no less-than sign before the word
+      {"a.html", "<", "<|"},                 // no word
+      {"a.html", "b", "b|"},                 // the word may not reach the line's start
+      {"a.html", "<a-b", "<a-b|"},           // the word ends at the minus sign
+      {"a.c", "<b", "<b|"},                  // not html
+      {"a.txt", "<b", "<b|"},                // no language
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = {{"wyr.shl", kLanguages}, {c.file, "\n"}}, .args = {c.file}});
+    ed.keys(std::string("\"") + c.typed + "\" a+enter \"|\"");
+    EXPECT_EQ(saved(ed, c.file), std::string(c.line) + "\n") << c.file << " " << c.typed;
+  }
+  // In the middle of a line, the rest of the line follows the closing tag.
+  Editor ed({.files = {{"wyr.shl", kLanguages}, {"a.html", "<ix\n"}}, .args = {"a.html"}});
+  ed.keys("end left a+enter \"|\"");
+  EXPECT_EQ(saved(ed, "a.html"), "<i|></i>x\n");
 }
 
 TEST(Macros, NestingDeeperThanTheLimitStops) {

@@ -44,7 +44,8 @@ TEST(TabStops, TabSizeDialog) {
       {"c+tabkey \"81\" enter esc bkspace bkspace \"3\" enter", "logical tab size too long", 3, 8, "a       b"},
       {"c+tabkey \"0\" tabkey esc bkspace \"2\" tabkey \"2\" enter", "logical tab size too long", 2, 2, "a b"},
       {"c+tabkey tabkey \"0\" enter esc bkspace \"5\" enter", "physical tab size too long", 8, 5, "a    b"},
-      {"c+tabkey \"x\" enter esc esc", "logical tab size too long", 8, 8, "a       b"},
+      {"c+tabkey \"x\" enter esc esc", "not a number", 8, 8, "a       b"},
+      {"c+tabkey \"4x\" enter esc bkspace enter", "not a number", 4, 8, "a       b"},
       {"c+tabkey \"4\" tabkey \"6\" esc", "", 8, 8, "a       b"},  // cancelled
   };
   for (const Case& k : cases) {
@@ -92,6 +93,8 @@ TEST(Margins, MarginsDialog) {
       {"c+f6 \"0\" enter esc esc", "Left margin out of range", 0, 71, 2, 0},
       {"c+f6 tabkey tabkey \"0\" enter esc esc", "Paragraph margin out of range", 0, 71, 2, 0},
       {"c+f6 tabkey tabkey \"72\" enter esc esc", "Paragraph margin out of range", 0, 71, 2, 0},
+      {"c+f6 tabkey \"60x\" enter esc bkspace enter", "not a number", 0, 59, 2, 0},  // back at Right
+      {"c+f6 tabkey tabkey \"a\" enter esc esc", "not a number", 0, 71, 2, 0},
       {"c+f6 \"5\" f1 esc", "", 0, 71, 2, 0},  // cancelled
   };
   for (const Case& k : cases) {

@@ -6,34 +6,91 @@
 #include "config/keymap.h"
 #include "screen/prompt_fixture.h"
 #include "core/state.h"
+#include "core/warning.h"
+#include "screen/prompt.h"
 
 namespace wyr::testing {
 namespace {
 
 class PromptQuestionTest : public PromptFixture {};
 
-TEST_F(PromptQuestionTest, NumbersMustBeginWithADigitOrMinusAndADigit) {
+TEST_F(PromptQuestionTest, NumbersAreWholeNumbersAndOthersAreRefusedWithTheReason) {
   struct Case {
     const char* typed;
-    int result;
-    long value;
+    long value;           // 99: refused, then Esc at the message
+    const char* warning;  // the message, "" when none
   };
   const Case cases[] = {
-      {"-12", 0, -12}, {"42", 0, 42}, {"7x", 0, 7}, {"x", -1, 99}, {"-", -1, 99}, {"", -1, 99}, {" 5", -1, 99},
+      {"-12", -12, ""},
+      {"42", 42, ""},
+      {" 5 ", 5, ""},
+      {"7x", 99, "not a number"},
+      {"x", 99, "not a number"},
+      {"-", 99, "not a number"},
+      {"99999999999999999999", 99, "out of range -100 - 1000"},
+      {"-101", 99, "out of range -100 - 1000"},
+      {"1001", 99, "out of range -100 - 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     long value = 99;
+    last_warning.clear();
     type(c.typed);
     press({K("del"), key::Enter});  // as the first key DeleteChar erases the default; later it does nothing
-    EXPECT_EQ(prompt_number("Number: ", 23, &value, nullptr), c.result);
+    if (*c.warning) press(key::Esc);
+    EXPECT_EQ(prompt_number_in("Number: ", 23, &value, -100, 1000, nullptr), *c.warning ? -1 : 0);
     EXPECT_EQ(value, c.value);
+    EXPECT_EQ(last_warning, c.warning);
   }
 
-  long value = 5;
+  // After the message the question comes again with the answer as typed, to be mended.
+  std::vector<std::string> rows;
+  console_->before_key = [&] { rows.push_back(row_trimmed(23)); };
+  long value = 99;
+  type("12a");
+  press({K("del"), key::Enter, ' ', K("bkspace"), key::Enter});
+  EXPECT_EQ(prompt_number("Number: ", 23, &value, nullptr), 0);
+  EXPECT_EQ(value, 12);
+  // The rows before each key: the question, the message, the question again.
+  ASSERT_GE(rows.size(), 7u);
+  EXPECT_EQ(rows[5], "Warning: not a number : press a key");
+  EXPECT_EQ(rows[6], "Number: 12a");
+
+  // Esc, or an empty answer, abandons the question.
+  console_->before_key = nullptr;
+  value = 5;
   press(key::Esc);
   EXPECT_EQ(prompt_number("Number: ", 23, &value, nullptr), -1);
+  press({K("del"), key::Enter});
+  EXPECT_EQ(prompt_number("Number: ", 23, &value, nullptr), -1);
   EXPECT_EQ(value, 5);
+}
+
+TEST(NumberProblem, SaysWhatIsAccepted) {
+  struct Case {
+    const char* text;
+    int base;
+    const char* problem;
+    long long value;
+  };
+  const Case cases[] = {
+      {"101", 2, "", 5},
+      {"-ff", 16, "", -255},
+      {"FF", 16, "", 255},
+      {"5", 2, "not a number in base 2", 0},
+      {"12abc", 10, "not a number", 0},
+      {"", 10, "not a number", 0},
+      {"+", 10, "not a number", 0},
+      {"1 2", 10, "not a number", 0},
+      {"-301", 10, "out of range -300 - 300", 0},
+      {"301", 10, "out of range -300 - 300", 0},
+      {"zzzzzzzzzzzzzzzzzzzz", 36, "out of range -300 - 300", 0},
+  };
+  for (const Case& c : cases) {
+    long long value = 0;
+    EXPECT_EQ(number_problem(c.text, c.base, -300, 300, &value), c.problem) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
 }
 
 TEST_F(PromptQuestionTest, NumberDefaultIsShownUnlessItIsMinusOne) {

@@ -222,6 +222,12 @@ TEST(Grep, FromTheCommandLineRepeatAndErrors) {
     ed.keys("f12");
     EXPECT_EQ(current_name(), "c.txt");
   }
+  for (const char* option : {"-f", "-g"}) {
+    // A pattern no file holds: the search's message before anything else is asked.
+    last_warning.clear();
+    Editor ed(setup({option, "absent", "a.txt", "b.txt"}));
+    EXPECT_EQ(last_warning, "string not found") << option;
+  }
   Editor missing(setup({"-f", "needle"}));
   EXPECT_TRUE(missing.ended());
   EXPECT_EQ(missing.exit_message(), "Missing pattern or file for grep");

@@ -170,6 +170,38 @@ TEST(ParenBalance, TheLanguagesCommentDelimitersMatch) {
   }
 }
 
+// In a window showing a language, brackets in its strings, character literals and comments are
+// passed over; in a file without one they count as any other.
+TEST(ParenBalance, BracketsInTheLanguagesLiteralsAndCommentsDoNotCount) {
+  const char* language =
+      "language c\npattern *.c\ncomment //\ncomment /* */\nstring \"\"\"\"\ncharacter ''\n";
+  struct Case {
+    const char* file;
+    std::vector<std::string> lines;
+    int32_t line;
+    int col;
+    int32_t to_line;
+    int to_col;
+  } cases[] = {
+      {"a.c", {"if (c < 0 || c == ')' || c == '|')"}, 1, 3, 1, 33},
+      {"a.c", {"if (c < 0 || c == ')' || c == '|')"}, 1, 33, 1, 3},
+      {"a.txt", {"if (c < 0 || c == ')' || c == '|')"}, 1, 3, 1, 19},
+      {"a.c", {"f( /* ) */", "  \")\" // )", "  )"}, 1, 1, 3, 2},    // over lines, a comment across
+      {"a.c", {"f( /* ) */", "  \")\" // )", "  )"}, 3, 2, 1, 1},
+      {"a.c", {"x = { /*", " } {", " */ }"}, 1, 4, 3, 4},               // a comment that spans lines
+      {"a.c", {"/* (a) */ )"}, 1, 3, 1, 5},                             // from inside a comment
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.lines[0] + " from " + std::to_string(c.line) + ":" +
+                 std::to_string(c.col));
+    Editor ed({.files = {{"wyr.shl", language}, {c.file, file_text(c.lines)}}, .args = {c.file}});
+    place(c.line, c.col);
+    ed.keys("c+]");
+    EXPECT_EQ(state.window->rline, c.to_line);
+    EXPECT_EQ(state.window->rcol, c.to_col);
+  }
+}
+
 TEST(ParenBalance, AQuoteAsksForTheDirection) {
   struct Quote {
     const char* answer;

@@ -64,6 +64,20 @@ TEST(RegexSearch, BadExpressionIsReportedAndAskedAgain) {
   EXPECT_EQ(s.line(), 2);
 }
 
+TEST(RegexSearch, AnExpressionThatRunsOutOfStepsStopsTheSearchAndFindsNothing) {
+  // Later alternatives would match; running out in the first one is no match of theirs.
+  RegexSearching s({"one", "bb", "b"}, 1, 0);
+  bool told = false;
+  s.ed.console().before_key = [&] {
+    told = told || s.ed.screen().find("expression too complex for this line; search stopped") != std::string::npos;
+  };
+  s.ed.keys("s+f7 \"((?:(&?)*?)+)+x|b+|b\" enter space");
+  s.ed.console().before_key = nullptr;
+  EXPECT_TRUE(told);
+  EXPECT_EQ(s.line(), 1);
+  EXPECT_EQ(s.col(), 0);
+}
+
 TEST(RegexSearch, CaseToggleCompilesTheExpressionAgain) {
   RegexSearching s({"xyz", "abc", "ABC"}, 1, 0);
   mode.search_case = 2;

@@ -541,6 +541,10 @@ TEST_F(Regex, RunawayBacktrackingGivesUp) {
   EXPECT_EQ(find("(a|b)+?$", std::string(1039, 'b')), "0+1039");
   // Deeper still, the depth limit ends it cleanly.
   EXPECT_EQ(find("(?:(?:(?:(?:(?:(?:a|b)|c)|d)|e)|f)|g)*$", std::string(1039, 'a')), "gave up");
+  // Running out inside an alternative never lets a later alternative stand as the match.
+  EXPECT_EQ(find("((?:(&?)*?)+)+x|b+|b", "bb"), "gave up");
+  EXPECT_EQ(find("((?:(&?)*?)+)+x|b+|b", "bb", true), "gave up");
+  EXPECT_EQ(find("(?:(?:(?:(?:(?:(?:a|b)|c)|d)|e)|f)|g)*$|a", std::string(1039, 'a')), "gave up");
 }
 
 }  // namespace

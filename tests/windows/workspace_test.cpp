@@ -10,7 +10,9 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "core/window_walk.h"
+#include "screen/display.h"
 #include "screen/history.h"
+#include "windows/windows.h"
 #include "support/editor.h"
 
 namespace wyr {
@@ -209,6 +211,61 @@ TEST(Workspace, AFileThatIsNotAWorkspaceEndsTheEditor) {
   Editor ed({.files = {{"wyr.wsp", "something else\n"}}});
   EXPECT_TRUE(ed.ended());
   EXPECT_EQ(ed.exit_message(), "Invalid workspace file");
+}
+
+// Each cell of the window area shown by exactly one visible window.
+bool windows_cover_the_area_once() {
+  std::vector<std::vector<int>> cells(static_cast<size_t>(disp.message_line) + 1,
+                                      std::vector<int>(static_cast<size_t>(disp.ncols)));
+  for (const WindowRecord* w : all_windows()) {
+    if (!w->visible) continue;
+    if (w->top < 0 || w->bottom > disp.message_line || w->left < 0 || w->right >= disp.ncols || w->top >= w->bottom)
+      return false;
+    for (int r = w->top; r <= w->bottom; ++r)
+      for (int c = w->left; c <= w->right; ++c) ++cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  }
+  for (size_t r = static_cast<size_t>(area_top_row()); r < cells.size(); ++r)
+    for (int n : cells[r])
+      if (n != 1) return false;
+  return true;
+}
+
+TEST(Workspace, ADamagedFileNeverLeavesWindowsOverlapping) {
+  Place place;
+  const std::string a = place.write("a.txt", "one\ntwo\nthree\nfour\nfive\n");
+  const std::string b = place.write("b.txt", "b\n");
+  const std::string wsp = place.path("w.wsp");
+  for (const char* layout : {
+           "c+pgup down down down f9 down down f8",                  // two across, the lower one cut down the middle
+           "c+pgup down down down f9 s+c+f4 \"x\" f10",            // a window hidden by a scratch window
+           "c+pgup down down down f9 down down f8 f10 f10 c+f9",    // zoomed
+           "c+pgup down down down f9 f10 c+f9 s+c+f4 \"x\" f10",
+       }) {
+    {
+      Editor ed({.args = {a, b}});
+      ed.keys(std::string(layout) + " s+a+w \"" + wsp + "\" enter");
+      ASSERT_TRUE(windows_cover_the_area_once()) << ed.screen();
+    }
+    const std::string whole = read_file(wsp);
+    // The file cut short anywhere, as a disk that filled up or a copy broken off would leave it.
+    for (size_t cut = 19; cut <= whole.size(); cut += 3) {
+      const std::string damaged = place.write("d.wsp", whole.substr(0, cut));
+      Editor ed({.args = {"-w", damaged}, .keys = "esc esc"});
+      if (!state.window) continue;  // no window came back: the editor asks for a file
+      EXPECT_TRUE(windows_cover_the_area_once()) << layout << " cut at " << cut << "\n" << ed.screen();
+    }
+  }
+  // Windows saved one over the other, and a window saved at a smaller screen.
+  const std::string entry = " 0:0:0:0:0:0 0:0:0:0:0:0 0:0:0:0:0:0 0:0:0:0:0:0\n " + a + "\n";
+  for (const std::string& geometry : {"  1:1 2:0:0 0:0:23:79:0 1:1:0 \n1 0 0:8:8 0:0:0:0:0:0:0 \n" + entry +
+                                        "! 1:1 7:0:0 5:0:23:79:0 1:1:0 \n1\n",
+                                    "! 1:1 2:0:0 0:0:12:39:0 1:1:0 \n1 0 0:8:8 0:0:0:0:0:0:0 \n" + entry}) {
+    const std::string text = "WYR Workspace File\n1\n" + geometry + "\n";
+    Editor ed({.files = {{"wyr.wsp", text}}});
+    ASSERT_NE(state.window, nullptr);
+    EXPECT_TRUE(windows_cover_the_area_once()) << geometry << "\n" << ed.screen();
+    EXPECT_EQ(std::string(state.window->file_info->file_name), a);
+  }
 }
 
 TEST(Workspace, CannotWrite) {
