@@ -989,6 +989,8 @@ int search(const RegexProgram& prog, const RegexLine& line, int from, int to, Re
   if (prog.dfa && !regex_dfa_may_match(*prog.dfa, prog, line, std::min(from, to))) return REGEX_NO_MATCH;
   Matcher mt(prog, line);
   long spent = 0;
+  // The budget of the whole line grows with it, so that a long line is searched to its end.
+  const long line_budget = std::max<long>(REGEX_LINE_STEP_BUDGET, 64L * line.len);
   const int step = from <= to ? 1 : -1;
   if (prog.memo) new_memo_generation();
   for (int col = from;; col += step) {
@@ -998,7 +1000,7 @@ int search(const RegexProgram& prog, const RegexLine& line, int from, int to, Re
         fill(mt, col, m);
         return REGEX_FOUND;
       }
-      if (mt.gave_up || spent > REGEX_LINE_STEP_BUDGET) return REGEX_GAVE_UP;
+      if (mt.gave_up || spent > line_budget) return REGEX_GAVE_UP;
     }
     if (col == to) return REGEX_NO_MATCH;
   }

@@ -16,7 +16,7 @@ constexpr int REGEX_NODES = 200;
 // Groups 0 (the whole match) to 9 are recorded; later groups are counted but not kept.
 constexpr int REGEX_GROUPS = 10;
 // Most matcher steps one start column may cost before the search of that line gives up, and
-// most that all the start columns of one line may cost together.
+// most that all the start columns of one line may cost together (at least; 64 a byte on long lines).
 constexpr long REGEX_STEP_BUDGET = 1000000;
 constexpr long REGEX_LINE_STEP_BUDGET = 16 * REGEX_STEP_BUDGET;
 // Deepest nesting of the matcher's backtracking before it gives up.

@@ -132,7 +132,7 @@ TEST(BlockTransform, IndentNRefusesBadLevels) {
   };
   for (const Item& c : cases) {
     SCOPED_TRACE(c.what);
-    Editor ed({.files = {{"a.txt", file_text({"a", wide})}}, .args = {"a.txt"}, .config = kBindings});
+    Editor ed({.files = {{"a.txt", file_text({"a", wide})}}, .args = {"a.txt"}, .config = std::string("LineLimit 1024\n") + kBindings});
     ed.keys(mark_keys({'l', 1, 0, 2, 0}));
     last_warning.clear();
     ed.keys("s+c+a+f3 " + c.keys);

@@ -60,6 +60,11 @@ const Edit kEdits[] = {
        std::string s = l;
        return s.insert(s.find("MID"), "Q");
      }},
+    {"typed in the middle, found by a regular expression", "down s+f7 \"[L-N]I+D\" enter \"Q\" f2",
+     [](const std::string& l, const Kind&) {
+       std::string s = l;
+       return s.insert(s.find("MID"), "Q");
+     }},
     {"the last character deleted", "down end bkspace f2",
      [](const std::string& l, const Kind&) { return l.substr(0, l.size() - 1); }},
     {"replaced without asking", "s+f8 \"MID\" tabkey \"mid-point\" f6 enter f2",

@@ -275,8 +275,9 @@ TEST(Macros, APseudoMacroPlaysAfterItsPairAndKeepsIt) {
 }
 
 TEST(Macros, APseudoMacroThatTypesItsOwnPairStopsOnItsOwn) {
-  Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}, .config = "PseudoMacro xy \"xy\" a+enter\n"});
-  // It plays itself again after each pass, until typing fails at the end of the line's room.
+  Editor ed({.files = {{"a.txt", "\n"}}, .args = {"a.txt"}, .config = "LineLimit 1024\nPseudoMacro xy \"xy\" a+enter\n"});
+  // It plays itself again after each pass, until typing fails at the end of the line's room
+  // (without a limit, until Ctrl+Break).
   ed.keys("\"xy\" a+enter esc");
   const std::string text = saved(ed);
   EXPECT_GT(text.size(), 100u);

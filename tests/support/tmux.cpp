@@ -33,6 +33,11 @@ Tmux::Tmux(int cols, int rows, const std::string& command, const std::vector<std
   static std::atomic<int> count{0};
   socket_ = "wyr-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
   env_.push_back("SHELL=/bin/sh");
+  // An editor whose pane is killed under it ends after its terminal has gone; in a sanitizer
+  // build the leak check at its end can then hang, spinning, long after the test. Editors in a
+  // pane run without it (the in-process tests keep it).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env_.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
   run({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), "-s",
        "t", command});
   started_ = pane_format("#{session_name}") == "t";
