@@ -458,7 +458,19 @@ int block_operation(WindowRecord* w, cmd::CommandId command) {
   if ((changes_src && s->read_only) || (needs_dest && op.dst->read_only)) return -1;
   const int kind = s->block_type;
   if (kind < BLOCK_BOX || kind > BLOCK_STREAM) return -1;
-  if (needs_dest) {
+  if (needs_dest && is_sentinel(w->ll) && op.dst->length == 0 && command != cmd::SwapBlock) {
+    // A file without lines: a line block goes in at its top; any other block goes into a first
+    // line made for it, as the first key typed makes one.
+    if (kind == BLOCK_LINE) {
+      op.at = {0, 0};
+    } else if (kind != BLOCK_STREAM || command != cmd::OverlayBlock) {
+      const bool at_top = w->ll == op.dst->line_list;
+      if (extend_to(op.dst, 1) != 0) return -1;
+      settle(op.dst);
+      if (at_top && editing::step_down(w) != 0) return -1;
+      op.at = {w->rline, w->rcol};
+    }
+  } else if (needs_dest) {
     if (w->ll == op.dst->line_list_end) return -1;
     if (w->ll == op.dst->line_list && !(kind == BLOCK_LINE && command != cmd::SwapBlock)) return -1;
   }

@@ -79,6 +79,19 @@ bool cut_long_lines(const FileRecord* f, std::vector<std::string>& lines) {
 
 namespace {
 
+// With the cursor on the top or end line of a file without lines, the line text goes into,
+// made as the first key typed makes it. -1 when the cursor is on those lines of a file that has
+// lines.
+int make_first_line(WindowRecord* w) {
+  FileRecord* f = w->file_info;
+  if (!is_sentinel(w->ll)) return 0;
+  if (f->length != 0) return -1;
+  const bool at_top = w->ll == f->line_list;
+  if (block_lines::extend_to(f, 1) != 0) return -1;
+  block_lines::settle(f);
+  return at_top ? editing::step_down(w) : 0;
+}
+
 // Lines (in the file's encoding) inserted at the cursor as a stream: the first continues the
 // cursor line's text before the cursor, the last is followed by the text after it. The cursor
 // ends after the inserted text. 0, or -1 when refused.
@@ -86,13 +99,7 @@ int insert_stream(WindowRecord* w, std::vector<std::string> lines, bool* was_cut
   FileRecord* f = w->file_info;
   if (f->read_only) return -1;
   if (editing::write_back(w) != 0) return -1;
-  if (w->ll == f->line_list_end) return -1;
-  if (w->ll == f->line_list) {
-    // A file without lines: the text makes the first one.
-    if (f->length != 0 || block_lines::extend_to(f, 1) != 0) return -1;
-    block_lines::settle(f);
-    if (editing::step_down(w) != 0) return -1;
-  }
+  if (make_first_line(w) != 0) return -1;
   // The cursor line, cut where the cursor stands (padded with blanks when it stands past the
   // end): the text goes between the two halves.
   TextLine* l = w->ll;
@@ -214,7 +221,7 @@ void complain_about(const char* setting, const std::string& command, const Child
 int insert_box(WindowRecord* w, const std::vector<std::string>& rows) {
   FileRecord* f = w->file_info;
   if (editing::write_back(w) != 0) return -1;
-  if (w->ll == f->line_list_end || w->ll == f->line_list) return -1;
+  if (f->read_only || make_first_line(w) != 0) return -1;
   const int32_t at = w->rline;
   const int col = w->rcol;
   std::vector<std::string> texts;
@@ -250,9 +257,12 @@ int insert_box(WindowRecord* w, const std::vector<std::string>& rows) {
 int insert_lines(WindowRecord* w, const std::vector<std::string>& lines) {
   FileRecord* f = w->file_info;
   if (editing::write_back(w) != 0) return -1;
-  if (w->ll == f->line_list_end) return -1;
+  // In a file without lines they go in at the top.
+  const bool empty = is_sentinel(w->ll) && f->length == 0;
+  if (w->ll == f->line_list_end && !empty) return -1;
   editing::mark_modified(w);
-  TextLine* p = w->ll;
+  TextLine* p = empty ? f->line_list : w->ll;
+  const int32_t after = empty ? 0 : w->rline;
   int32_t made = 0;
   for (const std::string& l : lines) {
     int untypeable = 0;
@@ -268,7 +278,7 @@ int insert_lines(WindowRecord* w, const std::vector<std::string>& lines) {
     }
     if (!p) break;
   }
-  lines_changed(w, w->rline, 0, made, LineChange::Added);
+  lines_changed(w, after, 0, made, LineChange::Added);
   block_lines::settle(f);
   return 0;
 }

@@ -69,7 +69,8 @@ std::string print_text(const FileRecord* f, bool block) {
 int print_block(WindowRecord* w, cmd::CommandId) {
   if (editing::write_back(w) != 0) return -1;
   static constexpr Choice file_or_block[] = {{'F', 0}, {'B', 1}};
-  const int choice = ask_choice("Print file or block?", disp.message_line, CHOICE_LIST | CHOICE_ESC, file_or_block);
+  const int choice = ask_choice("Print file or block?", disp.message_line,
+                                CHOICE_LIST | CHOICE_MACRO | CHOICE_ENTER | CHOICE_ESC, file_or_block);
   if (choice < 0) return -1;
   const bool block = choice == 1;
   const FileRecord* f = w->file_info;

@@ -102,7 +102,8 @@ int sort_block(WindowRecord* w, cmd::CommandId) {
   }
   if (f->read_only) return -1;
   static constexpr Choice directions[] = {{'A', 0}, {'D', 1}};
-  const int direction = ask_choice("Sort Ascending or Descending?", disp.message_line, CHOICE_LIST | CHOICE_ESC, directions);
+  const int direction = ask_choice("Sort Ascending or Descending?", disp.message_line,
+                                   CHOICE_LIST | CHOICE_MACRO | CHOICE_ENTER | CHOICE_ESC, directions);
   if (direction < 0) return -1;
 
   WindowRecord* on = block_window();

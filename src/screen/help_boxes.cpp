@@ -368,7 +368,7 @@ std::vector<std::string> editing_screen() {
     if (i < std::size(kRight)) r.replace(41, kColumn, entry_row(kRight[i], kColumn));
   }
   const std::string note = "# = Shift   @ = Alt   ^ = Ctrl     " + short_label(find_key_for_command(PullDown)) +
-                           " menu     " + short_label(find_key_for_command(AbortCommand)) + " abort command";
+                           " for Menu     " + short_label(find_key_for_command(AbortCommand)) + " abort command";
   centre(rows[static_cast<size_t>(height - 2)], note, kWidth - 4);
   return rows;
 }
@@ -405,7 +405,7 @@ std::vector<std::string> viewing_screen() {
     const std::string_view l = kLines[i].substr(0, kWidth - 4);
     rows[i + 1].replace(2, l.size(), l);
   }
-  const std::string note = "Press " + short_label(find_key_for_command(Help)) + " or H for the other help screen.";
+  const std::string note = "Press " + short_label(find_key_for_command(Help)) + " or H for other help screen.";
   centre(rows[static_cast<size_t>(height - 2)], note, kWidth - 4);
   return rows;
 }

@@ -373,7 +373,11 @@ std::string binding_label(int32_t binding) {
   if (binding == MENU_POPOUT) return std::string(1, '\x10');
   if (binding < 0) return {};
   if (is_pair(binding)) return std::string{static_cast<char>(binding >> 8), static_cast<char>(binding & 0xFF)};
-  if (is_command_stroke(binding)) return binding_label(find_key_for_command(binding & 0xFFF));
+  if (is_command_stroke(binding)) {
+    // A command with no key has no label: 0 would read as the pop-out mark.
+    const Stroke key = find_key_for_command(binding & 0xFFF);
+    return key == 0 ? std::string{} : binding_label(key);
+  }
   if (is_two_key(binding)) {
     const std::string a = key_label_text(first_key(binding)), b = key_label_text(second_key(binding));
     return a.empty() || b.empty() ? a + b : a + " " + b;

@@ -351,6 +351,11 @@ void LineEditor::paste(std::string_view text) {
   // A prompt holds one line: the paste's first.
   text = text.substr(0, text.find('\n'));
   const int len = static_cast<int>(text.size());
+  if (len == 0) return;
+  // The whole paste is one key: it replaces the default as typing does, once, and then goes
+  // in at the cursor character by character.
+  if (first_key_) erase_default();
+  first_key_ = false;
   for (int i = 0; i < len;) {
     const utf8::Decoded d = utf8::decode(text.data(), len, i);
     if (d.cp < 0x80) {

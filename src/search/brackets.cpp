@@ -157,7 +157,8 @@ int paren_balance(WindowRecord* w, cmd::CommandId) {
     known = true;
     if (open == close) {
       static constexpr Choice forward_or_backward[] = {{'F', 0}, {'B', 1}};
-      const int way = ask_choice("Search forward or backward?", disp.message_line, CHOICE_ESC | CHOICE_MACRO,
+      const int way = ask_choice("Search forward or backward?", disp.message_line,
+                                 CHOICE_LIST | CHOICE_MACRO | CHOICE_ENTER | CHOICE_ESC,
                                  forward_or_backward);
       if (way < 0) return -1;
       found = find_match(&p, c, c, way == 1);

@@ -77,7 +77,8 @@ bool wrap_answer() {
   if (!m || (m->flags & MACRO_WRAP)) return true;
   if (m->flags & MACRO_NO_WRAP) return false;
   static constexpr Choice continue_or_quit[] = {{'C', 1}, {'Q', 0}};
-  return ask_choice("Search has wrapped.  Continue or quit?", disp.message_line, CHOICE_MACRO | CHOICE_ESC,
+  return ask_choice("Search has wrapped.  Continue or quit?", disp.message_line,
+                    CHOICE_LIST | CHOICE_MACRO | CHOICE_ENTER | CHOICE_ESC,
                     continue_or_quit) == 1;
 }
 

@@ -59,7 +59,7 @@ int replace_callback(int index, const char* text) {
 }
 
 // The question at a match: one row above the cursor (below it on the first row), centred on the
-// cursor's column. 'R', 'S' or 'E' (Esc and no key at all are 'E').
+// cursor's column. 'R', 'S' or 'E' (Enter is 'R'; Esc and no key at all are 'E').
 char ask_at_match(const WindowRecord* w) {
   static constexpr std::string_view question = "(R)eplace  (S)kip  (E)xit";
   const int n = static_cast<int>(question.size());
@@ -80,6 +80,10 @@ char ask_at_match(const WindowRecord* w) {
   for (;;) {
     const Stroke key = next_prompt_key();
     if (key == 0 || key == key::Esc) break;
+    if (key == key::Enter || key == key::PadEnter) {
+      answer = 'R';
+      break;
+    }
     if (key < 0x100) {
       const char c = static_cast<char>(to_upper(static_cast<uint8_t>(key)));
       if (c == 'R' || c == 'S' || c == 'E') {

@@ -33,7 +33,7 @@ TEST(HelpScreens, TheKeySummaryShowsTheKeysAsBoundNow) {
   // The rebound key shows first; the others keep their labels.
   EXPECT_NE(row_with(s.last(), "word left / right").find("F11 ^F"), std::string::npos) << s.last();
   EXPECT_NE(row_with(s.last(), "record / stop").find("@F3"), std::string::npos) << s.last();
-  EXPECT_NE(s.last().find("^\\ menu"), std::string::npos) << s.last();
+  EXPECT_NE(s.last().find("^\\ for Menu     ^[ abort command"), std::string::npos) << s.last();
   // One key closes it and the screen is as it was.
   EXPECT_EQ(ed.screen(), s.seen[0]);
 }
@@ -49,6 +49,7 @@ TEST(HelpScreens, AReadOnlyFileGetsTheViewerScreenAndHelpAgainTheOther) {
     Screens s(ed);
     ed.keys(c.keys);
     EXPECT_TRUE(s.saw("VIEWER HELP")) << s.last();
+    EXPECT_TRUE(s.saw("Press F1 or H for other help screen.")) << s.last();
     EXPECT_EQ(s.saw("\u2550 HELP \u2550"), c.editing_shown) << s.last();
   }
 }

@@ -172,6 +172,37 @@ TEST(MenuBar, AKeyBoundInTheConfigurationShowsAsTheLabel) {
   EXPECT_NE(row.find("F9 \u2551"), std::string::npos) << row;
 }
 
+TEST(MenuBar, AnItemsLabelIsItsKeyOrNothing) {
+  // The text between an item and the right frame of its menu.
+  struct Case {
+    const char* keys;  // opens a menu
+    const char* item;
+    const char* label;
+  } cases[] = {
+      {"left esc", "c) About", ""},                   // About has no key
+      {"esc", "l) Special", "\u25ba"},               // a pop-out
+      {"esc", "g) Save", "F2"},                       // its key's label
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+    Screens s(ed);
+    ed.keys(std::string(kBarKey) + c.keys);
+    std::string menu;
+    for (const std::string& screen : s.seen)
+      if (screen.find(c.item) != std::string::npos) menu = screen;
+    const size_t item = menu.find(c.item);
+    ASSERT_NE(item, std::string::npos) << menu;
+    const size_t begin = item + std::string(c.item).size();
+    const size_t frame = menu.find("\u2551", begin);
+    ASSERT_NE(frame, std::string::npos) << menu;
+    std::string label = menu.substr(begin, frame - begin);
+    label.erase(0, label.find_first_not_of(' '));
+    label.erase(label.find_last_not_of(' ') + 1);
+    EXPECT_EQ(label, c.label) << menu;
+  }
+}
+
 TEST(MenuBar, TheConfigurationBuildsMenus) {
   const char* config =
       "Menu Header \"Tools\"\n"

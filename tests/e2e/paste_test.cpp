@@ -91,10 +91,53 @@ TEST(Paste, EncodingsAndLongLines) {
   }
 }
 
-TEST(Paste, APromptTakesTheFirstLine) {
-  Editor ed({.files = {{"a.txt", "one\nfind me\n"}}, .args = {"a.txt"}});
-  ed.keys("s+f5 paste\"find\nrest\" enter");
-  EXPECT_EQ(state.window->rline, 2);
+TEST(Paste, APromptTakesTheFirstLineAtTheCursor) {
+  // Where the search ends tells what was searched for: line 4 for "find me", line 3 for "fi",
+  // line 2 for "d" (only the paste's last character).
+  struct Case {
+    const char* what;
+    const char* keys;
+    int32_t line;
+  } cases[] = {
+      {"an empty prompt", "s+f5 paste\"find me\nrest\" enter", 4},
+      {"after typing", "s+f5 \"fi\" paste\"nd me\nrest\" enter", 4},
+      {"into the middle", "s+f5 \"fme\" left left paste\"ind \nrest\" enter", 4},
+      {"in place of the default, as typing", "s+f5 \"fi x\" enter c+home s+f5 paste\"find me\" enter", 4},
+      {"a key before it keeps the default", "s+f5 \"nd me\" enter c+home s+f5 home paste\"fi\" enter", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"a.txt", "one\nd\nfi x\nfind me\n"}}, .args = {"a.txt"}});
+    ed.keys(c.keys);
+    EXPECT_EQ(state.window->rline, c.line) << ed.screen();
+  }
+}
+
+TEST(Paste, IntoAFileWithoutLinesGoesInAsTyping) {
+  // The keys start in src.txt ("abcdef", "ghijkl"); Alt+F4 goes to the empty file.
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* saved;  // the empty file after the keys
+  } cases[] = {
+      {"typed, for comparison", "a+f4 \"one\"", "one\n"},
+      {"a bracketed paste", "a+f4 paste\"one\ntwo\"", "one\ntwo\n"},
+      {"a bracketed paste, then typing after it", "a+f4 paste\"one\ntwo\" \"!\"", "one\ntwo!\n"},
+      {"Shift+Ins of a stream", "right a+x down right a+x c+ins a+f4 s+ins", "bcdef\nghi\n"},
+      {"Shift+Ins of lines", "a+l down a+l c+ins a+f4 s+ins", "abcdef\nghijkl\n"},
+      {"Shift+Ins of a box", "right a+b down right a+b c+ins a+f4 s+ins", "bc\nhi\n"},
+      {"Alt+C of lines", "a+l down a+l a+f4 a+c", "abcdef\nghijkl\n"},
+      {"Alt+C of a box", "right a+b down right a+b a+f4 a+c", "bc\nhi\n"},
+      {"Alt+C of a stream", "right a+x down right a+x a+f4 a+c", "bcdef\nghi\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"src.txt", "abcdef\nghijkl\n"}, {"e.txt", ""}}, .args = {"src.txt", "e.txt"}});
+    ed.keys(c.keys);
+    ed.keys("f2");
+    EXPECT_EQ(ed.file("e.txt"), c.saved) << ed.screen();
+    EXPECT_EQ(ed.file("src.txt"), "abcdef\nghijkl\n");
+  }
 }
 
 TEST(Paste, ARecordedMacroDoesNotHoldIt) {

@@ -23,6 +23,7 @@ TEST(PrintBlock, WhatIsPrinted) {
     const char* printed;
   } cases[] = {
       {"the file", "a+p f", "one\r\n        two\r\nthree\r\n"},
+      {"Enter: the file", "a+p enter", "one\r\n        two\r\nthree\r\n"},
       {"a line block", "down a+l down a+l a+p b", "        two\r\nthree\r\n"},
       {"a box, padded to its width", "right a+b down down right right right a+b a+p b", "ne  \r\n    \r\nhree\r\n"},
       {"a stream", "right a+x down down right a+x a+p b", "ne\r\n        two\r\nthr\r\n"},

@@ -32,6 +32,7 @@ TEST(SortBlock, Orders) {
   const Case cases[] = {
       {"lines ascending", "", {"b", "a", "c"}, "a+l down down a+l", "a", {"a", "b", "c"}},
       {"lines descending", "", {"b", "a", "c"}, "a+l down down a+l", "d", {"c", "b", "a"}},
+      {"Enter sorts ascending", "", {"b", "a", "c"}, "a+l down down a+l", "enter", {"a", "b", "c"}},
       // Columns 5 to 7: lines without key text first, in their order; equal keys keep theirs;
       // a key that ends sooner comes first.
       {"a box", "", keyed, "right right right right right a+b down down down down down right right a+b", "a",

@@ -152,7 +152,7 @@ TEST(Find, WrapGoesOnAndSaysWrapped) {
 }
 
 TEST(Find, MacroWithoutWrapFlagsAsksWhetherToGoOn) {
-  for (const char* answer : {"c", "q"}) {
+  for (const char* answer : {"c", "q", "enter"}) {
     Editor ed({.files = {{"a.txt", "hay\nneedle\nhay\n"}},
                .args = {"a.txt"},
                .config = "c+a+f7 Macro RepeatFindForward \"!\"\n"});
@@ -160,9 +160,9 @@ TEST(Find, MacroWithoutWrapFlagsAsksWhetherToGoOn) {
     Screens screens(ed);
     ed.keys(std::string("c+a+f7 x ") + answer);  // x is no answer: the question stays
     ASSERT_GE(screens.shown.size(), 2u);
-    EXPECT_NE(screens.shown.back().find("Search has wrapped.  Continue or quit?"), std::string::npos)
+    EXPECT_NE(screens.shown.back().find("Search has wrapped.  Continue or quit? (c/q):"), std::string::npos)
         << screens.shown.back();
-    EXPECT_EQ(state.window->rline, *answer == 'c' ? 2 : 3) << answer;
+    EXPECT_EQ(state.window->rline, *answer == 'q' ? 3 : 2) << answer;
     EXPECT_EQ(ed.screen().find("Search has wrapped."), std::string::npos);
   }
 }

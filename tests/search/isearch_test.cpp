@@ -207,13 +207,13 @@ TEST(ParenBalance, AQuoteAsksForTheDirection) {
     const char* answer;
     int to_col;
   };
-  for (const Quote& q : {Quote{"f", 8}, Quote{"b", 3}, Quote{"esc", 5}}) {
+  for (const Quote& q : {Quote{"f", 8}, Quote{"b", 3}, Quote{"enter", 8}, Quote{"esc", 5}}) {
     Editor ed({.files = {{"a.txt", "\"ab\" \"cd\"\n"}}, .args = {"a.txt"}});
     place(1, 5);
     Screens screens(ed);
     ed.keys(std::string("c+] x ") + q.answer);
     ASSERT_GE(screens.shown.size(), 2u);
-    EXPECT_NE(screens.shown[1].find("Search forward or backward?"), std::string::npos) << screens.shown[1];
+    EXPECT_NE(screens.shown[1].find("Search forward or backward? (f/b):"), std::string::npos) << screens.shown[1];
     EXPECT_EQ(state.window->rcol, q.to_col) << q.answer;
   }
 }

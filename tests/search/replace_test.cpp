@@ -51,6 +51,7 @@ TEST(Replace, AnswersAtEachMatch) {
       {"s r r", {"cat dog lion", "lion"}, 2},
       {"r e", {"lion dog cat", "cat"}, 1},
       {"r esc", {"lion dog cat", "cat"}, 1},
+      {"enter s enter", {"lion dog cat", "lion"}, 2},  // Enter replaces
       {"x s s r", {"cat dog cat", "lion"}, 2},  // other keys are no answer
   };
   for (const Case& c : cases) {
