@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(input.substr(0, zero));
   const std::string name(zero == std::string_view::npos ? std::string_view("a b") : input.substr(zero + 1));
 
-  for (const bool bare : {false, true}) {
+  {
     const wyr::ShellQuote before = wyr::shell_quote_at_end(text);
-    const std::string joined = text + wyr::append_for_shell(text, name, bare);
+    const std::string joined = text + wyr::append_for_shell(text, name);
     bool escaped = false;
     if (!name.empty() && (wyr::shell_quote_at_end(joined, &escaped) != before || escaped)) abort();
   }
