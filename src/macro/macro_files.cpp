@@ -124,6 +124,12 @@ void write_body(std::string& out, const MacroRecord& m, Stroke self) {
         continue;
       }
       const char c = static_cast<char>(s);
+      if (static_cast<unsigned char>(c) < 0x20) {  // a control character: a line end or a zero byte would break the file
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "\\u{%X}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        out += hex;
+        continue;
+      }
       out += c;
       if (c == '\\' || c == '"') out += c;
       continue;

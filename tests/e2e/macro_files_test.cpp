@@ -131,6 +131,21 @@ TEST(SaveMacro, CharactersBeyondTheCodePageGoInAsUnicodeEscapes) {
   EXPECT_EQ(macro_stroke(*key_map.current_macro, 1), 0x82);
 }
 
+// A control character in a macro's text (a zero byte, a line feed) is written as an escape: raw,
+// it would end the quoted string or make the file binary, and the macro would not read back
+// (found by fuzzing).
+TEST(SaveMacro, ControlCharactersGoOutAsEscapesAndReadBack) {
+  Editor ed({.files = {{"a.txt", "\n"}, {"n.wym", "c+a+f6 Macro \"a\\u{0}b\\u{A}c\"\n"}}, .args = {"a.txt"}});
+  ed.keys("s+f3 \"n.wym\" enter s+f1 \"m.wym\" enter");
+  EXPECT_NE(body(ed.file("m.wym")).find("\"a\\u{0}b\\u{A}c\""), std::string::npos) << ed.file("m.wym");
+  ed.keys("c+esc");
+  last_warning.clear();
+  ed.keys("s+f3 \"m.wym\" enter");
+  EXPECT_EQ(last_warning, "") << ed.screen();
+  ASSERT_EQ(lookup_key(K("c+a+f6")), cmd::Macro);
+  EXPECT_EQ(key_map.current_macro->count, 5);
+}
+
 // Once its first key is bound to something else, a sequence's macro can no longer be typed, and
 // a file holding it would not read back (found by fuzzing): it is not written.
 TEST(SaveMacro, LeavesOutSequencesWhoseFirstKeyIsNoLongerALeader) {
