@@ -110,7 +110,7 @@ void set_grep_pattern(const std::string& text) {
 void make_filter() {
   g.filter = GrepFilter();
   if (g.regx) {
-    g.filter = GrepFilter(required_literal(g.pattern), search_compare_map());
+    g.filter = GrepFilter(search_regex_required(PatternSet::Grep), search_compare_map());
   } else if (!grep_pattern.fold_lines) {
     g.filter = GrepFilter(std::string_view(grep_pattern.key, static_cast<size_t>(grep_pattern.length)),
                           search_compare_map());

@@ -35,8 +35,4 @@ class GrepFilter {
   int anchor_count_ = 1;
 };
 
-// The longest run of plain characters every match of the expression must contain (empty when
-// there is none that is certain). Only ASCII characters are taken.
-std::string required_literal(std::string_view expression);
-
 }  // namespace wyr

@@ -539,10 +539,8 @@ class Compiler {
       const bool negated = is_upper_ascii(d);
       for (int x = 0; x < (utf8_ ? 128 : 256); ++x)
         if (((char_class[x] & want) != 0) != negated) put(bits, static_cast<uint8_t>(x));
-      if (utf8_) {
-        wide_.classes |= want;
-        wide_.negated_classes = negated;
-      }
+      if (utf8_ && negated) wide_.negated_classes.push_back(want);
+      else if (utf8_) wide_.classes |= want;
       return false;
     }
     *out = escape_value(c);
@@ -715,7 +713,8 @@ class Matcher {
         bool in = false;
         if (d.valid) {
           for (const auto& [lo, hi] : w.ranges) in = in || (cp >= lo && cp <= hi);
-          if (!in && w.classes) in = wide_has_class(cp, w.classes) != w.negated_classes;
+          if (!in && w.classes) in = wide_has_class(cp, w.classes);
+          for (const uint8_t bits : w.negated_classes) in = in || !wide_has_class(cp, bits);
         }
         return in != nd.flag ? d.len : 0;
       }
@@ -908,8 +907,12 @@ class Matcher {
         if (q >= end) break;
       }
     } else {
-      // From the longest stretch down, below the places known to fail.
-      for (int q = std::min(end, known_from - 1); q >= p;
+      // From the longest stretch down, below the places known to fail (from the start of the
+      // character there: a stretch never ends inside one).
+      int top = std::min(end, known_from - 1);
+      if (prog_.utf8 && top > p && top < len_ && (t_[top] & 0xC0) == 0x80)
+        top = utf8::char_start(reinterpret_cast<const char*>(t_), len_, top);
+      for (int q = top; q >= p;
            q = q == 0 || t_[q - 1] < 0x80 || !prog_.utf8
                    ? q - 1
                    : utf8::char_start(reinterpret_cast<const char*>(t_), len_, q - 1)) {

@@ -34,12 +34,13 @@ struct RegexNode {
   char32_t cp = 0;   // a character beyond ASCII (UTF-8 expressions)
 };
 
-// What a set holds beyond ASCII in a UTF-8 expression: ranges of characters, and the class
-// bits of \: classes in it (for letters of every script).
+// What a set holds beyond ASCII in a UTF-8 expression: ranges of characters, the class bits of
+// the \: classes in it (for letters of every script), and each negated class (\:C, \:D...) on
+// its own: a character is in the set when it lacks the bits of any one of them.
 struct RegexWideSet {
   std::vector<std::pair<char32_t, char32_t>> ranges;
   uint8_t classes = 0;
-  bool negated_classes = false;
+  std::vector<uint8_t> negated_classes;
 };
 
 struct RegexDfa;

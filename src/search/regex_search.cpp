@@ -81,6 +81,7 @@ TextLine* find(TextLine* line, int32_t* line_no, int* col, int* len, bool backwa
 
 bool search_regex_defined(PatternSet set) { return active_defined(set); }
 const char* search_regex_text(PatternSet set) { return active(set).text.c_str(); }
+const std::string& search_regex_required(PatternSet set) { return active(set).required; }
 int search_regex_compile(const char* text, cmd::CommandId command) { return compile(text, command); }
 
 TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len, PatternSet set) {

@@ -93,6 +93,9 @@ bool search_regex_defined(PatternSet set);
 int search_regex_compile(const char* text, cmd::CommandId command);
 // The expression's text, for messages.
 const char* search_regex_text(PatternSet set);
+// The text every match of the set's expression holds (in lower case when case is ignored), as
+// the compiler worked it out: empty when nothing is certain.
+const std::string& search_regex_required(PatternSet set);
 // Search a line range like find_text_forward and find_text_backward; *len gets the length.
 TextLine* search_regex_forward(TextLine* line, int32_t* line_no, int* col, int* len, PatternSet set);
 TextLine* search_regex_backward(TextLine* line, int32_t* line_no, int* col, int* len, PatternSet set);

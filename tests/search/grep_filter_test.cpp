@@ -43,29 +43,6 @@ TEST(GrepFilter, FindsTheNeedleWhereverItIs) {
   }
 }
 
-TEST(GrepFilter, RequiredLiteralIsOnlyWhatEveryMatchHolds) {
-  struct Case {
-    const char* expression;
-    const char* literal;
-  };
-  const Case cases[] = {
-      {"needle", "needle"},
-      {"ne+dle", "dle"},             // runs end at a repeated character; the longest is taken
-      {"need*le", "nee"},            // d may be missing
-      {"abc?defgh", "defgh"},
-      {"(abc)?xy", "xy"},            // nothing inside a group is certain
-      {"(a|b)cd", "cd"},
-      {"[needle]+x", "x"},
-      {"\\bword\\b", "word"},
-      {"a.b,c", "a"},
-      {"^start$", "start"},
-      {"<word>", "word"},
-      {"\xc3\xa9*z", "z"},          // a character of several bytes is never taken
-      {".*", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(required_literal(c.expression), c.literal) << c.expression;
-}
-
 TEST(GrepFilter, ReadsAFileInBlocksAndAcrossTheirEdges) {
   const std::string path = ::testing::TempDir() + "grep_filter_test.txt";
   const auto map = case_map(false);

@@ -215,6 +215,46 @@ TEST(Grep, FromTheCommandLine) {
   }
 }
 
+TEST(Grep, TheCommandLineFindsTheLinesTheDialogFinds) {
+  // Both compile the expression the same way and look for the same text before loading a file.
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"n.txt", "abc\nline 12\nno digits\nx9\n\xC3\xA9 5\nFF ee\nUPPER case\n"},
+      {"start.txt", "start\n"},
+  };
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> lines;  // the command line's results
+  };
+  const Case cases[] = {
+      {"\\:d", {"n.txt:2: 6: line 12", "n.txt:4: 2: x9", "n.txt:5: 4: \xC3\xA9 5"}},
+      {"\\:d+$", {"n.txt:2: 6: line 12", "n.txt:4: 2: x9", "n.txt:5: 4: \xC3\xA9 5"}},
+      {"\\:u+", {"n.txt:6: 1: FF ee", "n.txt:7: 1: UPPER case"}},
+      {"\\:h\\:h", {"n.txt:1: 1: abc", "n.txt:2: 6: line 12", "n.txt:6: 1: FF ee", "n.txt:7: 7: UPPER case"}},
+      {"^\\:l+$", {"n.txt:1: 1: abc"}},
+      {"\\:D\\:d", {"n.txt:2: 5: line 12", "n.txt:4: 1: x9", "n.txt:5: 3: \xC3\xA9 5"}},
+  };
+  for (const Case& c : cases) {
+    testing::EditorSetup s;
+    s.files = files;
+    s.args = {"-G=", c.pattern, "n.txt"};
+    std::vector<std::string> from_cli;
+    {
+      Editor cli(s);
+      ASSERT_EQ(current_name(), std::string("=") + c.pattern) << cli.screen();
+      from_cli = current_lines();
+    }
+    EXPECT_EQ(from_cli, c.lines) << c.pattern;
+
+    s.args = {"start.txt"};
+    Editor ed(s);
+    ed.keys("c+f5");  // match case, as -G does
+    std::string typed;  // a backslash is typed as \\ in the keys' quotes
+    for (const char* p = c.pattern; *p; ++p) typed += *p == '\\' ? "\\\\" : std::string(1, *p);
+    ed.keys(define(typed, "n.txt", "f1 f2"));
+    EXPECT_EQ(current_lines(), from_cli) << c.pattern << "\n" << ed.screen();
+  }
+}
+
 TEST(Grep, FromTheCommandLineRepeatAndErrors) {
   {
     // RepeatGrep goes on with the command line's names.

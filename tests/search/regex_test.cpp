@@ -259,10 +259,39 @@ TEST_F(Regex, Utf8CharactersAreWhole) {
       {"\\:u", "a\xC3\xA9\xC3\x89", false, "3+2"},
       {"[\\:l]+", "\xD0\x96\xD0\xB6\xD0\xB6", false, "2+4"},
       {"\\<\xD0\xBC\xD0\xB8\xD1\x80", "x\xD0\xBC\xD0\xB8\xD1\x80", false, "none"},  // mid-word
+      {"[\\:C\\:d]", "\xC3\xA9", false, "none"},        // each class in a set keeps its own "not"
+      {"[\\:d\\:C]", "\xC3\xA9", false, "none"},
+      {"[\\:D\\:C]", "\xC3\xA9", false, "0+2"},         // not a digit, or not a letter
+      {"[\\:C\\:d]+", "\xC3\xA9" "5-x", false, "2+2"},
+      {"[^\\:C]", "1\xC3\xA9", false, "1+2"},
       {".", "\xFF", false, "0+1"},                       // a stray byte is a character of its own
       {"\xA9", "\xC3\xA9", false, "none"},             // no match inside a character
   };
   for (const U& r : rows) EXPECT_EQ(find(r.pattern, r.text, r.ignore_case, true), r.found) << r.pattern << " / " << r.text;
+}
+
+TEST_F(Regex, Utf8BackwardSearchFindsWhatEachColumnMatches) {
+  // The backward search keeps what it learnt at later columns; none of it may let a stretch end
+  // inside a character. Its answer is the last character start where the expression matches.
+  const char* const patterns[] = {".*[^\xC3\xA9]a", "\\:c*[^x]a", ".*.", "[^a]*a", "\xC3\xA9*.a"};
+  const char* const texts[] = {"\xC3\xA9" "a", "x\xC3\xA9" "a\xC3\xA9" "a", "\xE4\xB8\xAD\xE4\xB8\xAD" "a", "a\xC3\xA9"};
+  for (const char* pattern : patterns) {
+    RegexProgram prog;
+    ASSERT_EQ(regex_compile(prog, pattern, static_cast<int>(std::strlen(pattern)), false, true), nullptr);
+    for (const std::string text : texts) {
+      const RegexLine l = line_of(text);
+      std::string expected = "none";
+      for (int col = l.len; col >= 0 && expected == "none"; --col) {
+        if (col < l.len && (text[static_cast<size_t>(col)] & 0xC0) == 0x80) continue;
+        RegexMatch m;
+        if (regex_match_at(prog, l, col, &m) == REGEX_FOUND) expected = std::to_string(m.start) + "+" + std::to_string(m.len);
+      }
+      RegexMatch m;
+      const int r = regex_find_backward(prog, l, l.len, 0, &m);
+      EXPECT_EQ(r == REGEX_FOUND ? std::to_string(m.start) + "+" + std::to_string(m.len) : "none", expected)
+          << pattern << " / " << text;
+    }
+  }
 }
 
 TEST_F(Regex, CompileErrors) {
@@ -429,6 +458,38 @@ TEST_F(Regex, QuickRejectionsKeepEveryMatch) {
   EXPECT_EQ(find("caf\xc3\xa9s", "les caf\xc3\xa9s", false, true), "4+6");
   EXPECT_EQ(find("\xc3\xa9t\xc3\xa9", "un \xc3\x89t\xc3\xa9", true, true), "3+5");
   EXPECT_EQ(find("[\xc3\xa9]t", "\xc3\xa9t", false, true), "0+3");
+}
+
+TEST_F(Regex, RequiredTextIsOnlyWhatEveryMatchHolds) {
+  // Grep looks for this text in a file before it loads it: anything not in every match loses
+  // files that match.
+  struct Case {
+    const char* expression;
+    const char* required;
+  };
+  const Case cases[] = {
+      {"needle", "needle"},
+      {"ne+dle", "dle"},
+      {"need*le", "nee"},            // d may be missing
+      {"abc?defgh", "defgh"},
+      {"(abc)?xy", "xy"},
+      {"(a|b)cd", "cd"},
+      {"[needle]+x", "x"},
+      {"a.b,c", "a"},
+      {"^start$", "start"},
+      {"<word>", "word"},
+      {"\\:d", ""},                 // a class, not the letter after it
+      {"\\:d+", ""},
+      {"x\\:dyz", "yz"},
+      {"\\:l+ab", "ab"},
+      {"\\tab", "\tab"},            // an escaped character is that character
+      {".*", ""},
+  };
+  for (const Case& c : cases) {
+    RegexProgram prog;
+    ASSERT_EQ(regex_compile(prog, c.expression, static_cast<int>(std::strlen(c.expression)), false, true), nullptr);
+    EXPECT_EQ(prog.required, c.required) << c.expression;
+  }
 }
 
 TEST_F(Regex, TheScreeningAutomatonKeepsEveryMatch) {
