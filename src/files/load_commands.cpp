@@ -74,7 +74,7 @@ int insert_file(WindowRecord* w, const std::string& name) {
   }
   const int32_t before = f->length;
   const int32_t split = f->long_lines_split;  // the file itself keeps its lines as they were
-  const int result = read_file_lines(name.c_str(), f, &type, current_options.binary_len, w->ll);
+  const int result = read_file_lines(name.c_str(), f, &type, current_options.binary_len, w->ll, true);
   f->long_lines_split = split;
   const int32_t added = f->length - before;
   if (result < 0 && added == 0) {

@@ -38,6 +38,7 @@
 #include "text/line_changes.h"
 #include "text/load.h"
 #include "text/lines.h"
+#include "text/progress.h"
 #include "files/save_commands.h"
 #include "text/save.h"
 #include "tools/tools.h"
@@ -111,6 +112,11 @@ void install_subsystems() {
   load_hooks.add_file_history = [](const char* name) { history_add(name, history(History::Files)); };
   load_hooks.add_language_history = [](const char* name) { history_add(name, history(History::Languages)); };
   load_hooks.show_message = [](const char* text) { show_message(text, disp.message_line); };
+  progress_screen = [](const char* text) {
+    if (text) show_message(text, disp.message_line);
+    else draw_mode_line();
+    console_flush();
+  };
   emergency_save_slot = [] { emergency_save_all(); };
   // While a key is waited for: the lines of a big file that went are freed a slice at a time,
   // and the modified files are copied when it is time.

@@ -43,15 +43,17 @@ struct LoadMatch {
 // the line feed dropped; *type becomes EOL_CRLF when any line ended so, else EOL_LF. Binary
 // data is cut into records of len bytes (DEFAULT_RECORD_LEN when len is outside 1..1024).
 // `name` is used in messages. Returns 0, 1 when memory ran out (the lines read so far stay),
-// or -1 on a read error (likewise). *split is set when a text line had to be cut.
+// or -1 on a read error (likewise). *split is set when a text line had to be cut. A long read
+// shows its progress; with may_stop a Control-Break stops it, and it returns -1 having added no
+// line (and said so).
 int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int len, TextLine* after,
-                  bool* split);
+                  bool* split, bool may_stop = false);
 
 // Open the named file (the empty name: standard input) and read it as read_lines_fd does.
 // Reports its own failures. A file whose long lines were cut is told about once and remembers
 // it in long_lines_split. Standard input is read once; afterwards the keyboard is standard
 // input and input_redir is 0.
-int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, TextLine* after);
+int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, TextLine* after, bool may_stop = false);
 
 // Whether the named file looks binary: 0 text, 1 binary (record length in the current options'
 // binary_len), -1 skip it, or the binary-length prompt's cancel result.

@@ -95,7 +95,7 @@ int create_file_record(const char* name, int32_t type, int len, cmd::CommandId c
       if (type == LOAD_DETECT) type = mode.crlf == EOL_NATIVE ? EOL_LF : mode.crlf;
     } else {
       on_disk = disk_identity(name);
-      result = read_file_lines(name, f, &type, len, nullptr);
+      result = read_file_lines(name, f, &type, len, nullptr, true);
       if (result >= 0 && grep && (!load_hooks.grep_search || load_hooks.grep_search(f, &grep_match) != 1))
         result = -1;  // only files that hold a match are opened
     }

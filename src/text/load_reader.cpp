@@ -22,6 +22,7 @@
 #include "text/line_ends.h"
 #include "text/lines.h"
 #include "text/load.h"
+#include "text/progress.h"
 
 namespace wyr {
 
@@ -62,6 +63,16 @@ class LineSink {
     if (!add(p, n)) return false;
     if (with_cr) note_end(cr);
     return true;
+  }
+
+  // Take away every line added (a read that was stopped leaves nothing of itself).
+  void drop() {
+    for (; count_ > 0; --count_) {
+      TextLine* l = prev_;
+      prev_ = l->prev;
+      unlink_line(f_, l);
+      free_line(l);
+    }
   }
 
   // Whether both CR LF and LF ends were read.
@@ -128,7 +139,7 @@ void reattach_keyboard() {
 }  // namespace
 
 int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int len, TextLine* after,
-                  bool* split) {
+                  bool* split, bool may_stop) {
   const bool binary = *type == EOL_BINARY;
   size_t rec = static_cast<size_t>(len);
   if (binary && (len < 1 || len > SPLIT_LINE)) rec = DEFAULT_RECORD_LEN;
@@ -147,6 +158,12 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
     report(WARN_WARNING, std::string("File '") + name + "' too big");
     return 1;
   }
+
+  struct stat st {};
+  const uint64_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+  Progress progress(build_message(after ? "Inserting '" : "Loading '", name, "'", false), size, Progress::Unit::Bytes);
+  uint64_t read_in = 0;
+  bool stopped = false;
 
   int result = 0;
   size_t have = 0;  // bytes in buf; they hold no line feed (text) or less than a record (binary)
@@ -171,6 +188,12 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
       break;
     }
     if (got == 0) break;
+    read_in += static_cast<uint64_t>(got);
+    if (!progress.step(read_in) && may_stop) {
+      stopped = true;
+      result = -1;
+      break;
+    }
     const size_t end = have + static_cast<size_t>(got);
     size_t start = 0;
     bool ok = true;
@@ -200,6 +223,13 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
     have = end - start;
     if (have && start) std::memmove(buf, buf + start, have);
   }
+  if (stopped) {
+    std::free(buf);
+    sink.drop();
+    state.control_break = 0;
+    report(WARN_WARNING, build_message("Control-Break pressed: '", name, after ? "' was not inserted" : "' was not loaded"));
+    return -1;
+  }
   // The data ends without a line feed: what is left is the last line, taken as it is.
   if (result == 0 && have) {
     bool ok = binary ? sink.add(buf, have) : sink.add_text(buf, have, false);
@@ -217,7 +247,7 @@ int read_lines_fd(int fd, const char* name, FileRecord* f, int32_t* type, int le
   return result;
 }
 
-int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, TextLine* after) {
+int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, TextLine* after, bool may_stop) {
   const bool from_stdin = !*name;
   int fd = STDIN_FILENO;
   if (!from_stdin) {
@@ -243,7 +273,7 @@ int read_file_lines(const char* name, FileRecord* f, int32_t* type, int len, Tex
 
   const char* shown = from_stdin ? "pipe" : name;
   bool split = false;
-  int result = read_lines_fd(fd, shown, f, type, len, after, &split);
+  int result = read_lines_fd(fd, shown, f, type, len, after, &split, may_stop);
   if (from_stdin)
     reattach_keyboard();
   else
