@@ -31,38 +31,30 @@ int text_from(const FileRecord* f, const std::string& s, int edge) {
 }
 
 // Where the file keeps real tabs, a line's leading blanks become spaces, so that the columns put
-// in or taken out at its start are columns of text.
-void expand_indentation(const FileRecord* f, std::string& t) {
-  if (!tabs_kept(f)) return;
+// in or taken out at its start are columns of text. True when they held a tab.
+bool expand_indentation(const FileRecord* f, std::string& t) {
+  if (!tabs_kept(f)) return false;
   const size_t i = std::min(t.find_first_not_of(" \t"), t.size());
+  const bool had_tab = t.find('\t') < i;
   const int cols = block_text::column_of(f, t, ByteOffset(static_cast<int>(i))).value();
   t.replace(0, i, static_cast<size_t>(cols), ' ');
+  return had_tab;
+}
+
+// A line indented with tabs gets tabs again in its new indentation, so that an indent and an
+// undent give back the very same text.
+void compress_indentation(const FileRecord* f, std::string& t) {
+  std::string out(t.size(), '\0');
+  int len = 0;
+  if (!compress_tabs(t.data(), static_cast<int>(t.size()), f->ptab_size, true, out.data(), &len)) return;
+  out.resize(static_cast<size_t>(len));
+  t = std::move(out);
 }
 
 int logical_tab(const FileRecord* f) { return f->ltab_size < 1 ? 1 : f->ltab_size; }
 
 // The answer to "Indentation level: ", kept as the default of the next question.
 long indentation_level = 0;
-
-// The step of BlockUndent: back to the indentation of the nearest line above the block that is
-// indented less than the first line (with auto-indent), else a backward tab.
-int undent_step(WindowRecord* w, FileRecord* f, TextLine* first, int edge, int c) {
-  if (mode.indent) {
-    for (const TextLine* p = f->block_begin->prev; !is_sentinel(p); p = p->prev) {
-      const int at = text_from(f, block_text::shown_text(f, p), edge);
-      if (at >= 0 && at < c) return c - at;
-    }
-    return c - edge;
-  }
-  int step = edge % logical_tab(f);
-  if (mode.smart_tab) {
-    WindowRecord at = *w;
-    at.file_info = f;
-    at.ll = first;
-    step = smart_back_tab_distance(&at, c);
-  }
-  return step == 0 ? logical_tab(f) : step;
-}
 
 // The block's file for a command on boxes and line blocks, its kind in *kind; a stream is
 // refused with the warning.
@@ -99,16 +91,10 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
       return -1;
     indentation_level = value;
     step = static_cast<int>(std::min(std::labs(value), static_cast<long>(max_line())));
-  } else if (!undent) {
-    step = logical_tab(f) - edge % logical_tab(f);
-    if (mode.smart_tab) {
-      WindowRecord at = *w;
-      at.file_info = f;
-      at.ll = first;
-      step = smart_tab_distance(&at, c);
-    }
   } else {
-    step = undent_step(w, f, first, edge, c);
+    // One indent and one undent undo each other: both move by the logical tab size, whatever
+    // the smart tabs or the lines around would suggest.
+    step = logical_tab(f);
   }
   if (undent) step = std::min(step, c - edge);
   const bool align = step == 0;
@@ -119,7 +105,7 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
   for (; n <= f->block_er && !is_sentinel(l) && !state.control_break; ++n, l = l->next) {
     std::string t = block_text::editable(f, l);
     if (block_text::width_of(f, t).value() <= edge) continue;
-    if (kind == BLOCK_LINE) expand_indentation(f, t);
+    const bool tabbed = kind == BLOCK_LINE && expand_indentation(f, t);
     const ByteOffset at = block_text::column_at(f, t, DisplayColumn(edge), false);
     const size_t i = static_cast<size_t>(at.value());
     if (align) {
@@ -142,6 +128,7 @@ int block_indent(WindowRecord* w, cmd::CommandId command) {
       if (gone.find_first_not_of(" \t") != std::string::npos) block_lines::remember(f, l);
       t.erase(i, gone.size());
     }
+    if (tabbed) compress_indentation(f, t);
     if (block_lines::put(f, l, t) != 0) break;
   }
   block_transform::done(f);

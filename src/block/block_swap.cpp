@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "block/block.h"
+#include "block/block_lines.h"
 #include "block/block_text.h"
 #include "config/keymap.h"
 #include "edit/edit_common.h"
@@ -137,6 +138,34 @@ bool choose_columns(WindowRecord* w, const FileRecord* src, int* first, int* las
   return chosen;
 }
 
+// Whether the cursor stands above the box in its columns so near that a target of the box's
+// height would run into it: then the target keeps the box's columns and its rows are chosen.
+bool directly_above(const WindowRecord* w, const FileRecord* src) {
+  const int32_t height = src->block_er - src->block_br + 1;
+  return w->file_info == src && w->rline < src->block_br && w->rline + height - 1 >= src->block_br &&
+         w->rcol >= src->block_bc && w->rcol <= src->block_ec;
+}
+
+// The target rows first..last above the box, in the box's columns. False when cancelled.
+bool choose_rows_above(WindowRecord* w, const FileRecord* src, int32_t* first, int32_t* last) {
+  const FileRecord* f = w->file_info;
+  const int32_t height = src->block_er - src->block_br + 1;
+  constexpr int none = -2;  // no key chooses this
+  const RangeKeys keys{cmd::LineUp, cmd::LineDown, none, none, cmd::ScrollUpLine, none};
+  int64_t a = 0, b = 0;
+  const bool chosen = choose_range(
+      keys, height, [&] { return int64_t{w->rline}; }, [&](int64_t n) { go_line(w, static_cast<int32_t>(n)); },
+      [&](int64_t n) { return n >= 1 && n < src->block_br; },
+      [&](int64_t lo, int64_t hi) {
+        set_swap_range(f, static_cast<int32_t>(lo), static_cast<int32_t>(hi), src->block_bc, src->block_ec);
+        show_choice(w, "Select swap box with Ctrl+Up, Up/Down, Enter/Esc.");
+      },
+      &a, &b);
+  *first = static_cast<int32_t>(a);
+  *last = static_cast<int32_t>(b);
+  return chosen;
+}
+
 // The lines first..last of f, in order.
 std::vector<TextLine*> lines_of(const FileRecord* f, int32_t first, int32_t last) {
   std::vector<TextLine*> out;
@@ -194,13 +223,23 @@ int32_t exchange_lines(FileRecord* src, FileRecord* dst, int32_t t1, int32_t t2)
   return block_first ? t1 + hb - ha : t1;
 }
 
+// New text for the columns col .. col + width - 1 of a line, named by its file and number.
 struct Replacement {
   FileRecord* f;
-  TextLine* l;
+  int32_t row;
   int col;
   int width;
   std::string text;
 };
+
+// The box slice of a line: columns col .. col + width - 1, blank where the line is shorter or
+// missing (a line still to be appended).
+std::string slice_of(const FileRecord* f, const TextLine* l, int col, int width) {
+  std::string s = l ? block_text::shown_text(f, l) : std::string{};
+  s = s.size() > static_cast<size_t>(col) ? s.substr(static_cast<size_t>(col), static_cast<size_t>(width)) : "";
+  s.append(static_cast<size_t>(width) - s.size(), ' ');
+  return s;
+}
 
 // Lines of both files moved or got new text: their syntax states follow.
 void states_after_swap(FileRecord* src, FileRecord* dst) {
@@ -214,15 +253,24 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
   FileRecord* dst = w->file_info;
   const int kind = src->block_type;
   const int32_t height = src->block_er - src->block_br + 1;
+  const int bc = src->block_bc, ec = src->block_ec;
   bool chosen;
+  bool above = false;  // a box target above the box in its columns: rows were chosen
   int32_t t1 = w->rline, t2 = w->rline;
   int c1 = 0, c2 = 0;
   display.choosing_swap = true;
   if (kind == BLOCK_LINE) {
     chosen = choose_lines(w, src, &t1, &t2);
+  } else if (directly_above(w, src)) {
+    above = true;
+    c1 = bc;
+    c2 = ec;
+    chosen = choose_rows_above(w, src, &t1, &t2);
   } else {
+    // The target has the box's height from the cursor line; lines past the end of the file are
+    // appended once the target is accepted.
     t2 = t1 + height - 1;
-    chosen = t2 <= dst->length && choose_columns(w, src, &c1, &c2);
+    chosen = choose_columns(w, src, &c1, &c2);
   }
   display.choosing_swap = false;
   clear_swap_range();
@@ -244,30 +292,47 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
 
   // Boxes: every slice is read before any line changes; a line that holds both a block slice
   // and a target slice gets both, the right one first.
-  const int bc = src->block_bc, ec = src->block_ec;
+  const int32_t br = src->block_br, er = src->block_er;
   const int wa = ec - bc + 1, wb = c2 - c1 + 1;
-  std::vector<TextLine*> a = lines_of(src, src->block_br, src->block_er);
-  std::vector<TextLine*> b = lines_of(dst, t1, t2);
+  std::vector<TextLine*> a, b;
   std::vector<Replacement> work;
-  auto slice = [](FileRecord* f, TextLine* l, int col, int width) {
-    std::string s = block_text::shown_text(f, l);
-    s = s.size() > static_cast<size_t>(col) ? s.substr(static_cast<size_t>(col), static_cast<size_t>(width)) : "";
-    s.append(static_cast<size_t>(width) - s.size(), ' ');
-    return s;
-  };
-  for (int32_t i = 0; i < height; ++i) {
-    work.push_back({src, a[static_cast<size_t>(i)], bc, wa, slice(dst, b[static_cast<size_t>(i)], c1, wb)});
-    work.push_back({dst, b[static_cast<size_t>(i)], c1, wb, slice(src, a[static_cast<size_t>(i)], bc, wa)});
+  if (above) {
+    // The rows from the target's first to the block's last turn over in the box's columns: the
+    // block's slices first, then the rows between, then the target's.
+    a = lines_of(src, t1, er);
+    std::vector<int32_t> order;
+    for (int32_t r = br; r <= er; ++r) order.push_back(r);
+    for (int32_t r = t2 + 1; r < br; ++r) order.push_back(r);
+    for (int32_t r = t1; r <= t2; ++r) order.push_back(r);
+    for (size_t k = 0; k < order.size(); ++k)
+      work.push_back({src, t1 + static_cast<int32_t>(k), bc, wa,
+                      slice_of(src, a[static_cast<size_t>(order[k] - t1)], bc, wa)});
+  } else {
+    a = lines_of(src, br, er);
+    b = lines_of(dst, t1, t2);
+    b.resize(static_cast<size_t>(height), nullptr);  // rows past the end of the file
+    for (int32_t i = 0; i < height; ++i) {
+      work.push_back({src, br + i, bc, wa, slice_of(dst, b[static_cast<size_t>(i)], c1, wb)});
+      work.push_back({dst, t1 + i, c1, wb, slice_of(src, a[static_cast<size_t>(i)], bc, wa)});
+    }
   }
+  // The line a row names; null for a row still to be appended.
+  auto line_for = [&](const FileRecord* f, int32_t row) -> TextLine* {
+    if (above) return a[static_cast<size_t>(row - t1)];
+    if (f == src && row >= br && row <= er) return a[static_cast<size_t>(row - br)];
+    return b[static_cast<size_t>(row - t1)];
+  };
   std::stable_sort(work.begin(), work.end(), [](const Replacement& x, const Replacement& y) {
-    return x.l != y.l ? x.l < y.l : x.col > y.col;
+    if (x.f != y.f) return x.f < y.f;
+    return x.row != y.row ? x.row < y.row : x.col > y.col;
   });
   // The new text of every line, checked against the limit before any is stored.
   std::vector<std::pair<Replacement*, std::string>> results;
   for (size_t i = 0; i < work.size();) {
     Replacement& r = work[i];
-    std::string s = block_text::editable(r.f, r.l);
-    for (; i < work.size() && work[i].l == r.l; ++i) {
+    const TextLine* l = line_for(r.f, r.row);
+    std::string s = l ? block_text::editable(r.f, l) : std::string{};
+    for (; i < work.size() && work[i].f == r.f && work[i].row == r.row; ++i) {
       const Replacement& x = work[i];
       const ByteOffset from = block_text::column_at(r.f, s, DisplayColumn(x.col), true);
       const ByteOffset to = block_text::column_at_end(r.f, s, DisplayColumn(x.col + x.width), true);
@@ -283,17 +348,22 @@ int swap_block(WindowRecord* w, FileRecord* src, WindowRecord* src_window) {
   }
   editing::mark_modified(src_window);
   if (dst != src) editing::mark_modified(w);
-  for (auto& [r, s] : results) {
-    int len = 0;
-    const char* text = line_text(r->l, &len);
-    save_line(r->f, text, len);
-    if (block_text::store(r->f, r->l, s.data(), static_cast<int>(s.size())) != 0) return -1;
+  if (!above && t2 > dst->length) {
+    if (block_lines::extend_to(dst, t2) != 0) return -1;
+    b = lines_of(dst, t1, t2);
   }
-  const int at = dst == src && t1 == src->block_br && c1 > ec ? c1 + wb - wa : c1;
+  for (auto& [r, s] : results) {
+    TextLine* l = line_for(r->f, r->row);
+    int len = 0;
+    const char* text = line_text(l, &len);
+    save_line(r->f, text, len);
+    if (block_text::store(r->f, l, s.data(), static_cast<int>(s.size())) != 0) return -1;
+  }
+  const int at = above ? bc : dst == src && t1 == br && c1 > ec ? c1 + wb - wa : c1;
   hide_block(src);
   dst->block_type = -BLOCK_BOX;
   dst->block_br = t1;
-  dst->block_er = t2;
+  dst->block_er = t1 + height - 1;
   dst->block_bc = static_cast<int32_t>(at);
   dst->block_ec = static_cast<int32_t>(at + wa - 1);
   states_after_swap(src, dst);

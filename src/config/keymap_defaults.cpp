@@ -23,8 +23,9 @@ struct DefaultSequence {
 constexpr DefaultSequence default_sequences[] = {
     {sequence("c+k", "i"), cmd::BlockIndentN},
     {sequence("c+k", "u"), cmd::BlockUndentN},
-    {sequence("c+k", "c+i"), cmd::BlockIndent},
-    {sequence("c+k", "c+u"), cmd::BlockUndent},
+    // Ctrl+K > and Ctrl+K <: keys every terminal sends (Ctrl+I arrives as Tab).
+    {sequence("c+k", "s+."), cmd::BlockIndent},
+    {sequence("c+k", "s+,"), cmd::BlockUndent},
     {sequence("m", "1"), cmd::SetMark1},
     {sequence("m", "2"), cmd::SetMark2},
     {sequence("m", "3"), cmd::SetMark3},

@@ -245,7 +245,8 @@ TEST_F(KeyMapTest, DefaultSequences) {
   };
   const Case cases[] = {
       {kK | CTRL, kI, cmd::BlockIndentN},      {kK | CTRL, kU, cmd::BlockUndentN},
-      {kK | CTRL, kI | CTRL, cmd::BlockIndent}, {kK | CTRL, kU | CTRL, cmd::BlockUndent},
+      {kK | CTRL, key::Period | SHIFT, cmd::BlockIndent}, {kK | CTRL, key::Comma | SHIFT, cmd::BlockUndent},
+      {kK | CTRL, kI | CTRL, 0},                {kK | CTRL, kU | CTRL, 0},
       {kM, key::Digit1 + 2, cmd::SetMark3},    {key::Quote, key::Quote, cmd::PreviousPosition},
       {key::Quote, key::Digit1, cmd::GotoMark1}, {key::Quote, kDigit6 | SHIFT, cmd::TopOfFile},
       {key::Quote, kDigit4 | SHIFT, cmd::EndOfFile}, {key::Semicolon | SHIFT, kF, cmd::Status},

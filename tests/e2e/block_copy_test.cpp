@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "support/editor.h"
+#include "support/screen_watch.h"
 
 namespace wyr {
 namespace {
@@ -275,12 +276,62 @@ TEST(BlockSwap, ExchangesTheBlockWithTheChosenTarget) {
        {"decabf", "jkighl", "mnopqr", "st"}, {-BLOCK_BOX, 1, 3, 2, 4}},
       {"a narrower target", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 2, 4, "s+a+s enter",
        {"kcdef", "qijabl", "mnopghr", "st"}, {-BLOCK_BOX, 2, 4, 3, 5}},
-      {"a box target below the end of the file", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 4, 0, "s+a+s", kLetters,
+      {"a box target past the end of the file gets its lines", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 4, 0,
+       "s+a+s enter", {"scdef", " ijkl", "mnopqr", "abt", "gh"}, {-BLOCK_BOX, 4, 0, 5, 1}},
+      {"cancelled past the end of the file", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 4, 0, "s+a+s esc", kLetters,
        {BLOCK_BOX, 1, 0, 2, 1}},
       {"a box with the cursor inside", kLetters, {BLOCK_BOX, 1, 0, 2, 1}, 2, 1, "s+a+s", kLetters,
        {BLOCK_BOX, 1, 0, 2, 1}},
   };
   for (const Case& k : cases) run(k);
+}
+
+// Boxes marked and swapped with the keys alone: the instruction shown while the target is chosen,
+// the text afterwards and where the hidden block lies. Beside the box the target's columns are
+// chosen; directly above it, in its columns, its rows.
+TEST(BlockSwap, BoxTargetsChosenWithTheKeys) {
+  const std::string beside = "Select swap box with Ctrl+Left/Right, Left/Right, Home/End, Enter/Esc.";
+  const std::string above = "Select swap box with Ctrl+Up, Up/Down, Enter/Esc.";
+  const Lines three = {"abcdef", "ghijkl", "mnopqr"};
+  const Lines four = {"abcdef", "ghijkl", "mnopqr", "stuvwx"};
+  // The box "bc"/"hi" (lines 1-2, columns 1-2), the cursor then on line 3, column 4.
+  const std::string box_then_below = "right a+b down right a+b down right right s+a+s";
+  // The box "no"/"tu" (lines 3-4, columns 1-2), the cursor then on line 2, column 2.
+  const std::string box_low = "down down right a+b down right a+b up up";
+  struct Item {
+    const char* what;
+    Lines lines;
+    std::string keys;
+    std::string message;
+    Lines result;
+    BlockMarks after;
+  } cases[] = {
+      {"a target running past the end appends the lines", three, box_then_below + " enter", beside,
+       {"aqdef", "g jkl", "mnopbcr", "    hi"}, {-BLOCK_BOX, 3, 4, 4, 5}},
+      {"grown to the box's width past the end", three, box_then_below + " c+right enter", beside,
+       {"aqrdef", "g  jkl", "mnopbc", "    hi"}, {-BLOCK_BOX, 3, 4, 4, 5}},
+      {"cancelled past the end: no line added", three, box_then_below + " esc", beside, three,
+       {BLOCK_BOX, 1, 1, 2, 2}},
+      {"one row right above", four, "down right a+b down right a+b up up left s+a+s enter", above,
+       {"ahidef", "gnojkl", "mbcpqr", "stuvwx"}, {-BLOCK_BOX, 1, 1, 2, 2}},
+      {"Ctrl+Up grows the rows to the box's height", four, box_low + " s+a+s c+up enter", above,
+       {"anodef", "gtujkl", "mbcpqr", "shivwx"}, {-BLOCK_BOX, 1, 1, 2, 2}},
+      {"Up grows the rows upward", four, box_low + " s+a+s up enter", above,
+       {"anodef", "gtujkl", "mbcpqr", "shivwx"}, {-BLOCK_BOX, 1, 1, 2, 2}},
+      {"Down stops at the box", four, box_low + " s+a+s down enter", above,
+       {"abcdef", "gnojkl", "mtupqr", "shivwx"}, {-BLOCK_BOX, 2, 1, 3, 2}},
+      {"cancelled above", four, box_low + " s+a+s c+up esc", above, four, {BLOCK_BOX, 3, 1, 4, 2}},
+  };
+  for (const Item& k : cases) {
+    SCOPED_TRACE(k.what);
+    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}});
+    testing::ScreenWatch watch(ed);
+    ed.keys(k.keys);
+    EXPECT_TRUE(watch.saw(k.message));
+    EXPECT_EQ(current_lines(), k.result);
+    EXPECT_EQ(marks_of(state.window->file_info), k.after);
+    EXPECT_EQ(state.window->file_info->modified, k.result != k.lines);
+  }
 }
 
 TEST(BlockSwap, NotForStreams) {

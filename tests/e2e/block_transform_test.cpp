@@ -98,17 +98,54 @@ TEST(BlockTransform, IndentsAndUndents) {
       {"four columns asked for", {'l', 1, 0, 3, 0}, "s+c+a+f3 \"4\" enter", {"a", "", "  b"}, {"    a", "", "      b"}},
       {"undent by a tab step", {'l', 1, 0, 2, 0}, "s+c+a+f2", {"        a", "        b"}, {"    a", "    b"},
        "a.txt", "LTabSize 4\nIndentMode Off\nSmartTabMode Off\n"},
-      {"undent with auto-indent goes back to the line above", {'l', 2, 0, 3, 0}, "s+c+a+f2",
-       {"  x", "      a", "        b"}, {"  x", "  a", "    b"}, "a.txt", "IndentMode On\n"},
+      {"undent with auto-indent still by the tab size", {'l', 2, 0, 3, 0}, "s+c+a+f2",
+       {"  x", "      a", "        b"}, {"  x", "    a", "      b"}, "a.txt", "IndentMode On\nLTabSize 2\n"},
       {"indent by a tab step", {'l', 1, 0, 2, 0}, "s+c+a+f1", {"a", "b"}, {"    a", "    b"},
        "a.txt", "LTabSize 4\nSmartTabMode Off\n"},
       {"a box shifts its own columns", {'b', 1, 2, 2, 3}, "s+c+a+f3 \"2\" enter", {"abcdef", "ghijkl"},
        {"ab  cdef", "gh  ijkl"}},
-      {"real tabs at the start become spaces", {'l', 1, 0, 1, 0}, "s+c+a+f3 \"4\" enter", {"\ta"},
-       {"            a"}, "a.txt", "InflateTabs Real\nPTabSize 8\n"},
+      {"real tabs at the start stay tabs", {'l', 1, 0, 1, 0}, "s+c+a+f3 \"4\" enter", {"\ta"},
+       {"\t    a"}, "a.txt", "InflateTabs Real\nPTabSize 8\n"},
       {"undent N", {'l', 1, 0, 2, 0}, "s+c+a+f4 \"3\" enter", {"     a", "    b"}, {"  a", " b"}},
   };
   for (const Case& k : cases) run(k);
+}
+
+// Ctrl+K > and Ctrl+K < (as a terminal sends them) shift by the logical tab size whatever smart
+// tabs, auto-indent or the lines above suggest, so that an undent gives back the very text the
+// indent changed; a line indented with real tabs keeps them.
+TEST(BlockTransform, IndentAndUndentUndoEachOther) {
+  const std::string indent = R"(c+k ">")", undent = R"(c+k "<")";
+  const Lines python = {"def f(x):", "    if x:", "        return 1", "    return 2"};
+  const std::string smart = "SmartTabMode On\nIndentMode On\n";
+  const Case cases[] = {
+      {"four spaces, tab size 4", {'l', 2, 0, 4, 0}, indent, python,
+       {"def f(x):", "        if x:", "            return 1", "        return 2"}, "a.txt", smart + "LTabSize 4\n"},
+      {"four spaces, tab size 8", {'l', 2, 0, 4, 0}, indent, python,
+       {"def f(x):", "            if x:", "                return 1", "            return 2"}, "a.txt",
+       smart + "LTabSize 8\n"},
+      {"real tabs, tab size 4", {'l', 1, 0, 2, 0}, indent, {"\tif x:", "\t\treturn 1"},
+       {"\t    if x:", "\t\t    return 1"}, "a.txt", smart + "InflateTabs Real\nPTabSize 8\nLTabSize 4\n"},
+      {"real tabs, tab size 8", {'l', 1, 0, 2, 0}, indent, {"\tif x:", "\t\treturn 1"},
+       {"\t\tif x:", "\t\t\treturn 1"}, "a.txt", smart + "InflateTabs Real\nPTabSize 8\nLTabSize 8\n"},
+      {"tabs inflated", {'l', 1, 0, 1, 0}, indent, {"\ta"}, {"\t    a"}, "a.txt",
+       "InflateTabs On\nPTabSize 8\nLTabSize 4\n"},
+      {"mixed: spaces stay spaces, tabs stay tabs", {'l', 1, 0, 2, 0}, indent, {"    a", "\tb"},
+       {"        a", "\t    b"}, "a.txt", "InflateTabs Real\nPTabSize 8\nLTabSize 4\n"},
+      {"lines indented differently", {'l', 1, 0, 3, 0}, indent, {"  a", "      b", "c"}, {"      a", "          b", "    c"},
+       "a.txt", smart + "LTabSize 4\n"},
+      {"empty lines stay empty", {'l', 1, 0, 3, 0}, indent, {"    a", "", "    b"}, {"        a", "", "        b"},
+       "a.txt", "LTabSize 4\n"},
+      {"a box shifts from its left edge", {'b', 1, 2, 2, 5}, indent, {"ab  cd", "ef  gh"}, {"ab      cd", "ef      gh"},
+       "a.txt", smart + "LTabSize 4\n"},
+  };
+  for (const Case& k : cases) {
+    run(k);
+    Case back = k;
+    back.keys = k.keys + " " + undent;
+    back.result = k.lines;
+    run(back);
+  }
 }
 
 // A level that is no number, or too large, is refused with the reason and asked for again; a line

@@ -142,10 +142,23 @@ TEST(MenuBar, APopOutThatWouldPassTheBottomOpensAboveItsItem) {
   ed.keys(std::string(kBarKey) + "\"6\" up enter esc esc");
   const std::string& screen = s.seen[4];
   EXPECT_NE(screen.find("Undent spaces"), std::string::npos) << screen;
+  // Indent and Undent show keys a terminal can send.
+  for (const char* item : {"c) Indent ", "d) Undent "}) {
+    const size_t at = screen.find(item);
+    ASSERT_NE(at, std::string::npos) << screen;
+    const std::string row = screen.substr(at, screen.find('\n', at) - at);
+    EXPECT_NE(row.find(item[3] == 'I' ? "Ctrl+K Shift+." : "Ctrl+K Shift+,"), std::string::npos) << row;
+  }
   // The whole pop-out shows over its menu, its bottom row above the menu's.
-  const size_t bottom = screen.find("\u2551 \u255a");
-  EXPECT_NE(bottom, std::string::npos) << screen;
-  EXPECT_LT(bottom, screen.rfind("\u255a")) << screen;
+  // Two bottom rows show: the pop-out's, narrower than the menu's, comes first.
+  std::vector<size_t> bottoms;  // the width of each bottom row, top to bottom
+  size_t from = 0;
+  for (size_t at; (at = screen.find("\u255a", from)) != std::string::npos; from = at + 1) {
+    const size_t end = screen.find("\u255d", at);
+    bottoms.push_back(end == std::string::npos ? 0 : end - at);
+  }
+  ASSERT_EQ(bottoms.size(), 2u) << screen;
+  EXPECT_LT(bottoms[0], bottoms[1]) << screen;
 }
 
 TEST(MenuBar, TheMouseOpensAMenuAndPicksAnItem) {
