@@ -11,6 +11,7 @@
 #include "screen/console.h"
 #include "core/state.h"
 #include "text/lines.h"
+#include "text/progress.h"
 #include "core/utf8.h"
 
 namespace wyr {
@@ -134,8 +135,11 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col, PatternSet 
     ++n;
     start = 0;
   }
+  Progress progress("Searching", static_cast<uint64_t>(std::max(0, scope.pass_last - n + 1)), Progress::Unit::Lines);
+  const int32_t from = n;
   for (; !is_sentinel(l) && n <= scope.pass_last; l = l->next, ++n, start = 0) {
     if ((n & 0xFF) == 0) key_ready();  // lets a waiting Control-Break through
+    if ((n & 0xFFFF) == 0) progress.step(static_cast<uint64_t>(n - from));
     if (console_break()) return nullptr;
     int len = 0;
     const uint8_t* t = compared_text(l, p, &len);
@@ -169,8 +173,11 @@ TextLine* find_text_backward(TextLine* l, int32_t* line_no, int* col, PatternSet
     --n;
     start = FROM_LINE_END;
   }
+  Progress progress("Searching", static_cast<uint64_t>(std::max(0, n - scope.pass_first + 1)), Progress::Unit::Lines);
+  const int32_t from = n;
   for (; !is_sentinel(l) && n >= scope.pass_first; l = l->prev, --n, start = FROM_LINE_END) {
     if ((n & 0xFF) == 0) key_ready();
+    if ((n & 0xFFFF) == 0) progress.step(static_cast<uint64_t>(from - n));
     if (console_break()) return nullptr;
     int len = 0;
     const uint8_t* t = compared_text(l, p, &len);
@@ -202,6 +209,10 @@ TextLine* scan_lines(TextLine* l, int32_t* line_no, int* col, int* len, bool bac
     start = FROM_LINE_END;
   }
   const int fresh = backward ? FROM_LINE_END : 0;
+  // A search through a big file shows how far it is.
+  const int32_t lines = backward ? n - scope.pass_first + 1 : scope.pass_last - n + 1;
+  Progress progress("Searching", static_cast<uint64_t>(std::max(0, lines)), Progress::Unit::Lines);
+  const int32_t from = n;
   while (!is_sentinel(l) && (backward ? n > scope.pass_last : n < scope.pass_first)) {
     l = backward ? l->prev : l->next;
     n += backward ? -1 : 1;
@@ -210,6 +221,7 @@ TextLine* scan_lines(TextLine* l, int32_t* line_no, int* col, int* len, bool bac
   for (; !is_sentinel(l) && n >= scope.pass_first && n <= scope.pass_last;
        l = backward ? l->prev : l->next, n += backward ? -1 : 1, start = fresh) {
     if ((n & 0xFF) == 0) key_ready();
+    if ((n & 0xFFFF) == 0) progress.step(static_cast<uint64_t>(backward ? from - n : n - from));
     if (console_break()) return nullptr;
     int text_len = 0;
     const auto* t = reinterpret_cast<const uint8_t*>(line_text(l, &text_len));

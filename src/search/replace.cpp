@@ -1,6 +1,7 @@
 // ReplaceString: the replace dialog, then the loop that visits every match and replaces it, with
 // the question "(R)eplace  (S)kip  (E)xit" at each one or, with "No prompt", unattended.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "text/lines.h"
+#include "text/progress.h"
 #include "text/tabs.h"
 #include "windows/windows.h"
 
@@ -240,6 +242,9 @@ int replace_string(WindowRecord* w, cmd::CommandId) {
   int result = 0;
   int cursor_col = -1;  // without questions: where the cursor goes at the end
   long matches = 0;
+  // Replacing all without asking may run long: it shows how far it is.
+  std::optional<Progress> progress;
+  if (!prompt) progress.emplace("Replacing", static_cast<uint64_t>(w->file_info->length), Progress::Unit::Lines);
   for (;; first = false) {
     if (wrapped != 0) passed_end = true;
     if (!first && passed_end && in_file == first_file) {
@@ -287,6 +292,7 @@ int replace_string(WindowRecord* w, cmd::CommandId) {
     }
     clear_match_highlight();
     if (prompt || (++matches & 0xFF) == 0) key_ready();  // takes a waiting Control-Break out of the keyboard
+    if (progress && (matches & 0xFF) == 0) progress->step(static_cast<uint64_t>(n));
     if (!state.control_break)
       found = find_next(w->file_info, flags, w->ll, w->rline, next, &n, &col, &len, &wrapped, &in_file);
     if (state.control_break) {

@@ -20,8 +20,9 @@ std::string amount(uint64_t n, Progress::Unit unit) {
 
 }  // namespace
 
-Progress::Progress(std::string what, uint64_t total, Unit unit)
-    : what_(std::move(what)), total_(total), unit_(unit), start_(Clock::now()), last_shown_(start_) {}
+// The clock starts at the first step, so that work too short for one costs nothing but the
+// label.
+Progress::Progress(std::string what, uint64_t total, Unit unit) : what_(std::move(what)), total_(total), unit_(unit) {}
 
 Progress::~Progress() {
   if (shown_ && progress_screen) progress_screen(nullptr);
@@ -42,6 +43,10 @@ bool Progress::step(uint64_t done) {
   if (ConsoleDevice* d = console_device()) d->key_waiting();
   if (console_break()) return false;
   const auto now = Clock::now();
+  if (!started_) {
+    started_ = true;
+    start_ = last_shown_ = now;
+  }
   if (now - start_ >= kQuiet && (!shown_ || now - last_shown_ >= kInterval)) {
     last_shown_ = now;
     shown_ = true;

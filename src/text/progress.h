@@ -36,6 +36,7 @@ class Progress {
   Unit unit_;
   Clock::time_point start_;
   Clock::time_point last_shown_;
+  bool started_ = false;
   bool shown_ = false;
 };
 

@@ -14,10 +14,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/message_text.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "text/emergency.h"
 #include "text/line_ends.h"
+#include "text/progress.h"
 #include "text/save.h"
 #include "text/tabs.h"
 
@@ -140,8 +142,9 @@ int index_at(const FileRecord* f, const TextLine* l, int col) {
   return i < 0 ? 0 : (i > len ? len : i);
 }
 
-// Put out the text of the source. The output tells whether it went well.
-void produce(Output& out, const Source& s) {
+// Put out the text of the source. The output tells whether it went well. A long write shows
+// how far it is (it is not stopped halfway: the file would be neither old nor new).
+void produce(Output& out, const Source& s, Progress* progress = nullptr) {
   FileRecord* f = s.f;
   const bool binary = f->crlf == EOL_BINARY;
   bool control_z = mode.control_z && !binary;
@@ -155,6 +158,7 @@ void produce(Output& out, const Source& s) {
     ++n;
   }
   for (; n <= s.last && !is_sentinel(l); l = l->next, ++n) {
+    if (progress && (n & 0xFFFF) == 0) progress->step(static_cast<uint64_t>(n - s.first));
     const bool last = n == s.last || is_sentinel(l->next);
     const char* text = l->text;
     int len = l->len;
@@ -206,7 +210,10 @@ void produce(Output& out, const Source& s) {
 
 bool write_out(int fd, const Source& s, int* error) {
   Output out(fd);
-  produce(out, s);
+  const int32_t last = std::min(s.last, s.f->length);
+  Progress progress(build_message("Saving '", s.f->base_name ? s.f->base_name : "", "'", false),
+                    static_cast<uint64_t>(std::max(0, last - s.first + 1)), Progress::Unit::Lines);
+  produce(out, s, &progress);
   const bool ok = out.flush();
   *error = out.error();
   return ok;
