@@ -1,10 +1,13 @@
 // The plain line searches: a tuned Boyer-Moore scan of one line after another, inside the limits
 // of the search in progress.
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "edit/movement.h"
+#include "search/grep_filter.h"
 #include "search/search.h"
 #include "core/chars.h"
 #include "core/command_ids.h"
@@ -119,6 +122,85 @@ void set_pass_lines(int32_t first, int32_t last) {
 int32_t scope_first() { return scope.first; }
 int32_t scope_last() { return scope.last; }
 
+// Lines read from a file lie one after another in memory. A search without a block to keep to
+// runs over a stretch of such lines at once, and places only what it finds in its line (a find
+// that runs from one line into the next is passed over). Lines that were edited, and the line
+// being edited, end a stretch. What it leaves to the caller: the line from which on to go line
+// by line (a line without a stretch, or the first after the last one looked at).
+constexpr int64_t STRETCH_BYTES = int64_t{1} << 20;
+
+// The pattern as a vectorised byte search (a memmem, or a memchr of its rarest byte when case is
+// ignored), kept while the pattern and the comparison stay the same.
+const GrepFilter& stretch_search(const SearchPattern& p, const uint8_t* map) {
+  static GrepFilter filter;
+  static std::string key;
+  static std::array<uint8_t, 256> compared{};
+  const std::string_view now(p.key, static_cast<size_t>(p.length));
+  if (!filter.active() || key != now || std::memcmp(compared.data(), map, compared.size()) != 0) {
+    key.assign(now);
+    std::memcpy(compared.data(), map, compared.size());
+    filter = GrepFilter(now, map);
+  }
+  return filter;
+}
+
+TextLine* find_in_stretches(TextLine* l, int32_t* n, int* start, const SearchPattern& p, const uint8_t* map,
+                            TextLine** found, int* found_col, Progress& progress, int32_t from) {
+  *found = nullptr;
+  const GrepFilter& search = stretch_search(p, map);
+  const auto m = static_cast<int64_t>(p.length);
+  while (!is_sentinel(l) && *n <= scope.pass_last) {
+    int len = 0;
+    const char* first = line_text(l, &len);
+    if (len == 0 || *start >= len) return l;  // nothing to begin a stretch with
+    // The stretch: from *start in line l to the end of the last line that follows on in memory.
+    const char* begin = first + *start;
+    const char* end = first + len;
+    TextLine* last = l;
+    int32_t last_n = *n;
+    while (end - begin < STRETCH_BYTES && last_n < scope.pass_last && !is_sentinel(last->next)) {
+      int next_len = 0;
+      const char* next = line_text(last->next, &next_len);
+      if (next_len > 0 && next != end) break;
+      last = last->next;
+      ++last_n;
+      end += next_len;
+    }
+    if (last == l) return l;  // a line alone: the caller's search is as quick
+    const auto* t = reinterpret_cast<const uint8_t*>(begin);
+    const int hi = static_cast<int>(end - begin);
+    for (int from_byte = 0;;) {
+      const int j = from_byte + static_cast<int>(search.find(t + from_byte, static_cast<size_t>(hi - from_byte)));
+      if (j >= hi) break;
+      // The line holding the find's first byte.
+      const char* at = begin + j;
+      TextLine* x = l;
+      int32_t xn = *n;
+      const char* x_begin = first;
+      int x_len = len;
+      while (x_len == 0 || at >= x_begin + x_len) {  // an empty line holds nothing
+        x = x->next;
+        ++xn;
+        x_begin = line_text(x, &x_len);
+      }
+      if (at + m <= x_begin + x_len) {
+        *found = x;
+        *found_col = static_cast<int>(at - x_begin);
+        *n = xn;
+        return x;
+      }
+      from_byte = j + 1;  // it ran into the next line
+    }
+    l = last->next;
+    *n = last_n + 1;
+    *start = 0;
+    key_ready();  // lets a waiting Control-Break through
+    progress.step(static_cast<uint64_t>(*n - from));
+    if (console_break()) return nullptr;
+  }
+  return l;
+}
+
 TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col, PatternSet set) {
   const SearchPattern& p = active_pattern(set);
   const uint8_t* map = search_compare_map();
@@ -137,7 +219,23 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col, PatternSet 
   }
   Progress progress("Searching", static_cast<uint64_t>(std::max(0, scope.pass_last - n + 1)), Progress::Unit::Lines);
   const int32_t from = n;
+  const bool stretches = !scope.block && !(p.fold_lines && scope.file && scope.file->utf8);
   for (; !is_sentinel(l) && n <= scope.pass_last; l = l->next, ++n, start = 0) {
+    if (stretches) {
+      TextLine* found = nullptr;
+      int found_col = 0;
+      l = find_in_stretches(l, &n, &start, p, map, &found, &found_col, progress, from);
+      if (found && scope.results) {
+        if (add_result(scope.file, found, n, found_col) != 0) return nullptr;
+        continue;  // on with the next line
+      }
+      if (found) {
+        *line_no = n;
+        *col = found_col;
+        return found;
+      }
+      if (!l || is_sentinel(l) || n > scope.pass_last) return nullptr;
+    }
     if ((n & 0xFF) == 0) key_ready();  // lets a waiting Control-Break through
     if ((n & 0xFFFF) == 0) progress.step(static_cast<uint64_t>(n - from));
     if (console_break()) return nullptr;

@@ -64,6 +64,57 @@ TEST(Find, LandsOnTheMatchInEitherDirection) {
   }
 }
 
+TEST(Find, AFindNeverRunsFromOneLineIntoTheNext) {
+  // Lines read from the file lie one after another in memory, and the search runs over many at
+  // once: what it finds must still lie within one line, and edited lines must be searched too.
+  const std::vector<std::string> text = {"xxab", "cd", "", "abcd", "ab", "", "", "zz ab", "b"};
+  struct Case {
+    const char* before;  // keys before the search (edits)
+    int32_t line;
+    int col;
+    const char* pattern;
+    int32_t to_line;  // 0: not found
+    int to_col;
+  };
+  const Case cases[] = {
+      {"", 1, 0, "abcd", 4, 0},    // not "ab" + "cd" of lines 1 and 2
+      {"", 1, 0, "bc", 4, 1},
+      {"", 1, 0, "abzz", 0, 0},
+      {"", 4, 1, "ab", 5, 0},      // past two empty lines
+      {"", 5, 0, "zz", 8, 0},
+      {"", 8, 1, "ab", 8, 3},      // from inside the line
+      {"", 1, 3, "b", 4, 1},       // from a line's last byte
+      {"", 5, 0, "abb", 0, 0},     // the last line does not join the one before
+      {"down \"q\" up home", 1, 0, "qcd", 2, 0},  // a line being edited
+      {"down \"q\" down home", 1, 0, "qcd", 2, 0},  // an edited line, stored
+      {"down down down \"y\" down home", 1, 0, "yab", 4, 0},
+  };
+  for (const Case& c : cases) {
+    Searching s(text, 1, 0);
+    s.ed.keys(c.before);
+    place(c.line, c.col);
+    s.ed.keys(std::string("s+f5 \"") + c.pattern + "\" enter");
+    if (c.to_line == 0) {
+      EXPECT_EQ(last_warning, std::string("string \"") + c.pattern + "\" not found") << c.pattern;
+      continue;
+    }
+    EXPECT_EQ(s.line(), c.to_line) << c.pattern << " " << c.before;
+    EXPECT_EQ(s.col(), c.to_col) << c.pattern << " " << c.before;
+  }
+}
+
+TEST(Find, FindsAcrossMegabytesOfLines) {
+  std::vector<std::string> text;
+  for (int i = 1; i <= 120000; ++i) text.push_back("line " + std::to_string(i) + " of many");
+  Searching s(text, 1, 0);
+  for (const char* target : {"line 119999 of", "line 60000 of", "line 1 of"}) {
+    place(1, 2);
+    s.ed.keys(std::string("s+f5 \"") + target + "\" enter");
+    EXPECT_EQ(s.line(), std::stoi(std::string(target).substr(5))) << target;  // the last by wrapping
+    EXPECT_EQ(s.col(), 0) << target;
+  }
+}
+
 TEST(Find, CaseFollowsTheSearchCaseMode) {
   struct Case {
     int search_case;
