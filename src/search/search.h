@@ -10,6 +10,7 @@
 
 #include "core/command_ids.h"
 #include "core/records.h"
+#include "screen/help.h"
 
 namespace wyr {
 
@@ -148,6 +149,12 @@ FileRecord* results_file();
 void forget_results();
 int start_results_entry(WindowRecord* w);
 void show_results();
+
+// The help box of the replace or grep dialog while it is being edited, by its field and its
+// RegX box; None when neither is open or the field has nothing to explain.
+HelpBox replace_dialog_help();
+HelpBox grep_dialog_help();
+HelpBox search_dialog_help(int command);
 
 // DefineSearch and RepeatSearch (by the command).
 int search_dialog_command(WindowRecord* w, cmd::CommandId);

@@ -216,6 +216,8 @@ void install_subsystems() {
   // screens, and a disk that fails asks the user.
   // F1 in a prompt: the box of the command being executed.
   prompt_hooks.help = [] { show_command_help(running_command()); };
+  // In the replace and grep dialogs the field being edited decides.
+  help_hooks.dialog_box = search_dialog_help;
   config_hooks.read_help_file = read_help_file;
   critical_error_slot = [](const char* name, int error, int operation) {
     return critical_error_screen({name, error, operation}) == CRITICAL_RETRY;
