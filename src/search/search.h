@@ -11,6 +11,7 @@
 #include "core/command_ids.h"
 #include "core/records.h"
 #include "screen/help.h"
+#include "text/line_changes.h"
 
 namespace wyr {
 
@@ -146,6 +147,9 @@ int replace_string(WindowRecord* w, cmd::CommandId);
 void set_results_pattern(const char* pattern);
 int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col);
 FileRecord* results_file();
+// Lines came or went in w's file (a line follower): the entries of every results window that
+// name it are renumbered to stay on their matches.
+void results_follow_lines(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
 void forget_results();
 int start_results_entry(WindowRecord* w);
 void show_results();

@@ -7,7 +7,9 @@ namespace wyr {
 LineFollowers line_followers;
 
 void lines_changed(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why) {
-  if (count != 0 && line_followers.block_lines) line_followers.block_lines(w, line, col, count, why);
+  if (count == 0) return;
+  if (line_followers.block_lines) line_followers.block_lines(w, line, col, count, why);
+  if (line_followers.places) line_followers.places(w, line, col, count, why);
 }
 
 void chars_changed(FileRecord* f, int32_t line, int col, int count) {

@@ -31,6 +31,8 @@ struct LineFollowers {
   void (*block_lines)(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
   void (*block_chars)(FileRecord* f, int32_t line, int col, int count);
   void (*syntax)(FileRecord* f, TextLine* first, int32_t count);
+  // The lists of places ("name:line:col:" lines of a results window) that name the file.
+  void (*places)(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
 };
 extern LineFollowers line_followers;
 
