@@ -19,6 +19,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/line_changes.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -193,6 +194,7 @@ int line_block(Op& op) {
         p = n;
         ++made;
       }
+      block_lines_changed(op.w, after, made, LineChange::Added);
       if (op.same && after < br) {
         s->block_br += made;
         s->block_er += made;
@@ -221,6 +223,12 @@ int line_block(Op& op) {
         m->flags |= LINE_DIRTY;
         after = m;
       }
+      if (op.same) {
+        block_lines_moved(op.w, br, height, at);
+      } else {
+        block_lines_changed(op.src_window, br, -height, LineChange::Deleted);
+        block_lines_changed(op.w, at, height, LineChange::Added);
+      }
       set_marks(op.dst, -BLOCK_LINE, at + 1, s->block_bc, at + height, s->block_ec);
       return 0;
     }
@@ -231,6 +239,7 @@ int line_block(Op& op) {
         if (l == s->block_end) break;
       }
       free_lines(s, br, er);
+      block_lines_changed(op.src_window, br, -height, LineChange::Deleted);
       WindowRecord* sw = op.src_window;
       if (sw->rline >= br) sw->rline = std::max(br, sw->rline - height);
       return 0;

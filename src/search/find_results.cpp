@@ -170,7 +170,8 @@ void put_number(std::string* out, long value, size_t width) {
 // The entries of one results file that name f, moved after the change. Entries name their file
 // as the browse commands read them: relative to the directory the list was made in, when it
 // keeps one, else to the current one.
-void follow_in(FileRecord* r, const FileRecord* f, int32_t line, int col, int32_t count, LineChange why) {
+template <typename Move>
+void follow_in(FileRecord* r, const FileRecord* f, const Move& move) {
   std::string base = r->backup_name[0] ? r->backup_name : current_dir();
   if (!base.empty() && base.back() != '/') base += '/';
   std::string last_name;
@@ -191,7 +192,7 @@ void follow_in(FileRecord* r, const FileRecord* f, int32_t line, int col, int32_
     }
     if (!last_named) continue;
     long at = h.line, c = h.col;
-    move_place(&at, &c, line, col, count, why);
+    move(&at, &c);
     if (at > f->length) at = f->length;
     if (at < 1) at = 1;
     if (c < 1) c = 1;
@@ -213,11 +214,31 @@ void follow_in(FileRecord* r, const FileRecord* f, int32_t line, int col, int32_
 
 }  // namespace
 
-void results_follow_lines(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why) {
+namespace {
+
+template <typename Move>
+void follow(const WindowRecord* w, const Move& move) {
   const FileRecord* f = w ? w->file_info : nullptr;
   if (!f || !f->file_name[0]) return;  // a list, a scratch file: no entry names it
   for (FileRecord* r = state.file_list; r; r = r->next)
-    if (!r->file_name[0] && r->file_name[1] == '=') follow_in(r, f, line, col, count, why);
+    if (!r->file_name[0] && r->file_name[1] == '=') follow_in(r, f, move);
+}
+
+}  // namespace
+
+void results_follow_lines(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why) {
+  follow(w, [=](long* at, long* c) { move_place(at, c, line, col, count, why); });
+}
+
+void results_follow_move(WindowRecord* w, int32_t first, int32_t count, int32_t after) {
+  follow(w, [=](long* at, long* c) {
+    if (*at >= first && *at < first + count) {
+      *at = after + 1 + (*at - first);  // it went with its line
+    } else {
+      move_place(at, c, first, 0, -count, LineChange::Deleted);
+      move_place(at, c, after, 0, count, LineChange::Added);
+    }
+  });
 }
 
 void set_results_pattern(const char* pattern) {

@@ -150,6 +150,8 @@ FileRecord* results_file();
 // Lines came or went in w's file (a line follower): the entries of every results window that
 // name it are renumbered to stay on their matches.
 void results_follow_lines(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
+// A block command moved lines first .. first + count - 1 of w's file below `after`.
+void results_follow_move(WindowRecord* w, int32_t first, int32_t count, int32_t after);
 void forget_results();
 int start_results_entry(WindowRecord* w);
 void show_results();

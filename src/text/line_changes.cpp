@@ -12,6 +12,14 @@ void lines_changed(WindowRecord* w, int32_t line, int col, int32_t count, LineCh
   if (line_followers.places) line_followers.places(w, line, col, count, why);
 }
 
+void block_lines_changed(WindowRecord* w, int32_t line, int32_t count, LineChange why) {
+  if (count != 0 && line_followers.places) line_followers.places(w, line, 0, count, why);
+}
+
+void block_lines_moved(WindowRecord* w, int32_t first, int32_t count, int32_t after) {
+  if (count > 0 && line_followers.places_moved) line_followers.places_moved(w, first, count, after);
+}
+
 void chars_changed(FileRecord* f, int32_t line, int col, int count) {
   if (count != 0 && line_followers.block_chars) line_followers.block_chars(f, line, col, count);
 }

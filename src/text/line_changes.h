@@ -19,6 +19,12 @@ enum class LineChange {
 
 // `count` lines came (> 0) or went (< 0) at `line` of w's file.
 void lines_changed(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
+// The same for a block command, which keeps the block's own marks itself: only what else
+// follows the lines hears of it.
+void block_lines_changed(WindowRecord* w, int32_t line, int32_t count, LineChange why);
+// A block command moved lines first .. first + count - 1 of w's file below line `after` of the
+// same file (numbered as the file stands after the move).
+void block_lines_moved(WindowRecord* w, int32_t first, int32_t count, int32_t after);
 // On line `line` of f: count > 0 columns were inserted at col; count < 0 columns
 // col .. col - count - 1 were removed.
 void chars_changed(FileRecord* f, int32_t line, int col, int count);
@@ -33,6 +39,7 @@ struct LineFollowers {
   void (*syntax)(FileRecord* f, TextLine* first, int32_t count);
   // The lists of places ("name:line:col:" lines of a results window) that name the file.
   void (*places)(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
+  void (*places_moved)(WindowRecord* w, int32_t first, int32_t count, int32_t after);
 };
 extern LineFollowers line_followers;
 
