@@ -319,6 +319,9 @@ int stream_block(Op& op) {
     remember(s, s->block_end);
     if (put(s, s->block_begin, head + tail) != 0) return -1;
     free_lines(s, br + 1, er);
+    // The lines between went; what is left of the end line follows the head on the begin line.
+    block_lines_changed(op.src_window, br + 1, -(er - br), LineChange::Joined,
+                        static_cast<int>(head.size()) - end_at.value());
     if (op.command == cmd::DeleteBlock) {
       WindowRecord* sw = op.src_window;
       if (sw->rline > br) sw->rline = std::max(br, sw->rline - (er - br));
@@ -363,6 +366,7 @@ int stream_block(Op& op) {
     return -1;
   }
   ++made;
+  block_lines_changed(op.w, at.line, made, LineChange::Added);
 
   if (op.copies() && op.same && (at.line < br || (at.line == br && at.col <= bc))) {
     s->block_br += made;

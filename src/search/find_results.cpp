@@ -149,14 +149,18 @@ void move_place(long* at, long* col, int32_t line, int change_col, int32_t count
         *at = line;  // its line went: the one that took its place
       break;
     }
-    case LineChange::Joined:
-      if (*at == line) {
-        --*at;
-        *col += change_col;
-      } else if (*at > line) {
+    case LineChange::Joined: {
+      // Lines line..last went into the line above: the text of the last follows it at
+      // change_col, the lines between are gone (a block command joins several at once).
+      const long last = line - count - 1;
+      if (*at > last) {
         *at += count;
+      } else if (*at >= line) {
+        if (*at == last) *col += change_col;
+        *at = line - 1;
       }
       break;
+    }
   }
 }
 

@@ -12,8 +12,8 @@ void lines_changed(WindowRecord* w, int32_t line, int col, int32_t count, LineCh
   if (line_followers.places) line_followers.places(w, line, col, count, why);
 }
 
-void block_lines_changed(WindowRecord* w, int32_t line, int32_t count, LineChange why) {
-  if (count != 0 && line_followers.places) line_followers.places(w, line, 0, count, why);
+void block_lines_changed(WindowRecord* w, int32_t line, int32_t count, LineChange why, int col) {
+  if (count != 0 && line_followers.places) line_followers.places(w, line, col, count, why);
 }
 
 void block_lines_moved(WindowRecord* w, int32_t first, int32_t count, int32_t after) {

@@ -20,8 +20,9 @@ enum class LineChange {
 // `count` lines came (> 0) or went (< 0) at `line` of w's file.
 void lines_changed(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
 // The same for a block command, which keeps the block's own marks itself: only what else
-// follows the lines hears of it.
-void block_lines_changed(WindowRecord* w, int32_t line, int32_t count, LineChange why);
+// follows the lines hears of it. Joined may take several lines at once (count < -1): lines
+// line .. line - count - 1 went into line - 1, the last of them continuing at col.
+void block_lines_changed(WindowRecord* w, int32_t line, int32_t count, LineChange why, int col = 0);
 // A block command moved lines first .. first + count - 1 of w's file below line `after` of the
 // same file (numbered as the file stands after the move).
 void block_lines_moved(WindowRecord* w, int32_t first, int32_t count, int32_t after);

@@ -65,6 +65,14 @@ TEST(ResultsFollowEdits, EntriesAndBrowsingFollowLinesThatComeAndGo) {
        3},
       {"a line moved from above the other's match to above it", "c+f7 c+home a+l c+f7 up a+m",
        "b.txt:3: 5: two needle", "c.txt:2: 3: z needle", 3, 4, 2},
+      {"a stream over two lines copied above", "home a+x down right right a+x up up home a+c", "b.txt:3: 5: two needle",
+       "c.txt:3: 3: z needle", 3, 4, 3},
+      // "ne\ntw" goes: the match is on line 1 after "oo ".
+      {"a stream ending before it deleted", "up home right a+x down home right a+x a+g", "b.txt:1: 4: two needle",
+       "c.txt:3: 3: z needle", 1, 3, 3},
+      // Its line went whole: the entry keeps its column on the line that took its place.
+      {"a stream from above it to below it deleted", "up home a+x down down a+x a+g", "b.txt:1: 5: two needle",
+       "c.txt:3: 3: z needle", 1, 4, 3},
       {"a line added above", "up a+a", "b.txt:3: 5: two needle", "c.txt:3: 3: z needle", 3, 4, 3},
       {"lines added below", "down a+a a+a", "b.txt:2: 5: two needle", "c.txt:3: 3: z needle", 2, 4, 3},
       {"a line deleted above", "up a+d", "b.txt:1: 5: two needle", "c.txt:3: 3: z needle", 1, 4, 3},
