@@ -1,10 +1,12 @@
 // The results window of a search with the results option: every matching line is copied into
 // an unnamed file, one line per match, as "name:line:col: text". The line numbers follow the
 // lines that come and go in the files they name, so that each entry keeps leading to its match.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/line_limit.h"
 #include "platform/files.h"
@@ -171,15 +173,83 @@ void put_number(std::string* out, long value, size_t width) {
   *out += digits;
 }
 
-// The entries of one results file that name f, moved after the change. Entries name their file
-// as the browse commands read them: relative to the directory the list was made in, when it
-// keeps one, else to the current one.
-template <typename Move>
-void follow_in(FileRecord* r, const FileRecord* f, const Move& move) {
+// A change of lines not yet applied to the entries: lines came or went (as the line store
+// reports them), or a block command moved lines first .. first + count - 1 below `after`.
+struct Change {
+  int32_t line;
+  int col;
+  int32_t count;
+  LineChange why;
+  bool moved;
+  int32_t after;
+};
+
+// The changes of one file, in order, with the file's length after the last of them.
+struct Pending {
+  std::string path;
+  int32_t length;
+  std::vector<Change> changes;
+};
+
+// Changes wait here until the entries are read next (the screen drawn, a browse command, a new
+// result added): a command that changes many lines one by one (an undo putting a block back)
+// then costs one pass over the results rather than one for every line.
+std::vector<Pending> pending;
+
+// Two changes in a row that act on the entries as one: lines added just below the ones added
+// before (or at the same place), lines deleted at the same place or just above.
+bool merge(Change& last, const Change& c) {
+  if (last.moved || c.moved || last.why != c.why) return false;
+  if (c.why == LineChange::Added && (c.line == last.line + last.count || c.line == last.line)) {
+    last.count += c.count;
+    return true;
+  }
+  if (c.why == LineChange::Deleted && (c.line == last.line || c.line - c.count == last.line)) {
+    last.line = std::min(last.line, c.line);
+    last.count += c.count;
+    return true;
+  }
+  return false;
+}
+
+void apply(const Change& c, long* at, long* col) {
+  if (!c.moved) {
+    move_place(at, col, c.line, c.col, c.count, c.why);
+  } else if (*at >= c.line && *at < c.line + c.count) {
+    *at = c.after + 1 + (*at - c.line);  // it went with its line
+  } else {
+    move_place(at, col, c.line, 0, -c.count, LineChange::Deleted);
+    move_place(at, col, c.after, 0, c.count, LineChange::Added);
+  }
+}
+
+bool any_results() {
+  for (const FileRecord* r = state.file_list; r; r = r->next)
+    if (!r->file_name[0] && r->file_name[1] == '=') return true;
+  return false;
+}
+
+void note(const WindowRecord* w, const Change& c) {
+  const FileRecord* f = w ? w->file_info : nullptr;
+  if (!f || !f->file_name[0]) return;  // a list, a scratch file: no entry names it
+  if (pending.empty() && !any_results()) return;
+  Pending* p = nullptr;
+  for (Pending& q : pending)
+    if (q.path == f->file_name) p = &q;
+  if (!p) p = &pending.emplace_back(Pending{f->file_name, 0, {}});
+  p->length = f->length;
+  if (p->changes.empty() || !merge(p->changes.back(), c)) p->changes.push_back(c);
+}
+
+// The entries of one results file, moved by the changes of the files they name. Entries name
+// their file as the browse commands read them: relative to the directory the list was made
+// in, when it keeps one, else to the current one.
+void follow_in(FileRecord* r, const std::vector<Pending>& files) {
   std::string base = r->backup_name[0] ? r->backup_name : current_dir();
   if (!base.empty() && base.back() != '/') base += '/';
   std::string last_name;
-  bool last_named = false, moved = false;
+  const Pending* last_file = nullptr;
+  bool moved = false;
   const JournalPause pause;  // a number put right is not an edit of the list to take back
   for (TextLine* l = r->line_list->next; l && !is_sentinel(l); l = l->next) {
     if (state.lb.copied && state.lb.buff_node == l) continue;  // being edited: left as it is typed
@@ -192,12 +262,15 @@ void follow_in(FileRecord* r, const FileRecord* f, const Move& move) {
     const std::string_view name = t.substr(0, h.name_end);
     if (name != last_name || last_name.empty()) {
       last_name = name;
-      last_named = full_path(name[0] == '/' ? std::string(name) : base + std::string(name)) == f->file_name;
+      const std::string path = full_path(name[0] == '/' ? std::string(name) : base + std::string(name));
+      last_file = nullptr;
+      for (const Pending& p : files)
+        if (p.path == path) last_file = &p;
     }
-    if (!last_named) continue;
+    if (!last_file) continue;
     long at = h.line, c = h.col;
-    move(&at, &c);
-    if (at > f->length) at = f->length;
+    for (const Change& change : last_file->changes) apply(change, &at, &c);
+    if (at > last_file->length) at = last_file->length;
     if (at < 1) at = 1;
     if (c < 1) c = 1;
     if (at == h.line && c == h.col) continue;
@@ -218,31 +291,22 @@ void follow_in(FileRecord* r, const FileRecord* f, const Move& move) {
 
 }  // namespace
 
-namespace {
-
-template <typename Move>
-void follow(const WindowRecord* w, const Move& move) {
-  const FileRecord* f = w ? w->file_info : nullptr;
-  if (!f || !f->file_name[0]) return;  // a list, a scratch file: no entry names it
-  for (FileRecord* r = state.file_list; r; r = r->next)
-    if (!r->file_name[0] && r->file_name[1] == '=') follow_in(r, f, move);
-}
-
-}  // namespace
-
 void results_follow_lines(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why) {
-  follow(w, [=](long* at, long* c) { move_place(at, c, line, col, count, why); });
+  note(w, Change{line, col, count, why, false, 0});
 }
 
 void results_follow_move(WindowRecord* w, int32_t first, int32_t count, int32_t after) {
-  follow(w, [=](long* at, long* c) {
-    if (*at >= first && *at < first + count) {
-      *at = after + 1 + (*at - first);  // it went with its line
-    } else {
-      move_place(at, c, first, 0, -count, LineChange::Deleted);
-      move_place(at, c, after, 0, count, LineChange::Added);
-    }
-  });
+  note(w, Change{first, 0, count, LineChange::Added, true, after});
+}
+
+void forget_result_changes() { pending.clear(); }
+
+void settle_results() {
+  if (pending.empty()) return;
+  std::vector<Pending> files;
+  files.swap(pending);
+  for (FileRecord* r = state.file_list; r; r = r->next)
+    if (!r->file_name[0] && r->file_name[1] == '=') follow_in(r, files);
 }
 
 void set_results_pattern(const char* pattern) {
@@ -251,6 +315,7 @@ void set_results_pattern(const char* pattern) {
 }
 
 int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col) {
+  settle_results();  // the entries already there catch up first: this one is numbered as of now
   FileRecord* r = open_results();
   if (!r && !(r = make_results())) return -1;
   int len = 0;
@@ -278,6 +343,7 @@ void forget_results() {
 }
 
 int start_results_entry(WindowRecord* w) {
+  settle_results();
   named = {};
   FileRecord* r = open_results();
   if (!r) return 0;

@@ -135,6 +135,7 @@ void install_subsystems() {
   line_followers.block_chars = block_adjust_chars;
   line_followers.places = results_follow_lines;
   line_followers.places_moved = results_follow_move;
+  line_followers.places_settle = settle_results;
   save_hooks.close_window = [](WindowRecord* w) { return close_window(w, true); };
 
   // What the folders below hand each other through their slots.

@@ -20,6 +20,10 @@ void block_lines_moved(WindowRecord* w, int32_t first, int32_t count, int32_t af
   if (count > 0 && line_followers.places_moved) line_followers.places_moved(w, first, count, after);
 }
 
+void settle_places() {
+  if (line_followers.places_settle) line_followers.places_settle();
+}
+
 void chars_changed(FileRecord* f, int32_t line, int col, int count) {
   if (count != 0 && line_followers.block_chars) line_followers.block_chars(f, line, col, count);
 }

@@ -26,6 +26,9 @@ void block_lines_changed(WindowRecord* w, int32_t line, int32_t count, LineChang
 // A block command moved lines first .. first + count - 1 of w's file below line `after` of the
 // same file (numbered as the file stands after the move).
 void block_lines_moved(WindowRecord* w, int32_t first, int32_t count, int32_t after);
+// The lists of places brought up to date with the changes so far: before they are read or
+// drawn.
+void settle_places();
 // On line `line` of f: count > 0 columns were inserted at col; count < 0 columns
 // col .. col - count - 1 were removed.
 void chars_changed(FileRecord* f, int32_t line, int col, int count);
@@ -41,6 +44,8 @@ struct LineFollowers {
   // The lists of places ("name:line:col:" lines of a results window) that name the file.
   void (*places)(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
   void (*places_moved)(WindowRecord* w, int32_t first, int32_t count, int32_t after);
+  // What the places followers were told so far, applied (they may wait until this is called).
+  void (*places_settle)();
 };
 extern LineFollowers line_followers;
 
