@@ -85,6 +85,10 @@ TEST(ResultsFollowEdits, EntriesAndBrowsingFollowLinesThatComeAndGo) {
       {"its line deleted: the next takes its place", "a+d", "b.txt:2: 5: two needle", "c.txt:3: 3: z needle", 2, 4, 3},
       {"an insert above taken back", "up home enter a+bkspace", "b.txt:2: 5: two needle", "c.txt:3: 3: z needle", 2, 4,
        3},
+      {"a block of lines deleted above and taken back", "up a+l a+g a+bkspace", "b.txt:2: 5: two needle",
+       "c.txt:3: 3: z needle", 2, 4, 3},
+      {"lines below deleted and taken back", "down a+l a+g a+bkspace a+d a+bkspace", "b.txt:2: 5: two needle",
+       "c.txt:3: 3: z needle", 2, 4, 3},
       {"the other file edited", "c+f7 c+home a+a a+a", "b.txt:2: 5: two needle", "c.txt:5: 3: z needle", 2, 4, 5},
   };
   for (const Case& c : cases) {
