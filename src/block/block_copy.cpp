@@ -19,6 +19,7 @@
 #include "core/state.h"
 #include "core/window_walk.h"
 #include "core/warning.h"
+#include "text/line_changes.h"
 #include "text/lines.h"
 
 namespace wyr {
@@ -193,6 +194,7 @@ int line_block(Op& op) {
         p = n;
         ++made;
       }
+      block_lines_changed(op.w, after, made, LineChange::Added);
       if (op.same && after < br) {
         s->block_br += made;
         s->block_er += made;
@@ -221,6 +223,12 @@ int line_block(Op& op) {
         m->flags |= LINE_DIRTY;
         after = m;
       }
+      if (op.same) {
+        block_lines_moved(op.w, br, height, at);
+      } else {
+        block_lines_changed(op.src_window, br, -height, LineChange::Deleted);
+        block_lines_changed(op.w, at, height, LineChange::Added);
+      }
       set_marks(op.dst, -BLOCK_LINE, at + 1, s->block_bc, at + height, s->block_ec);
       return 0;
     }
@@ -231,6 +239,7 @@ int line_block(Op& op) {
         if (l == s->block_end) break;
       }
       free_lines(s, br, er);
+      block_lines_changed(op.src_window, br, -height, LineChange::Deleted);
       WindowRecord* sw = op.src_window;
       if (sw->rline >= br) sw->rline = std::max(br, sw->rline - height);
       return 0;
@@ -310,6 +319,9 @@ int stream_block(Op& op) {
     remember(s, s->block_end);
     if (put(s, s->block_begin, head + tail) != 0) return -1;
     free_lines(s, br + 1, er);
+    // The lines between went; what is left of the end line follows the head on the begin line.
+    block_lines_changed(op.src_window, br + 1, -(er - br), LineChange::Joined,
+                        static_cast<int>(head.size()) - end_at.value());
     if (op.command == cmd::DeleteBlock) {
       WindowRecord* sw = op.src_window;
       if (sw->rline > br) sw->rline = std::max(br, sw->rline - (er - br));
@@ -354,6 +366,7 @@ int stream_block(Op& op) {
     return -1;
   }
   ++made;
+  block_lines_changed(op.w, at.line, made, LineChange::Added);
 
   if (op.copies() && op.same && (at.line < br || (at.line == br && at.col <= bc))) {
     s->block_br += made;

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "screen/display.h"
 #include "screen/placement.h"
+#include "text/line_changes.h"
 #include "text/lines.h"
 #include "text/load.h"
 #include "windows/windows.h"
@@ -199,6 +200,7 @@ void reset_browse() {
 
 int browse_command(WindowRecord* w, cmd::CommandId command) {
   if (leave_line(w) != 0) return -1;
+  settle_places();  // the lines of a results list follow the edits made since it was drawn
   const bool forward = command == cmd::NextBrowse;
   bool from_itself = false, found_in_list = false;
   WindowRecord* b = find_browse_window(w, &from_itself, &found_in_list);

@@ -46,6 +46,10 @@ using DialogCallback = int (*)(int index, const char* text);
 // an edit field is refused with -1.
 int run_dialog(DialogItem* items, DialogCallback callback);
 
+// True while the dialog of these items is the one being edited (not one under another); its
+// current field is then items[0].kind.
+bool dialog_running(const DialogItem* items);
+
 // Flip a check box (not when disabled); enable or disable one. The box is redrawn when its
 // dialog is on screen.
 void toggle_check(DialogItem* items, int index);

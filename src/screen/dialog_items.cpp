@@ -66,6 +66,8 @@ void draw_dialog_item(const DialogRun& d, int index, bool highlight) {
   }
 }
 
+bool dialog_running(const DialogItem* items) { return running_dialog && running_dialog->items == items; }
+
 void toggle_check(DialogItem* items, int index) {
   DialogItem& item = items[index];
   if (!is_check_box(item) || item.disabled) return;

@@ -219,6 +219,7 @@ void install_search() {
   match = MatchState{};
   reset_replace_dialog();
   reset_search_dialog();
+  forget_result_changes();
 }
 
 void release_search() {

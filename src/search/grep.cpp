@@ -434,6 +434,21 @@ int search_loaded_file(FileRecord* f, LoadMatch* m) {
 
 }  // namespace
 
+HelpBox grep_dialog_help() {
+  if (!dialog_running(grep_dialog)) return HelpBox::None;
+  if (grep_dialog[0].kind == FILES) return HelpBox::Wildcards;
+  return checked(REGX) ? HelpBox::RegularExpressions : HelpBox::None;
+}
+
+HelpBox search_dialog_help(int command) {
+  switch (command) {
+    case cmd::ReplaceString: return replace_dialog_help();
+    case cmd::DefineGrep:
+    case cmd::RepeatGrep: return grep_dialog_help();
+    default: return HelpBox::None;
+  }
+}
+
 int grep_command(WindowRecord* w, cmd::CommandId command) { return walk(w, command); }
 
 int command_line_grep(const char* option, WindowRecord* w) {

@@ -197,6 +197,11 @@ void reset_replace_dialog() {
   }
 }
 
+HelpBox replace_dialog_help() {
+  if (!dialog_running(replace_dialog) || !checked(REGX)) return HelpBox::None;
+  return replace_dialog[0].kind == PATTERN ? HelpBox::RegularExpressions : HelpBox::Replacement;
+}
+
 int replace_string(WindowRecord* w, cmd::CommandId) {
   if (leave_line(w) != 0) return -1;
   const bool block_here = state.marked && state.marked_file == w->file_info && w->file_info->block_type > 0;

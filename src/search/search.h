@@ -10,6 +10,8 @@
 
 #include "core/command_ids.h"
 #include "core/records.h"
+#include "screen/help.h"
+#include "text/line_changes.h"
 
 namespace wyr {
 
@@ -148,9 +150,24 @@ int replace_string(WindowRecord* w, cmd::CommandId);
 void set_results_pattern(const char* pattern);
 int add_result(const FileRecord* f, const TextLine* l, int32_t line_no, int col);
 FileRecord* results_file();
+// Lines came or went in w's file (a line follower): the entries of every results window that
+// name it are renumbered to stay on their matches, once settle_results is called.
+void results_follow_lines(WindowRecord* w, int32_t line, int col, int32_t count, LineChange why);
+// A block command moved lines first .. first + count - 1 of w's file below `after`.
+void results_follow_move(WindowRecord* w, int32_t first, int32_t count, int32_t after);
+// The changes noted so far applied to the entries (they wait until the entries are read).
+void settle_results();
+// Changes noted and not yet applied are dropped (a new run of the editor).
+void forget_result_changes();
 void forget_results();
 int start_results_entry(WindowRecord* w);
 void show_results();
+
+// The help box of the replace or grep dialog while it is being edited, by its field and its
+// RegX box; None when neither is open or the field has nothing to explain.
+HelpBox replace_dialog_help();
+HelpBox grep_dialog_help();
+HelpBox search_dialog_help(int command);
 
 // DefineSearch and RepeatSearch (by the command).
 int search_dialog_command(WindowRecord* w, cmd::CommandId);

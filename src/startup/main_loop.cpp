@@ -20,6 +20,7 @@
 #include "text/disk_change.h"
 #include "text/emergency.h"
 #include "text/journal.h"
+#include "text/line_changes.h"
 #include "files/load_commands.h"
 #include "core/state.h"
 
@@ -30,6 +31,7 @@ namespace {
 // What every turn does before it reads a key: the screen brought up to date and the error flag
 // of the last disk operation forgotten.
 void before_key(WindowRecord* w) {
+  settle_places();  // results windows show their entries as the files now stand
   if (w) update_screen(w);
   ceh_flag = 0;
 }

@@ -139,6 +139,9 @@ void install_subsystems() {
   };
   line_followers.block_lines = block_adjust_lines;
   line_followers.block_chars = block_adjust_chars;
+  line_followers.places = results_follow_lines;
+  line_followers.places_moved = results_follow_move;
+  line_followers.places_settle = settle_results;
   save_hooks.close_window = [](WindowRecord* w) { return close_window(w, true); };
 
   // What the folders below hand each other through their slots.
@@ -222,6 +225,8 @@ void install_subsystems() {
   // screens, and a disk that fails asks the user.
   // F1 in a prompt: the box of the command being executed.
   prompt_hooks.help = [] { show_command_help(running_command()); };
+  // In the replace and grep dialogs the field being edited decides.
+  help_hooks.dialog_box = search_dialog_help;
   config_hooks.read_help_file = read_help_file;
   critical_error_slot = [](const char* name, int error, int operation) {
     return critical_error_screen({name, error, operation}) == CRITICAL_RETRY;

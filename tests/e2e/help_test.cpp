@@ -115,5 +115,43 @@ TEST(HelpScreens, AHelpFileBesideTheConfigurationReplacesTheScreens) {
   EXPECT_FALSE(s.saw("Cursor Movement"));
 }
 
+TEST(HelpScreens, TheHelpKeyInTheReplaceAndGrepDialogsShowsTheFieldsBox) {
+  // F1 ticks the first check box (RegX in both dialogs) rather than asking for help; Tab moves
+  // to the second field.
+  constexpr const char* expressions = "any non-operator character";
+  constexpr const char* replacement = "uppercase match or backref";
+  constexpr const char* wildcards = "match zero or more characters";
+  struct Case {
+    const char* keys;   // up to the help key
+    const char* shows;  // null: no box
+  } cases[] = {
+      {"s+f8", nullptr},  // Replace without RegX: nothing to explain
+      {"s+f8 tabkey", nullptr},
+      {"s+f8 f1", expressions},
+      {"s+f8 f1 tabkey", replacement},
+      {"s+f8 f1 tabkey s+tabkey", expressions},
+      {"s+f12", nullptr},  // Grep's pattern without RegX
+      {"s+f12 f1", expressions},
+      {"s+f12 tabkey", wildcards},
+      {"s+f12 f1 tabkey", wildcards},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Editor ed({.files = {{"a.txt", "one\n"}}, .args = {"a.txt"}});
+    Screens s(ed);
+    ed.keys(std::string(c.keys) + " a+h esc esc");
+    size_t help = 0;  // the screen before the help key
+    for (const char* k = c.keys; *k; ++k) help += *k == ' ';
+    help += 1;
+    ASSERT_EQ(s.seen.size(), help + 3);
+    const std::string& box = s.seen[help + 1];
+    for (const char* text : {expressions, replacement, wildcards})
+      EXPECT_EQ(box.find(text) != std::string::npos, c.shows == text) << text << "\n" << box;
+    // The box goes with one key and leaves the dialog as it was, its check box marks too;
+    // without a box the dialog just stays.
+    EXPECT_EQ(s.seen[c.shows ? help + 2 : help + 1], s.seen[help]);
+  }
+}
+
 }  // namespace
 }  // namespace wyr
