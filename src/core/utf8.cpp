@@ -119,7 +119,7 @@ void fold_case(const char* text, int len, char* out) {
     }
     const Decoded d = decode(text, len, i);
     char lower[4];
-    if (d.valid && encode(to_lower(d.cp), lower) == d.len) {
+    if (d.valid && encode(fold(d.cp), lower) == d.len) {
       for (int k = 0; k < d.len; ++k) out[i + k] = lower[k];
     } else {
       for (int k = 0; k < d.len; ++k) out[i + k] = text[i + k];

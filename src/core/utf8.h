@@ -51,8 +51,8 @@ char32_t fold(char32_t cp);
 // The version of the Unicode data the tables were made from.
 const char* unicode_version();
 
-// Copy len bytes of text to out with every letter in lower case where its lower-case form has as
-// many bytes (so that positions stay the same); other bytes are copied as they are.
+// Copy len bytes of text to out with every letter case-folded where its folded form has as many
+// bytes (so that positions stay the same); other bytes are copied as they are.
 void fold_case(const char* text, int len, char* out);
 
 // The UTF-8 bytes of cp (at most U+10FFFF) in out: their count, 1..4.
