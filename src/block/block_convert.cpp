@@ -71,13 +71,8 @@ Cases cases_8bit(uint8_t c) {
   return {c, c};
 }
 
-Cases cases_utf8(char32_t cp) {
-  const char32_t up = utf8::to_upper(cp);
-  const char32_t low = utf8::to_lower(cp);
-  if (up != cp) return {up, cp};
-  if (low != cp) return {cp, low};
-  return {cp, cp};
-}
+// Simple mappings: a title-case letter has both an upper and a lower form other than itself.
+Cases cases_utf8(char32_t cp) { return {utf8::to_upper(cp), utf8::to_lower(cp)}; }
 
 // Convert the bytes [from, to) of t; in_word carries a Capitalise word across the call.
 void convert(std::string& t, int from, int to, Conversion how, bool utf8_text) {
@@ -103,14 +98,18 @@ void convert(std::string& t, int from, int to, Conversion how, bool utf8_text) {
     char32_t cp = byte;
     int n = 1;
     Cases k{};
+    bool word_char = false;  // a letter of a word Capitalise goes through
     const bool decoded = utf8_text && byte >= 0x80;
     if (decoded) {
       const utf8::Decoded d = utf8::decode(t.data(), static_cast<int>(t.size()), i);
       n = d.len;
       cp = d.cp;
       k = d.valid ? cases_utf8(cp) : Cases{cp, cp};
+      // Any letter carries the word on (ß, letters without case), and so does a mark after one.
+      word_char = d.valid && (utf8::is_letter(cp) || (in_word && utf8::is_mark(cp)));
     } else {
       k = utf8_text ? cases_utf8(cp) : cases_8bit(byte);
+      word_char = k.letter();
     }
     char32_t to_cp = cp;
     switch (how) {
@@ -119,7 +118,7 @@ void convert(std::string& t, int from, int to, Conversion how, bool utf8_text) {
       case Conversion::Invert: to_cp = cp == k.upper ? k.lower : k.upper; break;
       default:
         to_cp = k.letter() ? (in_word ? k.lower : k.upper) : cp;
-        in_word = k.letter();
+        in_word = word_char;
         break;
     }
     if (to_cp == cp || !k.letter()) {

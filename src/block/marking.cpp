@@ -11,7 +11,9 @@
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/utf8.h"
 #include "text/lines.h"
+#include "text/tabs.h"
 
 namespace wyr {
 
@@ -73,24 +75,37 @@ void mark_surroundings(WindowRecord* w, int kind, int n) {
   if (blank && kind != BLOCK_LINE) return;
   auto paragraph = [&] { return run_around(f, r, [&](int32_t x) { return !blank_line(f, x); }); };
 
+  // The text holds its tabs expanded; in UTF-8 a character may take several bytes and a column
+  // other than one, so the scans go by character and the block's edges are display columns.
+  const bool utf8_text = f->utf8 != 0;
+  const Measure m{1, utf8_text};
+  const auto column = [&](int i) { return index_to_column(t.data(), len, ByteOffset(i), m).value(); };
+  const auto before = [&](int i) { return utf8_text ? utf8::char_start(t.data(), len, i - 1) : i - 1; };
+  const auto after = [&](int i) {
+    int bytes = 1;
+    if (utf8_text) utf8::width_at(t.data(), len, i, &bytes);
+    return i + bytes;
+  };
+  const int width = column(len);
   if (kind == BLOCK_BOX) {
     if (n == 1) {
-      if (c >= len || is_blank(t[c])) return;
-      const bool word = is_word_char(static_cast<uint8_t>(t[c]));
-      auto same = [&](int i) {
-        return word ? is_word_char(static_cast<uint8_t>(t[i])) : !is_blank(t[i]);
-      };
-      int a = c, b = c;
-      while (a > 0 && same(a - 1)) --a;
-      while (b + 1 < len && same(b + 1)) ++b;
-      set_block(f, BLOCK_BOX, r, a, r, b);
+      const int i = column_to_index(t.data(), len, DisplayColumn(c), m).value();
+      if (i >= len || is_blank(t[i])) return;
+      const bool word = word_char_at(t.data(), len, i, utf8_text);
+      auto same = [&](int j) { return word ? word_char_at(t.data(), len, j, utf8_text) : !is_blank(t[j]); };
+      int a = i, b = after(i);
+      while (a > 0 && same(a - 1)) a = before(a);
+      while (b < len && same(b)) b = after(b);
+      set_block(f, BLOCK_BOX, r, column(a), r, column(b) - 1);
     } else if (n == 2) {
-      if (c >= len) return;
-      int a = std::min<int>(f->block_br == r ? f->block_bc : c, len - 1);
-      int b = std::min<int>(f->block_er == r ? f->block_ec : c, len - 1);
-      while (a > 0 && !is_blank(t[a - 1])) --a;
-      while (b + 1 < len && !is_blank(t[b + 1])) ++b;
-      set_block(f, BLOCK_BOX, r, a, r, b);
+      if (c >= width) return;
+      const auto index = [&](int col) { return column_to_index(t.data(), len, DisplayColumn(col), m).value(); };
+      int a = index(std::min<int>(f->block_br == r ? f->block_bc : c, width - 1));
+      int b = index(std::min<int>(f->block_er == r ? f->block_ec : c, width - 1));
+      while (a > 0 && !is_blank(t[a - 1])) a = before(a);
+      b = after(b);
+      while (b < len && !is_blank(t[b])) b = after(b);
+      set_block(f, BLOCK_BOX, r, column(a), r, column(b) - 1);
     } else if (n == 3) {
       auto [first, last] = paragraph();
       int lo = max_line(), hi = 0;
@@ -98,7 +113,7 @@ void mark_surroundings(WindowRecord* w, int kind, int n) {
         std::string u;
         const int ul = text_of(f, x, u);
         lo = std::min(lo, block_text::first_non_blank(u.data(), ul));
-        hi = std::max(hi, ul - 1);
+        hi = std::max(hi, text_width(u.data(), ul, m) - 1);
       }
       set_block(f, BLOCK_BOX, first, lo, last, hi);
     }
@@ -127,13 +142,14 @@ void mark_surroundings(WindowRecord* w, int kind, int n) {
     }
   } else {
     if (n == 1) {
-      set_block(f, BLOCK_STREAM, r, block_text::first_non_blank(t.data(), len), r, len - 1);
+      set_block(f, BLOCK_STREAM, r, block_text::first_non_blank(t.data(), len), r, width - 1);
     } else if (n == 2) {
       auto [first, last] = paragraph();
       std::string u;
       const int ul = text_of(f, first, u);
       const int fnb = block_text::first_non_blank(u.data(), ul);
-      set_block(f, BLOCK_STREAM, first, fnb, last, std::max(0, text_of(f, last, u) - 1));
+      const int last_len = text_of(f, last, u);
+      set_block(f, BLOCK_STREAM, first, fnb, last, std::max(0, text_width(u.data(), last_len, m) - 1));
     }
   }
 }

@@ -12,38 +12,82 @@
 #include "edit/edit_common.h"
 #include "screen/display.h"
 #include "screen/prompt.h"
+#include "core/utf8.h"
 #include "text/lines.h"
+#include "text/tabs.h"
 
 namespace wyr {
 
 namespace {
 
-// A line as the sort sees it: its shown length and its key text (mapped through the table),
-// held in one shared arena.
+// A line as the sort sees it: its length in columns and its key, held in one shared arena as
+// comparison values (one per column of 8-bit text; one per character of UTF-8 text, a tab giving
+// one blank per column it spans).
 struct Entry {
   TextLine* line;
   size_t key_at;
-  uint64_t head;  // the key's first eight bytes, big-endian (zeros after a shorter key)
+  uint64_t head;  // the key's first three values, 21 bits each (zeros after a shorter key)
   int len;        // the line's length in columns
-  int key_len;    // the key text's length
+  int key_len;    // the key's number of values
 };
 
-// Negative when a comes before b in ascending order, 0 when their keys are equal.
-int compare(const Entry& a, const Entry& b, const char* arena, const SortKey& k) {
+constexpr int kHeadValues = 3;
+constexpr int kValueBits = 21;
+// The value of a malformed byte in UTF-8 text: after every character.
+constexpr char32_t kMalformed = 0x110000;
+
+// Negative when a comes before b in ascending order, 0 when their keys are equal. Lines that do
+// not reach the key's first column come first; a key that is a beginning of another comes first.
+int compare(const Entry& a, const Entry& b, const char32_t* arena, const SortKey& k) {
   const int first = k.first_col;
   const bool a_key = a.len > first, b_key = b.len > first;
   if (!a_key || !b_key) return a_key == b_key ? 0 : a_key ? 1 : -1;
-  const int n = std::min({a.len, b.len, first + k.width}) - first;
-  // Most keys differ within their first eight bytes: those are compared as one number.
-  const uint64_t mask = n >= 8 ? ~uint64_t{0} : ~(~uint64_t{0} >> (8 * n));
+  const int n = std::min(a.key_len, b.key_len);
+  // Most keys differ within their first values: those are compared as one number.
+  const int in_head = std::min(n, kHeadValues);
+  const uint64_t mask = in_head == kHeadValues ? ~uint64_t{0} : ~(~uint64_t{0} >> (kValueBits * in_head + 1));
   if ((a.head & mask) != (b.head & mask)) return (a.head & mask) < (b.head & mask) ? -1 : 1;
-  if (n > 8) {
-    const int d = std::memcmp(arena + a.key_at + 8, arena + b.key_at + 8, static_cast<size_t>(n - 8));
-    if (d != 0) return d;
+  for (int i = kHeadValues; i < n; ++i) {
+    const char32_t x = arena[a.key_at + static_cast<size_t>(i)], y = arena[b.key_at + static_cast<size_t>(i)];
+    if (x != y) return x < y ? -1 : 1;
   }
-  const int last = first + k.width - 1;
-  if (a.len == b.len || (a.len > last && b.len > last)) return 0;
-  return a.len < b.len ? -1 : 1;
+  return a.key_len == b.key_len ? 0 : a.key_len < b.key_len ? -1 : 1;
+}
+
+// Appends the key of a UTF-8 line (raw text, tabs measured as the file shows them) to arena;
+// returns the line's length in columns.
+int utf8_key(const FileRecord* f, const char* text, int len, const SortKey& k, std::vector<char32_t>& arena) {
+  const Measure m = measure_of(f);
+  const int first = k.first_col;
+  const int64_t end = static_cast<int64_t>(first) + k.width;
+  int col = 0;
+  bool taken = false;  // the character before was in the key (its marks go with it)
+  for (int i = 0; i < len;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\t') {
+      const int stop = (col / m.tab + 1) * m.tab;
+      for (int x = std::max(col, first); x < stop && x < end; ++x) arena.push_back(k.table[' ']);
+      taken = col < end && stop > first;
+      col = stop;
+      ++i;
+      continue;
+    }
+    int n = 1;
+    int w = 1;
+    char32_t value = k.table[c];
+    if (c >= 0x80) {
+      w = utf8::width_at(text, len, i, &n);
+      const utf8::Decoded d = utf8::decode(text, len, i);
+      value = !d.valid ? kMalformed + c : k.fold ? utf8::fold(d.cp) : d.cp;
+      if (w == 0 && i == 0) w = 1;  // a mark with nothing before it is shown on its own
+    }
+    const bool in = w == 0 ? taken : col < end && col + w > first;
+    if (in) arena.push_back(value);
+    taken = in;
+    col += w;
+    i += n;
+  }
+  return col;
 }
 
 }  // namespace
@@ -52,26 +96,29 @@ void sort_lines(FileRecord* f, int32_t first, int32_t last, const SortKey& k) {
   if (last <= first) return;
   std::vector<Entry> entries;
   entries.reserve(static_cast<size_t>(last - first + 1));
-  std::vector<char> arena;
+  std::vector<char32_t> arena;
   arena.reserve(static_cast<size_t>(last - first + 1) * 16);
   std::string shown;
   TextLine* l = line_at(f, first, nullptr);
   for (int32_t n = first; n <= last && !is_sentinel(l); ++n, l = l->next) {
-    const int len = block_text::shown(f, l, shown);
-    const int key_len = std::max(0, std::min(len, k.first_col + k.width) - k.first_col);
-    Entry e{l, arena.size(), 0, len, key_len};
-    arena.resize(arena.size() + static_cast<size_t>(key_len));
-    char* key = arena.data() + e.key_at;
-    for (int i = 0; i < key_len; ++i) {
-      const uint8_t c = k.table[static_cast<uint8_t>(shown[k.first_col + i])];
-      key[i] = static_cast<char>(c);
-      if (i < 8) e.head |= uint64_t{c} << (56 - 8 * i);
+    Entry e{l, arena.size(), 0, 0, 0};
+    if (f->utf8) {
+      int raw_len = 0;
+      const char* raw = line_text(l, &raw_len);
+      e.len = raw_len > 0 ? utf8_key(f, raw, raw_len, k, arena) : 0;
+    } else {
+      e.len = block_text::shown(f, l, shown);
+      const int key_len = std::max(0, std::min(e.len, k.first_col + k.width) - k.first_col);
+      for (int i = 0; i < key_len; ++i) arena.push_back(k.table[static_cast<uint8_t>(shown[k.first_col + i])]);
     }
+    e.key_len = static_cast<int>(arena.size() - e.key_at);
+    for (int i = 0; i < std::min(e.key_len, kHeadValues); ++i)
+      e.head |= uint64_t{arena[e.key_at + static_cast<size_t>(i)]} << (kValueBits * (kHeadValues - 1 - i));
     entries.push_back(e);
   }
   if (entries.size() < 2) return;
   TextLine* above = entries.front().line->prev;
-  const char* keys = arena.data();
+  const char32_t* keys = arena.data();
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     const int d = compare(a, b, keys, k);
     return k.descending ? d > 0 : d < 0;
@@ -116,6 +163,7 @@ int sort_block(WindowRecord* w, cmd::CommandId) {
   }
   key.descending = direction == 1;
   key.table = mode.search_case == 1 ? ignore_case_map : match_case_map;
+  key.fold = mode.search_case == 1;
   // The line buffer holds no line of the block now (written back above); windows find their
   // lines again by number.
   sort_lines(f, f->block_br, f->block_er, key);

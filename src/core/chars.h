@@ -40,14 +40,22 @@ inline bool is_word_char(uint8_t c) {
 inline bool is_word_delimiter(uint8_t c) { return !is_word_char(c); }
 
 // Whether byte i of a text belongs to a word character: in UTF-8 text a byte of a longer
-// character answers for the whole character (letters and digits of every script are word
-// characters; a malformed byte is not), elsewhere the byte's own class.
+// character answers for the whole character (letters, decimal digits and marks of every script
+// are word characters, a mark taking the side of the character it follows; a malformed byte is
+// not), elsewhere the byte's own class.
 inline bool word_char_at(const char* text, int len, int i, bool utf8_text) {
   const auto c = static_cast<uint8_t>(text[i]);
   if (!utf8_text || c < 0x80) return is_word_char(c);
-  const int s = utf8::char_start(text, len, i);
-  const utf8::Decoded d = utf8::decode(text, len, s);
-  return d.valid && utf8::is_letter(d.cp);
+  int s = utf8::char_start(text, len, i);
+  utf8::Decoded d = utf8::decode(text, len, s);
+  if (!d.valid) return false;
+  while (utf8::is_mark(d.cp) && s > 0) {
+    s = utf8::char_start(text, len, s - 1);
+    if (static_cast<uint8_t>(text[s]) < 0x80) return is_word_char(static_cast<uint8_t>(text[s]));
+    d = utf8::decode(text, len, s);
+    if (!d.valid) return false;
+  }
+  return utf8::is_word_char(d.cp);
 }
 
 }  // namespace wyr

@@ -13,7 +13,13 @@ struct Range {
 struct CasePair {
   char32_t from, to;
 };
+struct KindRange {
+  char32_t lo, hi;
+  Kind kind;
+};
 
+constexpr Kind Upper = Kind::Upper, Lower = Kind::Lower, Letter = Kind::Letter, Mark = Kind::Mark,
+               Digit = Kind::Digit, Space = Kind::Space;
 #include "core/unicode_tables.inc"
 
 template <size_t N>
@@ -40,9 +46,15 @@ int char_width(char32_t cp) {
   return 1;
 }
 
-bool is_letter(char32_t cp) {
-  if (cp < 0x80) return (cp | 0x20) - 'a' < 26 || cp - '0' < 10;
-  return in(kLetters, cp);
+Kind kind(char32_t cp) {
+  if (cp < 0x80) {
+    if ((cp | 0x20) - 'a' < 26) return cp & 0x20 ? Kind::Lower : Kind::Upper;
+    if (cp - '0' < 10) return Kind::Digit;
+    return cp == ' ' ? Kind::Space : Kind::Other;
+  }
+  const KindRange* r = std::upper_bound(std::begin(kKinds), std::end(kKinds), cp,
+                                        [](char32_t v, const KindRange& x) { return v < x.lo; });
+  return r != std::begin(kKinds) && cp <= (r - 1)->hi ? (r - 1)->kind : Kind::Other;
 }
 
 char32_t to_upper(char32_t cp) {
@@ -54,6 +66,13 @@ char32_t to_lower(char32_t cp) {
   if (cp < 0x80) return cp - 'A' < 26 ? cp + 32 : cp;
   return mapped(kToLower, cp);
 }
+
+char32_t fold(char32_t cp) {
+  if (cp < 0x80) return cp - 'A' < 26 ? cp + 32 : cp;
+  return mapped(kFold, cp);
+}
+
+const char* unicode_version() { return kUnicodeVersion; }
 
 int encode(char32_t cp, char* out) {
   if (cp < 0x80) {
@@ -100,7 +119,7 @@ void fold_case(const char* text, int len, char* out) {
     }
     const Decoded d = decode(text, len, i);
     char lower[4];
-    if (d.valid && encode(to_lower(d.cp), lower) == d.len) {
+    if (d.valid && encode(fold(d.cp), lower) == d.len) {
       for (int k = 0; k < d.len; ++k) out[i + k] = lower[k];
     } else {
       for (int k = 0; k < d.len; ++k) out[i + k] = text[i + k];

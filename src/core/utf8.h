@@ -23,15 +23,36 @@ int char_width(char32_t cp);
 // take one cell each (they are shown as a single glyph).
 inline int width_at(const char* text, int len, int i, int* bytes);
 
-// Letters and digits of every script (and the marks that belong to them).
-bool is_letter(char32_t cp);
-// The other-case form of a letter, the character itself when it has none (a mapping that would
-// give several characters is left out).
+// What a character is, from its Unicode general category: upper-case letters (Lu), lower-case
+// letters (Ll), other letters (Lt, Lm, Lo), marks (M*), decimal digits (Nd), space separators
+// (Zs) and everything else.
+enum class Kind : uint8_t { Other, Upper, Lower, Letter, Mark, Digit, Space };
+Kind kind(char32_t cp);
+
+// Letters of every script (any L category).
+inline bool is_letter(char32_t cp) {
+  const Kind k = kind(cp);
+  return k == Kind::Upper || k == Kind::Lower || k == Kind::Letter;
+}
+// Characters that make up words: letters, decimal digits and marks (a mark belongs to the word of
+// the character it follows).
+inline bool is_word_char(char32_t cp) {
+  const Kind k = kind(cp);
+  return k != Kind::Other && k != Kind::Space;
+}
+inline bool is_mark(char32_t cp) { return cp >= 0x300 && kind(cp) == Kind::Mark; }
+
+// Simple case mappings: the one-character upper-case and lower-case forms (ß stays ß upper-cased),
+// the character itself when it has none.
 char32_t to_upper(char32_t cp);
 char32_t to_lower(char32_t cp);
+// Simple case folding, for comparing text with case ignored (ς and Σ fold to σ).
+char32_t fold(char32_t cp);
+// The version of the Unicode data the tables were made from.
+const char* unicode_version();
 
-// Copy len bytes of text to out with every letter in lower case where its lower-case form has as
-// many bytes (so that positions stay the same); other bytes are copied as they are.
+// Copy len bytes of text to out with every letter case-folded where its folded form has as many
+// bytes (so that positions stay the same); other bytes are copied as they are.
 void fold_case(const char* text, int len, char* out);
 
 // The UTF-8 bytes of cp (at most U+10FFFF) in out: their count, 1..4.

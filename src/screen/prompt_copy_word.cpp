@@ -1,4 +1,5 @@
 // CopyWord and CopyString inside a prompt: the word under the window's cursor.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,8 +13,13 @@ namespace wyr {
 
 namespace {
 
-bool part_of_word(const WindowRecord* w, uint8_t c, bool string) {
+// Whether byte i of the text belongs to the word or string. In UTF-8 text every byte of a
+// character answers for the whole character, so that a scan byte by byte stops only between
+// characters.
+bool part_of_word(const WindowRecord* w, const char* text, int len, int i, bool string, bool utf8_text) {
+  const auto c = static_cast<uint8_t>(text[i]);
   if (string) return !is_space(c) && c != 0;
+  if (utf8_text && c >= 0x80) return word_char_at(text, len, i, true);
   if (w->syntax && prompt_hooks.syntax_word_char) return prompt_hooks.syntax_word_char(w, c);
   return is_word_char(c);
 }
@@ -34,11 +40,18 @@ int copy_word_at_cursor(const WindowRecord* w, char* at, int room, bool string) 
     text = expanded.data();
   }
 
-  const int col = w->rcol;
-  if (col < 0 || col >= len || !part_of_word(w, static_cast<uint8_t>(text[col]), string)) return 0;
+  // The byte under the cursor: real tabs left in the text take the columns they show, and a
+  // UTF-8 character its width.
+  const FileRecord* f = w->file_info;
+  const bool utf8_text = f && f->utf8;
+  const Measure m{f && tabs_counted(f) ? std::max<int>(f->ptab_size, 1) : 1, utf8_text};
+  if (w->rcol < 0) return 0;
+  const int col = column_to_index(text, len, DisplayColumn(w->rcol), m).value();
+  const auto part = [&](int i) { return part_of_word(w, text, len, i, string, utf8_text); };
+  if (col >= len || !part(col)) return 0;
   int begin = col, end = col;
-  while (begin > 0 && part_of_word(w, static_cast<uint8_t>(text[begin - 1]), string)) --begin;
-  while (end < len && part_of_word(w, static_cast<uint8_t>(text[end]), string)) ++end;
+  while (begin > 0 && part(begin - 1)) --begin;
+  while (end < len && part(end)) ++end;
   const int n = end - begin < room ? end - begin : room;
 
   const size_t rest = std::strlen(at);

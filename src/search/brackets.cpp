@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "core/utf8.h"
 #include "platform/console_device.h"
 #include "edit/markers.h"
 #include "edit/movement.h"
@@ -25,26 +26,50 @@ namespace {
 // The pairs every file has, opening member first.
 constexpr char kFixedPairs[] = "()[]{}<>\"\"";
 
-// A place in the file: the line, its number and a byte index.
+// A place in the file: the line, its number and a byte index (in UTF-8 text always the first
+// byte of a character).
 struct Place {
   const TextLine* line;
   int32_t line_no;
   int col;
+  bool utf8 = false;
 };
 
-// The byte at a place, or -1 on an empty line.
-int byte_at(const Place& p) {
+// The character at a place, or -1 on an empty line. In UTF-8 text a character beyond ASCII is
+// its code point, and a malformed byte is no character any pair can name (-2).
+int char_at(const Place& p) {
   int len = 0;
   const char* text = line_text(p.line, &len);
-  return p.col >= 0 && p.col < len ? static_cast<uint8_t>(text[p.col]) : -1;
+  if (p.col < 0 || p.col >= len) return -1;
+  const auto c = static_cast<uint8_t>(text[p.col]);
+  if (!p.utf8 || c < 0x80) return c;
+  const utf8::Decoded d = utf8::decode(text, len, p.col);
+  return d.valid ? static_cast<int>(d.cp) : -2;
 }
 
-// One step forward or backward over the text, across line ends; false at the end of the file.
+// The bytes of the character at a place (1 in 8-bit text).
+int char_len(const Place& p) {
+  int len = 0;
+  const char* text = line_text(p.line, &len);
+  if (!p.utf8 || p.col < 0 || p.col >= len) return 1;
+  return utf8::decode(text, len, p.col).len;
+}
+
+// The start of the character holding byte i of the place's line.
+int start_of(const Place& p, int i) {
+  if (!p.utf8) return i;
+  int len = 0;
+  const char* text = line_text(p.line, &len);
+  return utf8::char_start(text, len, i);
+}
+
+// One character forward or backward over the text, across line ends; false at the end of the
+// file.
 bool step(Place* p, bool backward) {
   int len = 0;
   line_text(p->line, &len);
   if (!backward) {
-    if (++p->col < len) return true;
+    if ((p->col += char_len(*p)) < len) return true;
     do {
       p->line = p->line->next;
       ++p->line_no;
@@ -54,14 +79,17 @@ bool step(Place* p, bool backward) {
     p->col = 0;
     return true;
   }
-  if (--p->col >= 0) return true;
+  if (--p->col >= 0) {
+    p->col = start_of(*p, p->col);
+    return true;
+  }
   do {
     p->line = p->line->prev;
     --p->line_no;
     if (is_sentinel(p->line)) return false;
     line_text(p->line, &len);
   } while (len == 0);
-  p->col = len - 1;
+  p->col = start_of(*p, len - 1);
   return true;
 }
 
@@ -70,6 +98,12 @@ bool starts_with(const Place& p, const std::string& s) {
   int len = 0;
   const char* text = line_text(p.line, &len);
   return p.col >= 0 && p.col + static_cast<int>(s.size()) <= len && std::string_view(text + p.col, s.size()) == s;
+}
+
+// The place where a delimiter d would begin that ends with the character at p.
+Place begin_of_ending(Place p, const std::string& d) {
+  p.col += char_len(p) - static_cast<int>(d.size());
+  return p;
 }
 
 // Which characters of a file with a language lie in its comments and literals, line by line as
@@ -107,7 +141,7 @@ bool find_match(Place* p, int target, int nest, bool backward, Regions* regions 
   int depth = 1;
   while (step(p, backward)) {
     if ((p->line_no & 0xFF) == 0 && console_break()) return false;
-    const int c = byte_at(*p);
+    const int c = char_at(*p);
     if ((c == target || c == nest) && regions && regions->quoted(*p) != quoted) continue;
     if (c == target) {
       if (depth == 1) return true;
@@ -125,9 +159,7 @@ bool find_delimiter(Place* p, const std::string& d, bool backward) {
   while (step(p, backward)) {
     if ((p->line_no & 0xFF) == 0 && console_break()) return false;
     if (!backward) {
-      Place first = *p;
-      first.col -= static_cast<int>(d.size()) - 1;
-      if (starts_with(first, d)) return true;
+      if (starts_with(begin_of_ending(*p, d), d)) return true;
     } else if (starts_with(*p, d)) {
       return true;
     }
@@ -140,8 +172,9 @@ bool find_delimiter(Place* p, const std::string& d, bool backward) {
 int paren_balance(WindowRecord* w, cmd::CommandId) {
   if (leave_line(w) != 0) return -1;
   if (is_sentinel(w->ll)) return -1;
-  Place p{w->ll, w->rline, cursor_index(w)};
-  const int c = byte_at(p);
+  Place p{w->ll, w->rline, cursor_index(w), w->file_info->utf8 != 0};
+  p.col = start_of(p, p.col);
+  const int c = char_at(p);
   if (c < 0) return -1;
 
   std::string pairs = kFixedPairs;
@@ -176,12 +209,11 @@ int paren_balance(WindowRecord* w, cmd::CommandId) {
     if (starts_with(p, d.open)) {
       known = true;
       Place from = p;
-      from.col += static_cast<int>(d.open.size()) - 1;
+      from.col = start_of(p, p.col + static_cast<int>(d.open.size()) - 1);
       found = find_delimiter(&from, d.close, false);
       p = from;
     } else {
-      Place first = p;
-      first.col -= static_cast<int>(d.close.size()) - 1;
+      Place first = begin_of_ending(p, d.close);
       if (starts_with(first, d.close)) {
         known = true;
         found = find_delimiter(&first, d.open, true);

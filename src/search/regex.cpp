@@ -16,13 +16,17 @@ namespace {
 
 using namespace regex_nodes;
 
-// Whether a character beyond ASCII has the class bits (letters of every script; digits, blanks
-// and hex digits stay ASCII).
+// Whether a character beyond ASCII has the class bits, by its general category: upper case Lu,
+// lower case Ll, alphabetic any letter, digits Nd, blanks Zs; hex digits stay ASCII.
 bool wide_has_class(char32_t cp, uint8_t bits) {
-  if (!utf8::is_letter(cp)) return false;
-  const bool upper = utf8::to_lower(cp) != cp, lower = utf8::to_upper(cp) != cp;
-  if ((bits & (CC_UPPER | CC_LOWER)) == (CC_UPPER | CC_LOWER)) return true;
-  return ((bits & CC_UPPER) && upper) || ((bits & CC_LOWER) && lower);
+  switch (utf8::kind(cp)) {
+    case utf8::Kind::Upper: return bits & CC_UPPER;
+    case utf8::Kind::Lower: return bits & CC_LOWER;
+    case utf8::Kind::Letter: return (bits & (CC_UPPER | CC_LOWER)) == (CC_UPPER | CC_LOWER);
+    case utf8::Kind::Digit: return bits & CC_DIGIT;
+    case utf8::Kind::Space: return bits & CC_SPACE;
+    default: return false;
+  }
 }
 
 // Whether the consuming test nd accepts the single byte c.

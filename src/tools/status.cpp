@@ -172,14 +172,14 @@ StatisticsTally tally(const FileRecord* f, bool (*stop)()) {
     };
     for (int i = 0; i < n;) {
       const auto c = static_cast<uint8_t>(l->text[i]);
-      // In UTF-8 text a character of several bytes counts once; letters and digits of every
-      // script are word characters.
+      // In UTF-8 text a character of several bytes counts once; letters, digits and marks of
+      // every script are word characters.
       int step = 1;
       bool delimiter = is_word_delimiter(c);
       if (f->utf8 && c >= 0x80) {
         const utf8::Decoded d = utf8::decode(l->text, n, i);
         step = d.len;
-        delimiter = !(d.valid && utf8::is_letter(d.cp));
+        delimiter = !word_char_at(l->text, n, i, true);
       }
       i += step;
       if (is_space(c)) {

@@ -57,12 +57,18 @@ TEST(Utf8, WidthsLettersAndCase) {
   EXPECT_EQ(utf8::char_width(U'ｱ'), 1);  // half-width katakana
   EXPECT_EQ(utf8::char_width(U'Ａ'), 2);  // full-width A
   EXPECT_EQ(utf8::char_width(U'😀'), 2);
-  for (char32_t l : {U'é', U'Ω', U'ж', U'中', U'ا', U'7'}) EXPECT_TRUE(utf8::is_letter(l)) << static_cast<uint32_t>(l);
-  for (char32_t p : {U' ', U'-', U'«', U'—', U'😀'}) EXPECT_FALSE(utf8::is_letter(p)) << static_cast<uint32_t>(p);
+  for (char32_t l : {U'é', U'Ω', U'ж', U'中', U'ا', U'ß'}) EXPECT_TRUE(utf8::is_letter(l)) << static_cast<uint32_t>(l);
+  for (char32_t p : {U' ', U'-', U'«', U'—', U'😀', U'7', U'\x661', U'\x301'})
+    EXPECT_FALSE(utf8::is_letter(p)) << static_cast<uint32_t>(p);
+  // Words are made of letters, decimal digits of any script and marks; not of other numbers.
+  for (char32_t w : {U'é', U'7', U'\x661', U'\x301', U'\x93F'}) EXPECT_TRUE(utf8::is_word_char(w)) << static_cast<uint32_t>(w);
+  for (char32_t p : {U'²', U'Ⅻ', U'\xA0', U'«'}) EXPECT_FALSE(utf8::is_word_char(p)) << static_cast<uint32_t>(p);
   EXPECT_EQ(utf8::to_upper(U'é'), U'É');
   EXPECT_EQ(utf8::to_lower(U'Ω'), U'ω');
   EXPECT_EQ(utf8::to_upper(U'ж'), U'Ж');
   EXPECT_EQ(utf8::to_upper(U'ß'), U'ß');  // would become two letters: left alone
+  EXPECT_EQ(utf8::fold(U'ς'), U'σ');
+  EXPECT_EQ(utf8::fold(U'ẞ'), U'ß');
   EXPECT_EQ(utf8::to_upper(U'中'), U'中');
 }
 

@@ -92,6 +92,36 @@ TEST(MarkBlock, MarksExtendsAndMarksAroundTheCursor) {
   }
 }
 
+// In UTF-8 text the word, string and line found around the cursor are whole characters, and the
+// block's edges display columns.
+TEST(MarkBlock, AroundTheCursorInUtf8Text) {
+  const Lines text = {
+      "a \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E" "b c",  // 日 2-3, 本 4-5, 語 6-7, b 8, c 10
+      "cafe\xCC\x81s x",                                     // é is e and a mark: "cafés" 0-4
+      "(\xE6\x97\xA5\xE6\x9C\xAC) z",                     // ( 0, 日本 1-4, ) 5
+      "  \xE6\x97\xA5\xE6\x9C\xAC",                       // ends at column 5
+  };
+  struct Case {
+    const char* what;
+    Step step;
+    BlockMarks result;
+  };
+  const Case cases[] = {
+      {"the word of wide characters", {1, 4, "a+b a+b"}, {BLOCK_BOX, 1, 2, 1, 8}},
+      {"from the second column of a wide character", {1, 5, "a+b a+b"}, {BLOCK_BOX, 1, 2, 1, 8}},
+      {"a word with a mark", {2, 1, "a+b a+b"}, {BLOCK_BOX, 2, 0, 2, 4}},
+      {"the string", {3, 1, "a+b a+b a+b"}, {BLOCK_BOX, 3, 0, 3, 5}},
+      {"the paragraph's columns", {1, 0, "a+b a+b a+b a+b"}, {BLOCK_BOX, 1, 0, 4, 10}},
+      {"the line's text", {4, 0, "a+x a+x"}, {BLOCK_STREAM, 4, 2, 4, 5}},
+  };
+  for (const Case& k : cases) {
+    Editor ed({.files = {{"a.txt", file_text(text)}}, .args = {"a.txt"}, .config = "Encoding UTF8\n"});
+    place(k.step.line, k.step.col);
+    ed.keys(k.step.keys);
+    EXPECT_EQ(marks_of(state.window->file_info), k.result) << k.what;
+  }
+}
+
 TEST(MarkBlock, RefusedOnTheSentinelsAndWhileAnotherFileHoldsTheBlock) {
   Editor ed({.files = {{"a.txt", "one\ntwo\n"}, {"b.txt", "three\n"}}, .args = {"a.txt", "b.txt"}});
   place(0, 0);

@@ -84,6 +84,25 @@ TEST(BlockTransform, ConvertsCharacters) {
   for (const Case& k : cases) run(k);
 }
 
+// Simple case mappings in UTF-8 text: no letter turns into two, and ß, letters without case and
+// marks carry a word on for Capitalise.
+TEST(BlockTransform, ConvertsUtf8Case) {
+  const std::string utf8 = "Encoding UTF8\n";
+  const Mark line{'l', 1, 0, 1, 0};
+  const Case cases[] = {
+      {"capitalise through ß", line, "c+a+.", {"stra\xC3\x9F" "e \xC3\xB6L"}, {"Stra\xC3\x9F" "e \xC3\x96l"}, "a.txt", utf8},
+      {"capitalise through a mark", line, "c+a+.", {"e\xCC\x81TE"}, {"E\xCC\x81te"}, "a.txt", utf8},
+      {"capitalise through a letter without case", line, "c+a+.", {"a\xE4\xB8\xAD" "b c"}, {"A\xE4\xB8\xAD" "b C"}, "a.txt", utf8},
+      {"upper case keeps ß", line, "a+,", {"stra\xC3\x9F" "e"}, {"STRA\xC3\x9F" "E"}, "a.txt", utf8},
+      {"final sigma upper-cases; Sigma lower-cases plainly", line, "a+,", {"\xCF\x82"}, {"\xCE\xA3"}, "a.txt", utf8},
+      {"lower case of Greek", line, "a+.", {"\xCE\x9F\xCE\xA3"}, {"\xCE\xBF\xCF\x83"}, "a.txt", utf8},
+      {"dotless i upper-cases to I", line, "a+,", {"\xC4\xB1"}, {"I"}, "a.txt", utf8},
+      {"dotted I lower-cases to i", line, "a+.", {"\xC4\xB0"}, {"i"}, "a.txt", utf8},
+      {"invert", line, "c+a+`", {"Stra\xC3\x9F" "e \xD0\x96"}, {"sTRA\xC3\x9F" "E \xD0\xB6"}, "a.txt", utf8},
+  };
+  for (const Case& k : cases) run(k);
+}
+
 TEST(BlockTransform, TrimsAndQuotesLineBlocks) {
   const Case cases[] = {
       {"trailing blanks", {'l', 1, 0, 3, 0}, "a+t", {"ab  ", "cd\t", "e \t ", "ef  "}, {"ab", "cd\t", "e", "ef  "}},

@@ -59,6 +59,45 @@ TEST(SortBlock, Orders) {
   }
 }
 
+// UTF-8 text: keys are taken by display column (tabs, wide characters, marks); case is ignored by
+// simple case folding and matched by code point. Python's sorted(lines, key=str.lower) agrees
+// with every ignoring-case result here.
+TEST(SortBlock, OrdersUtf8Text) {
+  const std::string utf8 = "Encoding UTF8\n";
+  const Lines mixed = {"zebra", "\xC3\xA9" "clair", "apple", "\xE6\x97\xA5\xE6\x9C\xAC", "banana", "\xC3\x96l"};
+  const std::string lines6 = "a+l down down down down down a+l";
+  const Case cases[] = {
+      {"accented and CJK lines, case ignored", utf8 + "InitialCaseMode ignore\n", mixed, lines6.c_str(), "a",
+       {"apple", "banana", "zebra", "\xC3\xA9" "clair", "\xC3\x96l", "\xE6\x97\xA5\xE6\x9C\xAC"}},
+      {"accented and CJK lines, case matched", utf8 + "InitialCaseMode match\n", mixed, lines6.c_str(), "a",
+       {"apple", "banana", "zebra", "\xC3\x96l", "\xC3\xA9" "clair", "\xE6\x97\xA5\xE6\x9C\xAC"}},
+      {"descending", utf8 + "InitialCaseMode ignore\n", mixed, lines6.c_str(), "d",
+       {"\xE6\x97\xA5\xE6\x9C\xAC", "\xC3\x96l", "\xC3\xA9" "clair", "zebra", "banana", "apple"}},
+      {"Greek by folding", utf8, {"\xCE\xA9mega", "\xCE\xB1lpha", "\xCE\xA3igma", "\xCE\xB2" "eta"},
+       "a+l down down down a+l", "a", {"\xCE\xB1lpha", "\xCE\xB2" "eta", "\xCE\xA3igma", "\xCE\xA9mega"}},
+      {"letters of one word in either case are equal and keep their order", utf8,
+       {"\xC3\x96L", "\xC3\xB6l", "OL"}, "a+l down down a+l", "a", {"OL", "\xC3\x96L", "\xC3\xB6l"}},
+      {"a box after accented words", utf8, {"caf\xC3\xA9  3", "tea   1", "na\xC3\xAFve 2"},
+       "right right right right right right a+b down down a+b", "a",
+       {"tea   1", "na\xC3\xAFve 2", "caf\xC3\xA9  3"}},
+      {"a box after wide characters and tabs", utf8 + "InflateTabs Real\nPTabSize 8\n",
+       {"xxxxxxxxd", "\xE6\x97\xA5\xE6\x9C\xAC\tc", "a\tb", "\ta"},
+       "right right right right right right right right a+b down down down a+b", "a",
+       {"\ta", "a\tb", "\xE6\x97\xA5\xE6\x9C\xAC\tc", "xxxxxxxxd"}},
+      {"a box column through a wide character takes it", utf8, {"ab", "\xE6\x97\xA5" "1", "xc"},
+       "right a+b down down a+b", "a", {"ab", "xc", "\xE6\x97\xA5" "1"}},
+      {"a mark belongs to the character before it", utf8, {"zeb", "ze\xCC\x81" "a"},
+       "right right a+b down a+b", "a", {"ze\xCC\x81" "a", "zeb"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
+    ed.keys(k.mark);
+    ed.keys(std::string("a+s ") + k.answer);
+    EXPECT_EQ(current_lines(), k.result) << ed.screen();
+  }
+}
+
 TEST(SortBlock, Refusals) {
   struct Refusal {
     const char* what;

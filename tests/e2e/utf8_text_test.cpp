@@ -157,12 +157,14 @@ TEST(Utf8Text, FramesKeepTheirGraphicCharacters) {
 }
 
 TEST(Utf8Text, SearchIgnoringCaseFoldsEveryScript) {
-  Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ\nend\n"));
+  Editor ed(utf8_file("x\nzzz ÉTÉ ΑΛΦΑ ΟΔΟΣ\nend\n"));
   ed.keys("s+f5 \"été\" enter");
   EXPECT_EQ(state.window->rline, 2);
   EXPECT_EQ(state.window->rcol, 4);
   ed.keys("s+f5 \"αλφα\" enter");
   EXPECT_EQ(state.window->rcol, 8);
+  ed.keys("s+f5 \"οδος\" enter");  // a final sigma folds as Σ does
+  EXPECT_EQ(state.window->rcol, 13);
 }
 
 TEST(Utf8Text, EightBitFilesKeepOneByteOneCell) {

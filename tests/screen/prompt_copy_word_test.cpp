@@ -87,6 +87,30 @@ TEST_F(PromptCopyWordTest, TabsAndTheLineBuffer) {
   EXPECT_EQ(copied(0, false), "abcd");
 }
 
+TEST_F(PromptCopyWordTest, Utf8WordsByCharacter) {
+  // Columns: 日 2-3, 本 4-5, 語 6-7, straße 9-14 (ß at 13), the comma 15; é is e and a mark.
+  FileRecord* f = make_file({"  \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E stra\xC3\x9F" "e, cafe\xCC\x81!"});
+  f->utf8 = 1;
+  w_ = make_window(f, 1);
+  struct Case {
+    int col;
+    bool string;
+    const char* result;
+  };
+  const Case cases[] = {
+      {2, false, "ab\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E" "cd"},
+      {5, false, "ab\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E" "cd"},  // the second column of 本
+      {13, false, "abstra\xC3\x9F" "ecd"},
+      {9, true, "abstra\xC3\x9F" "e,cd"},
+      {15, false, "abcd"},
+      {17, false, "abcafe\xCC\x81" "cd"},  // the mark goes with its e
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    EXPECT_EQ(copied(c.col, c.string), c.result);
+  }
+}
+
 TEST_F(PromptCopyWordTest, CopyKeysInAPrompt) {
   w_->rcol = 10;
   press({K("s+enter"), key::Enter});  // CopyWord as the first key replaces the default

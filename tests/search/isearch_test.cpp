@@ -154,6 +154,28 @@ TEST(ParenBalance, GoesToTheMatchingBracket) {
   }
 }
 
+TEST(ParenBalance, Utf8TextByCharacter) {
+  struct Bracket {
+    std::vector<std::string> lines;
+    int col;
+    int32_t to_line;
+    int to_col;
+  };
+  // 日 and 本 take two columns each; é in the second line is e and a mark.
+  const Bracket cases[] = {
+      {{"f(\xE6\x97\xA5(b)\xE6\x9C\xAC)"}, 1, 1, 9},
+      {{"f(\xE6\x97\xA5(b)\xE6\x9C\xAC)"}, 9, 1, 1},
+      {{"{\xC3\xA9", "cafe\xCC\x81}"}, 0, 2, 4},
+  };
+  for (const Bracket& c : cases) {
+    Editor ed({.files = {{"a.txt", file_text(c.lines)}}, .args = {"a.txt"}, .config = "Encoding UTF8\n"});
+    place(1, c.col);
+    ed.keys("c+]");
+    EXPECT_EQ(state.window->rline, c.to_line) << c.lines[0] << " from " << c.col;
+    EXPECT_EQ(state.window->rcol, c.to_col) << c.lines[0] << " from " << c.col;
+  }
+}
+
 // In a window showing a language, its comment delimiters are matched too.
 TEST(ParenBalance, TheLanguagesCommentDelimitersMatch) {
   const char* language = "language c\npattern *.c\ncomment /* */\n";

@@ -258,6 +258,13 @@ TEST_F(Regex, Utf8CharactersAreWhole) {
       {"\\:c+", "1\xC3\xA9t\xC3\xA9 ", false, "1+5"},  // letters of every script
       {"\\:u", "a\xC3\xA9\xC3\x89", false, "3+2"},
       {"[\\:l]+", "\xD0\x96\xD0\xB6\xD0\xB6", false, "2+4"},
+      {"\\:l+", "Stra\xC3\x9F" "e", false, "1+6"},             // ß is a lower-case letter
+      {"\\:c+", "ab\xCC\x81", false, "0+2"},                    // a combining acute is no letter
+      {"\\:c", "\xD9\xA1\xD9\xA2x", false, "4+1"},            // nor an Arabic-Indic digit...
+      {"\\:d+", "x\xD9\xA1\xD9\xA2", false, "1+4"},           // ...which is a digit
+      {"\\:a+", "\xCC\x81x\xD9\xA1", false, "2+3"},           // letters and digits, no marks
+      {"\\:u", "\xE4\xB8\xAD\xC7\x85\xCE\xA3", false, "5+2"},  // 中 and ǅ have no upper case; Σ
+      {"\\:b", "a\xE3\x80\x80", false, "1+3"},                 // the ideographic space is a blank
       {"\\<\xD0\xBC\xD0\xB8\xD1\x80", "x\xD0\xBC\xD0\xB8\xD1\x80", false, "none"},  // mid-word
       {"[\\:C\\:d]", "\xC3\xA9", false, "none"},        // each class in a set keeps its own "not"
       {"[\\:d\\:C]", "\xC3\xA9", false, "none"},
