@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/utf8.h"
 #include "platform/files.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
@@ -37,6 +38,17 @@ void set_display_name(FileRecord* f, const std::string& name) {
   f->base_name = f->file_name;
 }
 
+// Whether every line of f is well-formed UTF-8.
+bool holds_utf8(const FileRecord* f) {
+  if (!f->line_list) return true;
+  for (const TextLine* l = f->line_list->next; l && !is_sentinel(l); l = l->next) {
+    int len = 0;
+    const char* text = line_text(l, &len);
+    if (!utf8::valid(text, len)) return false;
+  }
+  return true;
+}
+
 void set_tab_fields(FileRecord* f) {
   const bool binary = f->crlf == EOL_BINARY;
   const int32_t tab = current_options.tab_size;
@@ -48,7 +60,10 @@ void set_tab_fields(FileRecord* f) {
     f->inflate_tabs = 1;
   else
     f->inflate_tabs = mode.inflate_tabs;
-  f->utf8 = !binary && text_is_utf8(current_options.encoding);
+  // Left to the locale, a UTF-8 locale reads UTF-8 text only: a file that is not well-formed
+  // UTF-8 is 8-bit text, so that each of its bytes is one character in the code page.
+  const int32_t chosen = current_options.encoding != ENCODING_AUTO ? current_options.encoding : mode.encoding;
+  f->utf8 = !binary && text_is_utf8(current_options.encoding) && (chosen != ENCODING_AUTO || holds_utf8(f));
 }
 
 bool is_grep_command(cmd::CommandId command) { return command == cmd::DefineGrep || command == cmd::RepeatGrep; }

@@ -24,6 +24,7 @@ struct Fixture {
   std::vector<int> stops;  // the cursor's columns on the first line after each Right from 0
   std::string deleted;  // the file after Del at the start of the first line
   std::string typed;    // the file after typing "é中" at the end of the first line
+  bool eight_bit = false;  // not UTF-8: read as 8-bit text, where 中 is refused with a message
 };
 
 std::vector<Fixture> fixtures() {
@@ -34,7 +35,9 @@ std::vector<Fixture> fixtures() {
       {"wide", "中文a\n", "中文a", {2, 4, 5}, "文a\n", "中文aé中\n"},
       {"emoji", "😀b\n", "😀b", {2, 3}, "b\n", "😀bé中\n"},
       {"combining", "e\xCC\x81t\n", "e\xCC\x81t", {1, 2}, "t\n", "e\xCC\x81té中\n"},
-      {"invalid", "a\xFF\xC3z\n", "a ├z", {1, 2, 3, 4}, "\xFF\xC3z\n", "a\xFF\xC3zé中\n"},
+      // Not UTF-8: an 8-bit file, one byte one character; é goes in as its code-page byte, 中 is
+      // refused.
+      {"invalid", "a\xFF\xC3z\n", "a ├z", {1, 2, 3, 4}, "\xFF\xC3z\n", "a\xFF\xC3z\x82\n", true},
       {"crlf", "çà\r\nœ\r\n", "çà", {1, 2}, "à\r\nœ\r\n", "çàé中\r\nœ\r\n"},
   };
 }
@@ -61,7 +64,7 @@ TEST(Utf8Text, ShownMovedEditedAndSavedByCharacter) {
     }
     {
       Editor ed(utf8_file(x.content));
-      ed.keys("end \"é中\" f2");
+      ed.keys(x.eight_bit ? "end \"é中\" esc f2" : "end \"é中\" f2");  // (Esc: the refusal read)
       EXPECT_EQ(ed.file("a.txt"), x.typed) << x.name;
     }
   }
