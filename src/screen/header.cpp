@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/files.h"
+#include "platform/locale.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"
@@ -115,9 +116,10 @@ std::string header_name(const WindowRecord* w, int n) {
   else
     name = shown_name(f);
   if (n <= 0) return {};
+  name = name_as_text(name, state.locale_utf8);
   if (static_cast<int>(name.size()) <= n) return name;
   if (full_width(w) || w->title) return shorten_middle(name, n);
-  std::string base = base_of(f);
+  std::string base = name_as_text(base_of(f), state.locale_utf8);
   if (static_cast<int>(base.size()) <= n) return base;
   return n >= 9 ? shorten_middle(base, n) : std::string();
 }

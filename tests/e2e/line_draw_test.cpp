@@ -55,6 +55,15 @@ TEST(LineDraw, SingleLinesInUtf8) {
   for (const Case& k : cases) run(k, "-u");
 }
 
+// In a UTF-8 locale a file that is not UTF-8 is 8-bit text: drawing over its code-page lines
+// writes code-page bytes, never UTF-8.
+TEST(LineDraw, OverCodePageLinesInAUtf8Locale) {
+  Editor ed({.files = {{"a.txt", file_text({" \xB3", " \xB3", " \xB3"})}}, .args = {"a.txt"}, .locale = "C.UTF-8"});
+  place(2, 0);
+  ed.keys("a+ins right right right");
+  EXPECT_EQ(current_lines(), (Lines{" \xB3", "\xC4\xC5\xC4", " \xB3"})) << ed.screen();
+}
+
 TEST(LineDraw, CodePage437InAn8BitFile) {
   run({"double lines", {"", ""}, 1, 0, "f2 right down left", {"\xCD\xBB", " \xBC"}}, "-u-");
   run({"single lines", {"", ""}, 1, 0, "right right down", {"\xC4\xC4\xBF", ""}}, "-u-");

@@ -189,5 +189,40 @@ TEST(Utf8Text, EightBitFilesKeepOneByteOneCell) {
   }
 }
 
+// What the terminal is sent and what the header tells: a combining mark goes with its letter, a
+// file that is not UTF-8 shows its code page (and says so), and an expanded tab's columns count
+// in the position as they do in 8-bit text.
+TEST(Utf8Text, ShownOnTheDeviceAndTheHeader) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> args;
+    const char* locale;
+    const char* keys;
+    std::string shown;     // the first text row as the device was given it
+    std::string position;  // the header's position field
+    bool eight_bit;        // the header says [8-bit]
+  };
+  const Case cases[] = {
+      {"a combining mark", "cafe\xCC\x81\n", {"a.txt"}, "C.UTF-8", "end", "cafe\xCC\x81", "1:5", false},
+      {"a mark on a wide character", "中\xCC\x81x\n", {"a.txt"}, "C.UTF-8", "end", "中\xCC\x81x", "1:3", false},
+      {"box drawing of the code page", "\xC9\xCD\xBB\n", {"a.txt"}, "C.UTF-8", "end", "╔═╗", "1:4", true},
+      {"an expanded tab", "a\tb\n", {"-t", "a.txt"}, "C.UTF-8", "end", "a       b", "1:10", false},
+      {"an expanded tab, 8-bit locale", "a\tb\n", {"-t", "a.txt"}, "C", "end", "a       b", "1:10", false},
+      {"an expanded tab and a wide character", "中\tb\n", {"-t", "a.txt"}, "C.UTF-8", "end", "中      b", "1:9", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"a.txt", c.content}}, .args = c.args, .locale = c.locale});
+    ed.keys(c.keys);
+    std::string row = ed.console().shown_row(2);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    EXPECT_EQ(row, c.shown);
+    const std::string header = ed.line(0);
+    EXPECT_NE(header.find(" " + c.position), std::string::npos) << header;
+    EXPECT_EQ(header.find("[8-bit]") != std::string::npos, c.eight_bit) << header;
+  }
+}
+
 }  // namespace
 }  // namespace wyr
