@@ -10,8 +10,17 @@ namespace wyr {
 constexpr int KEEP_END = 1;    // "..." then the end
 constexpr int KEEP_START = 2;  // the start then "..."
 constexpr int KEEP_BOTH = 3;   // the start, "...", the end
-// The text itself when it fits in width characters, else exactly width characters with "...".
+// The text itself when it fits in width cells, else at most width cells with "..." (a wide
+// character that would be cut leaves a cell unused).
 std::string shorten(std::string_view text, int width, int kind);
+
+// The cells a text takes as the screen shows it (put_text): UTF-8 where the bytes form it, a
+// wide character two cells, a combining mark none, any other byte one.
+int text_cells(std::string_view text);
+// The longest start, or end, of text that takes at most n cells; a character's combining marks
+// stay with it.
+std::string_view head_cells(std::string_view text, int n);
+std::string_view tail_cells(std::string_view text, int n);
 
 // first + middle + last. With fit, the middle (usually a file or window name) is first shortened
 // (KEEP_BOTH) so that the message fits in ncols - 1 characters.

@@ -10,6 +10,7 @@
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/message_text.h"
 #include "core/utf8.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -80,15 +81,10 @@ void put_name(const std::string& name, int width, int row, int col, uint8_t attr
     return;
   }
   const std::string text = name_as_text(name, true);
-  int cells = 0;
-  for (int i = 0, n = static_cast<int>(text.size()), k; i < n; i += k) cells += utf8::width_at(text.data(), n, i, &k);
-  if (cells <= width) {
+  if (text_cells(text) <= width || width <= 3) {
     put_text(text, row, col, attr, width);
-  } else if (width > 3) {
-    put_text(text, row, col, attr, width - 3);
-    put_text("...", row, col + width - 3, attr, 3);
   } else {
-    put_text(text, row, col, attr, width);
+    put_text(std::string(head_cells(text, width - 3)) + "...", row, col, attr, width);
   }
 }
 

@@ -60,10 +60,7 @@ void set_tab_fields(FileRecord* f) {
     f->inflate_tabs = 1;
   else
     f->inflate_tabs = mode.inflate_tabs;
-  // Left to the locale, a UTF-8 locale reads UTF-8 text only: a file that is not well-formed
-  // UTF-8 is 8-bit text, so that each of its bytes is one character in the code page.
-  const int32_t chosen = current_options.encoding != ENCODING_AUTO ? current_options.encoding : mode.encoding;
-  f->utf8 = !binary && text_is_utf8(current_options.encoding) && (chosen != ENCODING_AUTO || holds_utf8(f));
+  f->utf8 = !binary && loaded_as_utf8(f, current_options.encoding);
 }
 
 bool is_grep_command(cmd::CommandId command) { return command == cmd::DefineGrep || command == cmd::RepeatGrep; }
@@ -75,6 +72,30 @@ LoadMatch grep_match;
 bool text_is_utf8(int32_t option) {
   const int32_t e = option != ENCODING_AUTO ? option : mode.encoding;
   return e == ENCODING_UTF8 || (e == ENCODING_AUTO && state.locale_utf8);
+}
+
+namespace {
+
+// The locale chooses the encoding (neither the option nor the Encoding setting does).
+bool locale_chooses(int32_t option) { return (option != ENCODING_AUTO ? option : mode.encoding) == ENCODING_AUTO; }
+
+}  // namespace
+
+bool loaded_as_utf8(const FileRecord* f, int32_t option) {
+  return text_is_utf8(option) && (!locale_chooses(option) || holds_utf8(f));
+}
+
+bool loaded_as_utf8(const char* bytes, size_t len, int32_t option) {
+  if (!text_is_utf8(option)) return false;
+  if (!locale_chooses(option)) return true;
+  // Line by line, so that no line is too long for the check.
+  for (const char* p = bytes; p < bytes + len;) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(bytes + len - p)));
+    const char* end = nl ? nl : bytes + len;
+    if (!utf8::valid(p, static_cast<int>(end - p))) return false;
+    p = nl ? nl + 1 : end;
+  }
+  return true;
 }
 
 bool path_can_exist(const char* name) {
