@@ -51,6 +51,9 @@ TEST(LineDraw, SingleLinesInUtf8) {
       {"down the last line adds a line", {"x"}, 1, 1, "down down", {"x│", " │", ""}},
       {"up from the first line adds one above", {"x"}, 1, 0, "up", {"", "│"}},
       {"past the end of a line it is filled", {"ab"}, 1, 4, "right", {"ab  ─"}},
+      // Over a wide character the line takes its column and a blank the other: nothing moves.
+      {"down from the right half of a wide character", {"a中b", "a中b"}, 1, 2, "down", {"a │b", "a中b"}},
+      {"down from its left half", {"a中b", "a中b"}, 1, 1, "down", {"a│ b", "a中b"}},
   };
   for (const Case& k : cases) run(k, "-u");
 }
