@@ -79,13 +79,37 @@ std::string shorten(std::string_view text, int width, int kind) {
   }
 }
 
+std::string name_as_text(std::string_view name, bool utf8) {
+  if (!utf8) return std::string(name);
+  std::string out;
+  const int len = static_cast<int>(name.size());
+  for (int i = 0; i < len;) {
+    const utf8::Decoded d = utf8::decode(name.data(), len, i);
+    if (d.valid && d.cp >= 0x20 && d.cp != 0x7F && (d.cp < 0x80 || d.cp >= 0xA0)) {
+      out.append(name.substr(static_cast<size_t>(i), static_cast<size_t>(d.len)));
+      i += d.len;
+      continue;
+    }
+    // One byte at a time: the bytes of a control character, or a byte that starts nothing.
+    for (int k = 0; k < d.len; ++k) {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      const auto b = static_cast<unsigned char>(name[static_cast<size_t>(i + k)]);
+      out += "\\x";
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    }
+    i += d.len;
+  }
+  return out;
+}
+
 std::string build_message(std::string_view first, std::string_view middle, std::string_view last, bool fit) {
   std::string out(first);
   if (fit) {
     const int room = disp.ncols - 1 - static_cast<int>(first.size()) - static_cast<int>(last.size());
-    out += shorten(middle, room, KEEP_BOTH);
+    out += shorten(name_as_text(middle, state.locale_utf8), room, KEEP_BOTH);
   } else {
-    out += middle;
+    out += name_as_text(middle, state.locale_utf8);
   }
   out += last;
   return out;
@@ -95,7 +119,7 @@ std::string build_question(std::string_view first, std::string_view middle, std:
   constexpr std::string_view yes_no = " (y/n): ";
   const int room = disp.ncols - 1 - static_cast<int>(first.size() + last.size() + yes_no.size());
   std::string out(first);
-  out += shorten(middle, room, KEEP_BOTH);
+  out += shorten(name_as_text(middle, state.locale_utf8), room, KEEP_BOTH);
   out += last;
   return out;
 }

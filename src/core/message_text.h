@@ -22,8 +22,14 @@ int text_cells(std::string_view text);
 std::string_view head_cells(std::string_view text, int n);
 std::string_view tail_cells(std::string_view text, int n);
 
+// A file name as the user reads it. With utf8 (a UTF-8 locale) a byte that is not part of a
+// well-formed character, and a control character, is written as an escape ("\xFF"), so that
+// nothing in the name is lost or taken for something else; otherwise the name is as it is.
+std::string name_as_text(std::string_view name, bool utf8);
+
 // first + middle + last. With fit, the middle (usually a file or window name) is first shortened
-// (KEEP_BOTH) so that the message fits in ncols - 1 characters.
+// (KEEP_BOTH) so that the message fits in ncols - 1 characters. In a UTF-8 locale what of the
+// middle is not UTF-8 shows as escapes (name_as_text).
 std::string build_message(std::string_view first, std::string_view middle, std::string_view last = {},
                           bool fit = true);
 // A Yes/No question built the same way, with room left for the " (y/n): " ask_choice puts after

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/utf8.h"
-
 namespace wyr {
 
 // The locale is judged by its name, as the C library would choose it for character types: the
@@ -30,30 +28,6 @@ bool locale_is_utf8() {
   for (const char c : set)
     if (c != '-' && c != '_') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return plain == "utf8";
-}
-
-std::string name_as_text(std::string_view name, bool utf8) {
-  if (!utf8) return std::string(name);
-  std::string out;
-  const int len = static_cast<int>(name.size());
-  for (int i = 0; i < len;) {
-    const utf8::Decoded d = utf8::decode(name.data(), len, i);
-    if (d.valid && d.cp >= 0x20 && d.cp != 0x7F && (d.cp < 0x80 || d.cp >= 0xA0)) {
-      out.append(name.substr(static_cast<size_t>(i), static_cast<size_t>(d.len)));
-      i += d.len;
-      continue;
-    }
-    // One byte at a time: the bytes of a control character, or a byte that starts nothing.
-    for (int k = 0; k < d.len; ++k) {
-      static constexpr char hex[] = "0123456789ABCDEF";
-      const auto b = static_cast<unsigned char>(name[static_cast<size_t>(i + k)]);
-      out += "\\x";
-      out += hex[b >> 4];
-      out += hex[b & 15];
-    }
-    i += d.len;
-  }
-  return out;
 }
 
 }  // namespace wyr

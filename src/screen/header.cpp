@@ -7,7 +7,6 @@
 
 #include "core/message_text.h"
 #include "platform/files.h"
-#include "platform/locale.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "core/state.h"

@@ -14,7 +14,6 @@
 #include "core/utf8.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/locale.h"
 #include "platform/patterns.h"
 
 namespace wyr {

@@ -7,10 +7,10 @@
 #include <ctime>
 
 #include "config/colours.h"
+#include "core/message_text.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "platform/files.h"
-#include "platform/locale.h"
 #include "platform/patterns.h"
 #include "screen/console.h"
 #include "screen/display.h"
