@@ -70,7 +70,8 @@ int border_block(WindowRecord* w, cmd::CommandId) {
   const int n = prompt_line("Border style (F1 = help): ", box_edit::prompt_row(w), answer, sizeof answer, history(History::Borders));
   if (n < 0) return -1;
   last_style = answer;
-  const Cells style = box_edit::cells_of(f, answer);
+  Cells style;
+  if (!box_edit::cells_of(f, answer, &style)) return -1;
   BorderCells b;
   if (!border_from_style(style.data(), style.size(), graphic_border(f), &b)) {
     show_warning(WARN_WARNING, disp.message_line, "invalid style");
@@ -78,18 +79,35 @@ int border_block(WindowRecord* w, cmd::CommandId) {
   }
   const std::vector<TextLine*> lines = block_lines::of_block(f);
   const int bc = f->block_bc, ec = f->block_ec;
+  // The top and bottom lines: the corners at the ends, the edge between them; a wide character
+  // must fill its columns exactly.
+  const auto cols = [&](const Cell& c) { return box_edit::columns(f, c); };
+  Cells edges[2];
+  for (int k = 0; k < 2; ++k) {
+    const Cell& left = b[k == 0 ? TOP_LEFT : BOTTOM_LEFT];
+    const Cell& right = b[k == 0 ? TOP_RIGHT : BOTTOM_RIGHT];
+    const int inside = width - cols(left) - cols(right);
+    size_t next = 0;
+    if (inside < 0 || !box_edit::run_of(f, {b[k == 0 ? TOP : BOTTOM]}, &next, inside, &edges[k])) {
+      box_edit::wide_does_not_fit();
+      return -1;
+    }
+    edges[k].insert(edges[k].begin(), left);
+    edges[k].push_back(right);
+  }
+  if (cols(b[LEFT]) + cols(b[RIGHT]) > width) {
+    box_edit::wide_does_not_fit();
+    return -1;
+  }
   box_edit::changing(f);
   int result = 0;
   for (size_t i = 0; i < lines.size() && result == 0; ++i) {
     const bool top = i == 0, bottom = i + 1 == lines.size();
     if (top || bottom) {
-      Cells row(static_cast<size_t>(width), b[top ? TOP : BOTTOM]);
-      row.front() = b[top ? TOP_LEFT : BOTTOM_LEFT];
-      row.back() = b[top ? TOP_RIGHT : BOTTOM_RIGHT];
-      result = box_edit::write(f, lines[i], bc, row);
+      result = box_edit::write(f, lines[i], bc, edges[top ? 0 : 1]);
     } else {
       result = box_edit::write(f, lines[i], bc, {b[LEFT]});
-      if (result == 0) result = box_edit::write(f, lines[i], ec, {b[RIGHT]});
+      if (result == 0) result = box_edit::write(f, lines[i], ec + 1 - cols(b[RIGHT]), {b[RIGHT]});
     }
   }
   box_edit::finish(f);
@@ -144,24 +162,20 @@ bool ask_border_strings() {
   return true;
 }
 
-// The edge string repeated to fill n columns.
-Cells repeated(const Cells& edge, size_t n) {
-  Cells out;
-  for (size_t k = 0; k < n; ++k) out.push_back(edge[k % edge.size()]);
-  return out;
-}
-
 }  // namespace
 
 int border_block_ex(WindowRecord* w, cmd::CommandId) {
   FileRecord* f = box_edit::begin(w, "can only border box blocks");
   if (!f || !ask_border_strings()) return -1;
   Cells s[EX_FIELDS];
-  for (int k = 0; k < EX_FIELDS; ++k) s[k] = box_edit::cells_of(f, last_strings[k]);
+  for (int k = 0; k < EX_FIELDS; ++k)
+    if (!box_edit::cells_of(f, last_strings[k], &s[k])) return -1;
   const Cells &tl = s[0], &top = s[1], &tr = s[2], &left = s[3], &right = s[4], &bl = s[5], &bottom = s[6], &br = s[7];
-  const size_t width = static_cast<size_t>(f->block_ec - f->block_bc + 1);
+  // Widths in columns (a wide character takes two).
+  const auto cols = [&](const Cells& c) { return box_edit::columns(f, c); };
+  const int width = f->block_ec - f->block_bc + 1;
   const bool one_line = f->block_er == f->block_br;
-  if (width < tl.size() + tr.size() || width < bl.size() + br.size() ||
+  if (width < cols(tl) + cols(tr) || width < cols(bl) + cols(br) ||
       (one_line && !(tl.empty() && tr.empty()) && !(bl.empty() && br.empty()))) {
     not_big_enough();
     return -1;
@@ -169,42 +183,62 @@ int border_block_ex(WindowRecord* w, cmd::CommandId) {
   const bool top_edge = !(tl.empty() && top.empty() && tr.empty());
   const bool bottom_edge = !(bl.empty() && bottom.empty() && br.empty());
   const int bc = f->block_bc;
-  const auto end_at = [&](size_t n) { return bc + static_cast<int>(width - n); };
+  const auto end_at = [&](int n) { return bc + width - n; };
 
+  // What each kind of line writes, made before any line changes: a wide character that would be
+  // cut by the box or by another part of the border refuses the whole border.
+  struct Piece {
+    int col;
+    Cells cells;
+  };
+  using Pieces = std::vector<Piece>;
+  bool fits = true;
   // An edge line: the corners at the ends, the edge string repeated between them (the sides'
   // widths standing in for missing corners).
-  const auto edge_line = [&](TextLine* l, const Cells& lc, const Cells& edge, const Cells& rc) {
-    if (!lc.empty() && box_edit::write(f, l, bc, lc) != 0) return -1;
-    if (!rc.empty() && box_edit::write(f, l, end_at(rc.size()), rc) != 0) return -1;
-    const size_t from = lc.empty() ? std::min(left.size(), width) : lc.size();
-    const size_t to = width - std::min(rc.empty() ? right.size() : rc.size(), width);
-    if (!edge.empty() && from < to && box_edit::write(f, l, bc + static_cast<int>(from), repeated(edge, to - from)) != 0)
-      return -1;
-    return 0;
+  const auto edge_line = [&](const Cells& lc, const Cells& edge, const Cells& rc) {
+    Pieces p;
+    if (!lc.empty()) p.push_back({bc, lc});
+    if (!rc.empty()) p.push_back({end_at(cols(rc)), rc});
+    const int from = lc.empty() ? std::min(cols(left), width) : cols(lc);
+    const int to = width - std::min(rc.empty() ? cols(right) : cols(rc), width);
+    if (!edge.empty() && from < to) {
+      size_t next = 0;
+      Cells run;
+      fits = fits && box_edit::run_of(f, edge, &next, to - from, &run);
+      p.push_back({bc + from, std::move(run)});
+    }
+    return p;
   };
   // A middle line: the sides at the ends, cut to the box (the left keeps its start, the right
   // its end); the inside stays.
-  const auto middle_line = [&](TextLine* l) {
-    if (!left.empty() &&
-        box_edit::write(f, l, bc, Cells(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(std::min(left.size(), width)))) != 0)
-      return -1;
-    if (!right.empty()) {
-      const size_t n = std::min(right.size(), width);
-      if (box_edit::write(f, l, end_at(n), Cells(right.end() - static_cast<std::ptrdiff_t>(n), right.end())) != 0) return -1;
+  const auto middle_line = [&]() {
+    Pieces p;
+    Cells cut;
+    if (!left.empty()) {
+      fits = fits && box_edit::head_of(f, left, width, &cut);
+      p.push_back({bc, cut});
     }
-    return 0;
+    if (!right.empty()) {
+      fits = fits && box_edit::tail_of(f, right, width, &cut);
+      p.push_back({end_at(cols(cut)), cut});
+    }
+    return p;
   };
+  const Pieces top_pieces = top_edge ? edge_line(tl, top, tr) : Pieces{};
+  const Pieces bottom_pieces = bottom_edge ? edge_line(bl, bottom, br) : Pieces{};
+  const Pieces middle_pieces = middle_line();
+  if (!fits) {
+    box_edit::wide_does_not_fit();
+    return -1;
+  }
 
   const std::vector<TextLine*> lines = block_lines::of_block(f);
   box_edit::changing(f);
   int result = 0;
   for (size_t i = 0; i < lines.size() && result == 0; ++i) {
-    if (i == 0 && top_edge)
-      result = edge_line(lines[i], tl, top, tr);
-    else if (i + 1 == lines.size() && bottom_edge)
-      result = edge_line(lines[i], bl, bottom, br);
-    else
-      result = middle_line(lines[i]);
+    const Pieces& p = i == 0 && top_edge ? top_pieces : i + 1 == lines.size() && bottom_edge ? bottom_pieces : middle_pieces;
+    for (const Piece& piece : p)
+      if (result == 0 && !piece.cells.empty()) result = box_edit::write(f, lines[i], piece.col, piece.cells);
   }
   box_edit::finish(f);
   return result;

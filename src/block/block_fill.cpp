@@ -56,7 +56,12 @@ int fill_block(WindowRecord* w, cmd::CommandId) {
   if (!f) return -1;
   const Cell c = box_edit::key_cell(f, ask_key("Enter character to fill block (ESC to exit): ", box_edit::prompt_row(w)));
   if (c.empty()) return -1;
-  const std::vector<Cell> row(static_cast<size_t>(box_width(f)), c);
+  size_t next = 0;
+  std::vector<Cell> row;
+  if (!box_edit::run_of(f, {c}, &next, box_width(f), &row)) {
+    box_edit::wide_does_not_fit();
+    return -1;
+  }
   return each_line(f, [&](TextLine* l, int32_t) { return box_edit::write(f, l, f->block_bc, row); });
 }
 
@@ -77,16 +82,18 @@ int fill_block_pattern(WindowRecord* w, cmd::CommandId) {
                   history(History::Fill)) <= 0)
     return -1;
   remembered.pattern = answer;
-  const std::vector<Cell> pattern = box_edit::cells_of(f, answer);
-  // The pattern runs on through the box as one stream, line after line.
+  std::vector<Cell> pattern;
+  if (!box_edit::cells_of(f, answer, &pattern) || pattern.empty()) return -1;
+  // The pattern runs on through the box as one stream, line after line; every row must come out
+  // whole before any line changes.
   size_t next = 0;
-  const size_t width = static_cast<size_t>(box_width(f));
-  return each_line(f, [&](TextLine* l, int32_t) {
-    std::vector<Cell> row;
-    row.reserve(width);
-    for (size_t k = 0; k < width; ++k, next = (next + 1) % pattern.size()) row.push_back(pattern[next]);
-    return box_edit::write(f, l, f->block_bc, row);
-  });
+  std::vector<std::vector<Cell>> rows(block_lines::of_block(f).size());
+  for (std::vector<Cell>& row : rows)
+    if (!box_edit::run_of(f, pattern, &next, box_width(f), &row)) {
+      box_edit::wide_does_not_fit();
+      return -1;
+    }
+  return each_line(f, [&](TextLine* l, int32_t i) { return box_edit::write(f, l, f->block_bc, rows[static_cast<size_t>(i)]); });
 }
 
 // ---- NumberBlock ----

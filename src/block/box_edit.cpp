@@ -5,6 +5,7 @@
 #include "block/block_text.h"
 #include "core/state.h"
 #include "core/utf8.h"
+#include "core/warning.h"
 #include "edit/edit_common.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -27,17 +28,27 @@ FileRecord* begin(WindowRecord* w, std::string_view refusal, bool changes) {
 
 namespace {
 
+void refuse(std::string_view why) { show_warning(WARN_WARNING, disp.message_line, why); }
+
+// A character as a cell of f; empty, with the reason shown, when f cannot hold it.
 Cell from_unicode(const FileRecord* f, char32_t cp) {
   if (cp < 0x20 || cp == 0x7F) return {};
   if (cp < 0x80) return Cell(1, static_cast<char>(cp));
   if (f->utf8) {
-    if (utf8::char_width(cp) != 1) return {};
+    if (utf8::char_width(cp) == 0) {
+      refuse("character takes no column");
+      return {};
+    }
     Cell c;
     append_utf8(c, cp);
     return c;
   }
   const int b = unicode_to_cp437(cp);
-  return b > 0 ? Cell(1, static_cast<char>(b)) : Cell{};
+  if (b <= 0) {
+    refuse("character not in the file's code page");
+    return {};
+  }
+  return Cell(1, static_cast<char>(b));
 }
 
 }  // namespace
@@ -50,8 +61,8 @@ Cell key_cell(const FileRecord* f, int key) {
   return glyph(f, static_cast<unsigned char>(key));
 }
 
-std::vector<Cell> cells_of(const FileRecord* f, std::string_view answer) {
-  std::vector<Cell> out;
+bool cells_of(const FileRecord* f, std::string_view answer, Cells* out) {
+  out->clear();
   const int len = static_cast<int>(answer.size());
   const bool utf8_answer = text_is_utf8(ENCODING_AUTO);
   for (int i = 0; i < len;) {
@@ -64,11 +75,63 @@ std::vector<Cell> cells_of(const FileRecord* f, std::string_view answer) {
     } else {
       ++i;
       c = b >= 0x20 ? glyph(f, b) : Cell{};
+      if (c.empty()) refuse("character not in the file's code page");
     }
-    out.push_back(c.empty() ? Cell("?") : c);
+    if (c.empty()) return false;
+    out->push_back(std::move(c));
   }
-  return out;
+  return true;
 }
+
+int columns(const FileRecord* f, const Cell& c) {
+  if (!f->utf8 || c.size() < 2) return 1;
+  return utf8::char_width(utf8::decode(c.data(), static_cast<int>(c.size()), 0).cp) == 2 ? 2 : 1;
+}
+
+int columns(const FileRecord* f, const Cells& cells) {
+  int n = 0;
+  for (const Cell& c : cells) n += columns(f, c);
+  return n;
+}
+
+bool run_of(const FileRecord* f, const Cells& pattern, size_t* next, int n, Cells* out) {
+  out->clear();
+  if (pattern.empty()) return n == 0;
+  int cols = 0;
+  while (cols < n) {
+    const Cell& c = pattern[*next];
+    cols += columns(f, c);
+    if (cols > n) return false;
+    out->push_back(c);
+    *next = (*next + 1) % pattern.size();
+  }
+  return true;
+}
+
+bool head_of(const FileRecord* f, const Cells& cells, int n, Cells* out) {
+  out->clear();
+  int cols = 0;
+  for (const Cell& c : cells) {
+    if (cols >= n) break;
+    cols += columns(f, c);
+    if (cols > n) return false;
+    out->push_back(c);
+  }
+  return true;
+}
+
+bool tail_of(const FileRecord* f, const Cells& cells, int n, Cells* out) {
+  out->clear();
+  int cols = 0;
+  for (auto it = cells.rbegin(); it != cells.rend() && cols < n; ++it) {
+    cols += columns(f, *it);
+    if (cols > n) return false;
+    out->insert(out->begin(), *it);
+  }
+  return true;
+}
+
+void wide_does_not_fit() { refuse("wide character does not fit the box"); }
 
 int write_text(FileRecord* f, TextLine* l, int col, std::string_view text) {
   std::string t = block_text::editable(f, l);

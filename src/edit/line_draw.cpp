@@ -70,10 +70,13 @@ void put_mask(WindowRecord* w, TextLine* l, int col, int mask) {
   if (from < static_cast<int>(t.size())) {
     if (f->utf8) utf8::width_at(t.data(), static_cast<int>(t.size()), from, &bytes);
     else bytes = 1;
-    if (t[static_cast<size_t>(from)] == '\t') {
-      // A tab's span: the character takes its first column, blanks keep the rest in place.
-      const int span = index_to_column(t.data(), len, ByteOffset(from + 1), m).value() - col;
-      cell.append(static_cast<size_t>(span > 1 ? span - 1 : 0), ' ');
+    // A character over more than one column (a tab, a wide character): the line takes column
+    // col of its span, blanks keep the other columns, so that the rest of the line stays put.
+    const int first = index_to_column(t.data(), len, ByteOffset(from), m).value();
+    const int end = index_to_column(t.data(), len, ByteOffset(from + bytes), m).value();
+    if (end - first > 1 && col >= first && col < end) {
+      cell.insert(0, static_cast<size_t>(col - first), ' ');
+      cell.append(static_cast<size_t>(end - col - 1), ' ');
     }
   }
   t.replace(static_cast<size_t>(from), static_cast<size_t>(bytes), cell);

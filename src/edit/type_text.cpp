@@ -5,6 +5,7 @@
 #include "core/utf8.h"
 #include "edit/editing.h"
 #include "platform/cp437.h"
+#include "screen/console.h"
 
 namespace wyr {
 
@@ -26,11 +27,17 @@ int type_text(std::string_view text, WindowRecord* w) {
     }
     int key = b;
     if (b >= 0x80 && w->file_info->utf8) {
-      // Typing takes code-page-437 codes and writes their characters in UTF-8.
+      // Typing takes code-page-437 codes and writes their characters in UTF-8; any other
+      // character goes in as the typed text it is.
       const utf8::Decoded d = utf8::decode(text.data(), len, i);
       i += d.len;
       const int c = d.valid ? unicode_to_cp437(d.cp) : -1;
-      key = c >= 0x80 ? c : '?';
+      if (c >= 0x80)
+        key = c;
+      else if (d.valid && d.cp >= 0xA0)
+        key = static_cast<int>(text_stroke_as_key(text_stroke(d.cp)));
+      else
+        key = '?';
     } else {
       ++i;
     }

@@ -10,6 +10,7 @@
 #include "platform/console_device.h"
 #include "platform/files.h"
 #include "core/state.h"
+#include "core/utf8.h"
 
 namespace wyr {
 
@@ -17,11 +18,21 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// File names are UTF-8 here: only ASCII letters have a case.
-inline uint8_t fold(char c) {
-  uint8_t u = static_cast<uint8_t>(c);
-  return u >= 'A' && u <= 'Z' ? static_cast<uint8_t>(u + 32) : u;
+// The character of a name or a pattern at s[i], its bytes in *len: in a UTF-8 locale a
+// well-formed UTF-8 character, else one byte (a byte that starts no character stays apart from
+// every character).
+char32_t char_at(std::string_view s, size_t i, size_t* len) {
+  const auto b = static_cast<uint8_t>(s[i]);
+  *len = 1;
+  if (b < 0x80 || !state.locale_utf8) return b;
+  const utf8::Decoded d = utf8::decode(s.data(), static_cast<int>(s.size()), static_cast<int>(i));
+  if (!d.valid) return 0x110000 + b;
+  *len = static_cast<size_t>(d.len);
+  return d.cp;
 }
+
+// Only ASCII letters have a case in names.
+inline char32_t fold(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // Walk the set that opens at p[i] ("["). The index just past its "]", or npos with *err set.
 size_t scan_set(std::string_view p, size_t i, int* err) {
@@ -41,7 +52,9 @@ size_t scan_set(std::string_view p, size_t i, int* err) {
       }
       ++k;
     }
-    ++k;
+    size_t len;
+    char_at(p, k, &len);
+    k += len;
     return true;
   };
   for (;;) {
@@ -67,19 +80,22 @@ size_t scan_set(std::string_view p, size_t i, int* err) {
 }
 
 // Does the well-formed set opening at p[i] take c? i moves past the set.
-bool set_takes(std::string_view p, size_t& i, char c) {
+bool set_takes(std::string_view p, size_t& i, char32_t c) {
   size_t j = i + 1;
   bool negated = p[j] == '!' || p[j] == '^';
   if (negated) ++j;
-  uint8_t lc = fold(c);
+  const char32_t lc = fold(c);
   bool found = false;
-  auto take = [&]() -> uint8_t {
+  auto take = [&]() -> char32_t {
     if (p[j] == '\\') ++j;
-    return fold(p[j++]);
+    size_t len;
+    const char32_t t = fold(char_at(p, j, &len));
+    j += len;
+    return t;
   };
   while (p[j] != ']') {
-    uint8_t lo = take();
-    uint8_t hi = lo;
+    char32_t lo = take();
+    char32_t hi = lo;
     if (p[j] == '-') {
       ++j;
       hi = take();
@@ -97,6 +113,8 @@ bool match_one(std::string_view p, std::string_view s) {
   size_t pi = 0, si = 0;
   size_t star_p = npos, star_s = 0;
   while (si < s.size()) {
+    size_t len;  // the bytes of the name's character at si
+    const char32_t sc = char_at(s, si, &len);
     if (pi < p.size()) {
       char c = p[pi];
       if (c == '*') {
@@ -106,25 +124,30 @@ bool match_one(std::string_view p, std::string_view s) {
       }
       if (c == '?') {
         ++pi;
-        ++si;
+        si += len;
         continue;
       }
       if (c == '[') {
         size_t after = pi;
-        if (set_takes(p, after, s[si])) {
+        if (set_takes(p, after, sc)) {
           pi = after;
-          ++si;
+          si += len;
           continue;
         }
-      } else if (fold(c) == fold(s[si])) {
-        ++pi;
-        ++si;
-        continue;
+      } else {
+        size_t plen;
+        if (fold(char_at(p, pi, &plen)) == fold(sc)) {
+          pi += plen;
+          si += len;
+          continue;
+        }
       }
     }
     if (star_p == npos) return false;
     pi = star_p;
-    si = ++star_s;
+    size_t skipped;
+    char_at(s, star_s, &skipped);
+    si = star_s += skipped;
   }
   while (pi < p.size() && p[pi] == '*') ++pi;
   return pi == p.size();
@@ -245,8 +268,8 @@ namespace {
 int compare_text(std::string_view a, std::string_view b, bool ignore_case) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    uint8_t x = ignore_case ? fold(a[i]) : static_cast<uint8_t>(a[i]);
-    uint8_t y = ignore_case ? fold(b[i]) : static_cast<uint8_t>(b[i]);
+    const auto x = static_cast<uint8_t>(ignore_case ? fold(static_cast<uint8_t>(a[i])) : static_cast<uint8_t>(a[i]));
+    const auto y = static_cast<uint8_t>(ignore_case ? fold(static_cast<uint8_t>(b[i])) : static_cast<uint8_t>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

@@ -338,7 +338,7 @@ void ScreenEncoder::set_colour(bool colour) {
 
 ScreenEncoder::Look ScreenEncoder::look(const Cell& c) const {
   Look l;
-  if (c.ch >= 0x20 && c.ch < 0x7F) {
+  if (c.ch >= 0x20 && c.ch < 0x7F && !c.marks[0]) {
     l.glyph[0] = static_cast<char>(c.ch);
     l.n = 1;
   } else if (c.ch == WIDE_TAIL || c.ch < 0x20) {

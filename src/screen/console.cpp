@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "core/utf8.h"
 #include "platform/cp437.h"
+#include "screen/text_cells.h"
 
 namespace wyr {
 
@@ -275,43 +276,16 @@ void put_char(uint8_t ch, int col, int row, uint8_t attr) {
 }
 
 int put_text(std::string_view text, int row, int col, uint8_t attr, int limit) {
-  int c = col;
   const int end = std::min(cols_, limit < 0 ? cols_ : col + limit);
-  const char* s = text.data();
-  const int n = static_cast<int>(text.size());
-  for (int i = 0; i < n && c < end;) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      if (c >= 0) store(c, row, Cell{cp437_to_unicode(b), attr});
-      ++c, ++i;
-      continue;
-    }
-    const utf8::Decoded d = utf8::decode(s, n, i);
-    if (!d.valid || d.cp < 0xA0) {
-      if (c >= 0) store(c, row, Cell{cp437_to_unicode(b), attr});
-      ++c, ++i;
-      continue;
-    }
-    i += d.len;
-    const int w = utf8::char_width(d.cp);
-    if (w == 0) {
-      // A combining mark joins the character before it.
-      if (c > 0 && c - 1 < cols_) {
-        Cell& base = at(c - 1, row).ch == WIDE_TAIL && c > 1 ? at(c - 2, row) : at(c - 1, row);
-        base.add_mark(d.cp);
-      }
-      continue;
-    }
-    if (w == 2 && c + 1 >= end) {
-      if (c >= 0) store(c, row, Cell{' ', attr});  // no room for both halves
-      ++c;
-      continue;
-    }
-    if (c >= 0) store(c, row, Cell{d.cp, attr});
-    if (w == 2 && c + 1 >= 0) store(c + 1, row, Cell{WIDE_TAIL, attr});
-    c += w;
-  }
-  return c - col;
+  if (end <= col) return 0;
+  // Laid out in a row of its own first, then written over the grid as one run of cells.
+  std::vector<Cell> cells(static_cast<size_t>(end - col), Cell{' ', attr});
+  CellArea area{cells.data(), end - col};
+  area.attr = attr;
+  const LaidOut out = lay_out_utf8(text.data(), static_cast<int>(text.size()), area);
+  const int written = std::min(out.cols, end - col);
+  put_cell_row(cells.data(), written, row, col);
+  return written;
 }
 
 void put_string(std::string_view text, int row, int col, uint8_t attr) {

@@ -10,6 +10,7 @@
 
 #include "screen/console.h"
 #include "screen/display.h"
+#include "screen/text_cells.h"
 #include "core/state.h"
 #include "text/lines.h"
 #include "text/tabs.h"
@@ -93,93 +94,29 @@ void end_of_line_marks(const Row& r, int cols, Cell* tc) {
   }
 }
 
-// The text pass of a UTF-8 line: each character in the cells of its columns (a wide one in two,
-// its right half WIDE_TAIL; combining marks on the character before them). A byte that is not
-// part of a well-formed character shows as its code-page-437 glyph and is flagged in bad, so the
-// overlay can colour it apart. A wide character cut by either edge of the area shows as '<' or
-// '>' instead of half a glyph.
+// The text pass of a UTF-8 line (see lay_out_utf8): a byte that is not part of a well-formed
+// character is flagged in bad, so the overlay can colour it apart.
 ShownText draw_utf8_cells(const Row& r, const uint8_t* text, int len, Cell* tc, bool* bad) {
-  const int bcol = r.bcol;
   const int width = std::max(r.width, 0);
-  const bool tabs = r.f->inflate_tabs != 0;
-  const int tab = std::max<int>(r.f->ptab_size, 1);
   static int32_t byte_of_cell[MAX_TEXT];
   for (int c = 0; c < width; ++c) tc[c] = Cell{' ', 0};
   std::fill(bad, bad + width, false);
   std::fill(byte_of_cell, byte_of_cell + width, int32_t(-1));
-  bool any_bad = false;
-  int at = 0;  // the first byte of the character being put
-  auto put = [&](int col, char32_t ch, bool wrong) {
-    const int c = col - bcol;
-    if (c >= 0 && c < width) {
-      tc[c] = Cell{ch, 0};
-      bad[c] = wrong;
-      any_bad |= wrong;
-      byte_of_cell[c] = static_cast<int32_t>(at);
-    }
-  };
-  const char* s = reinterpret_cast<const char*>(text);
-  int col = 0;
-  int i = 0;
-  for (; i < len && col < bcol + width + 1;) {
-    const uint8_t b = text[i];
-    at = i;
-    // Left of the area, a run of plain ASCII is passed over in one step.
-    if (col < bcol && b < 0x80 && b != '\t') {
-      const int k = plain_run(s + i, std::min(len - i, bcol - col));
-      col += k;
-      i += k;
-      continue;
-    }
-    if (b == '\t' && tabs) {
-      const int stop = (col / tab + 1) * tab;
-      put(col, mode.show_eol == 1 ? cp437_to_unicode(0x09) : U' ', false);
-      for (int k = col + 1; k < stop; ++k)
-        if (k - bcol >= 0 && k - bcol < width) byte_of_cell[k - bcol] = static_cast<int32_t>(i);
-      col = stop;
-      ++i;
-      continue;
-    }
-    if (b < 0x80) {
-      put(col++, cp437_to_unicode(b), false);
-      ++i;
-      continue;
-    }
-    const utf8::Decoded d = utf8::decode(s, len, i);
-    if (!d.valid || d.cp < 0xA0) {
-      put(col++, d.valid ? U'\xFFFD' : cp437_to_unicode(b), true);
-      i += d.len;
-      continue;
-    }
-    i += d.len;
-    const int w = utf8::char_width(d.cp);
-    if (w == 0 && col > 0) {
-      int c = col - 1 - bcol;
-      if (c >= 0 && c < width && tc[c].ch == WIDE_TAIL) --c;
-      if (c >= 0 && c < width) {
-        Cell& base = tc[c];
-        base.add_mark(d.cp);
-      }
-      continue;
-    }
-    if (w == 2) {
-      if (col + 1 == bcol) put(col + 1, U'<', false);           // the left half is out of view
-      else if (col - bcol == width - 1) put(col, U'>', false);  // the right half would be
-      else {
-        put(col, d.cp, false);
-        put(col + 1, WIDE_TAIL, false);
-      }
-      col += 2;
-      continue;
-    }
-    put(col++, d.cp, false);
+  CellArea area{tc, width, r.bcol};
+  if (r.f->inflate_tabs) {
+    area.tab = std::max<int>(r.f->ptab_size, 1);
+    area.tab_glyph = mode.show_eol == 1 ? cp437_to_unicode(0x09) : U' ';
   }
+  area.bad = bad;
+  area.byte_of_cell = byte_of_cell;
+  const char* s = reinterpret_cast<const char*>(text);
+  const LaidOut out = lay_out_utf8(s, len, area);
   // When the walk stopped at the area's edge, the colouring sees a little more than was drawn,
   // not the rest of the line.
   int shown = len;
-  if (col >= bcol + width + 1 && int64_t{i} + COLOUR_LOOKAHEAD < len)
-    shown = std::max(i, utf8::char_start(s, len, i + COLOUR_LOOKAHEAD));
-  return ShownText{text, shown, col, any_bad, byte_of_cell};
+  if (out.cols >= r.bcol + width + 1 && int64_t{out.bytes} + COLOUR_LOOKAHEAD < len)
+    shown = std::max(out.bytes, utf8::char_start(s, len, out.bytes + COLOUR_LOOKAHEAD));
+  return ShownText{text, shown, out.cols, out.any_bad, byte_of_cell};
 }
 
 // The text pass: the shown characters of the line into the text area's cells tc, blanks after

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/message_text.h"
 #include "platform/files.h"
 #include "screen/console.h"
 #include "screen/display.h"
@@ -115,10 +116,11 @@ std::string header_name(const WindowRecord* w, int n) {
   else
     name = shown_name(f);
   if (n <= 0) return {};
-  if (static_cast<int>(name.size()) <= n) return name;
+  name = name_as_text(name, state.locale_utf8);
+  if (text_cells(name) <= n) return name;
   if (full_width(w) || w->title) return shorten_middle(name, n);
-  std::string base = base_of(f);
-  if (static_cast<int>(base.size()) <= n) return base;
+  std::string base = name_as_text(base_of(f), state.locale_utf8);
+  if (text_cells(base) <= n) return base;
   return n >= 9 ? shorten_middle(base, n) : std::string();
 }
 

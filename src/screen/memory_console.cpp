@@ -1,5 +1,7 @@
 #include "screen/memory_console.h"
 
+#include "platform/cp437.h"
+
 namespace wyr {
 
 MemoryConsole::MemoryConsole(int rows, int cols, bool colour) : rows_(rows), cols_(cols), colour_(colour) {}
@@ -62,8 +64,11 @@ std::string MemoryConsole::shown_row(int row) const {
   std::string out;
   if (row < 0 || row >= shown_rows) return out;
   for (int c = 0; c < shown_cols; ++c) {
-    const char32_t ch = shown[static_cast<size_t>(row) * static_cast<size_t>(shown_cols) + static_cast<size_t>(c)].ch;
-    out += ch < 0x80 ? static_cast<char>(ch) : '?';
+    const Cell& cell = shown[static_cast<size_t>(row) * static_cast<size_t>(shown_cols) + static_cast<size_t>(c)];
+    if (cell.ch == WIDE_TAIL) continue;  // shown with the character to its left
+    append_utf8(out, cell.ch);
+    for (char32_t m : cell.marks)
+      if (m) append_utf8(out, m);
   }
   return out;
 }

@@ -30,7 +30,7 @@ class MemoryConsole : public ConsoleDevice {
   // What the device saw.
   int presents = 0;
   // The last frame presented (the grid, or what is shown instead of it), and a row of it as
-  // text (a character outside ASCII as '?').
+  // UTF-8 text (a character with its combining marks, a wide character once).
   std::vector<Cell> shown;
   int shown_rows = 0, shown_cols = 0;
   std::string shown_row(int row) const;

@@ -10,6 +10,10 @@
 #include "core/chars.h"
 #include "core/command_ids.h"
 #include "core/state.h"
+#include "core/message_text.h"
+#include "core/utf8.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/patterns.h"
 
 namespace wyr {
@@ -24,33 +28,63 @@ constexpr int VERTICAL = 0, BOTTOM_TEE = 2, TOP_TEE = 8;
 
 const uint8_t* fold_map() { return mode.search_case == 2 ? match_case_map : ignore_case_map; }
 
-int compare_folded(const std::string& a, const std::string& b) {
-  const uint8_t* map = fold_map();
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int x = map[static_cast<uint8_t>(a[i])], y = map[static_cast<uint8_t>(b[i])];
-    if (x != y) return x - y;
+// The character of t at *i as the list compares it (case folded as searches fold it; in a
+// UTF-8 locale a name is read as UTF-8), *i moved past it; -1 past the end.
+int folded_at(const std::string& t, size_t* i) {
+  if (*i >= t.size()) return -1;
+  const auto b = static_cast<uint8_t>(t[*i]);
+  if (b < 0x80 || !state.locale_utf8) {
+    ++*i;
+    return fold_map()[b];
   }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  const utf8::Decoded d = utf8::decode(t.data(), static_cast<int>(t.size()), static_cast<int>(*i));
+  *i += static_cast<size_t>(d.len);
+  if (!d.valid) return 0x110000 + b;  // a stray byte sorts after every character
+  return static_cast<int>(mode.search_case == 2 ? d.cp : utf8::to_lower(d.cp));
+}
+
+int compare_folded(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  for (;;) {
+    const int x = folded_at(a, &i), y = folded_at(b, &j);
+    if (x != y || x < 0) return x - y;
+  }
 }
 
 // The text's first characters against the prefix, as the list sorts them.
 int compare_prefix(const std::string& text, const std::string& prefix) {
-  const uint8_t* map = fold_map();
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    const int x = i < text.size() ? map[static_cast<uint8_t>(text[i])] : -1;
-    const int y = map[static_cast<uint8_t>(prefix[i])];
+  size_t i = 0, j = 0;
+  while (j < prefix.size()) {
+    const int x = folded_at(text, &i), y = folded_at(prefix, &j);
     if (x != y) return x - y;
   }
   return 0;
 }
 
-bool begins_folded(const std::string& text, const std::string& prefix) {
-  if (prefix.size() > text.size()) return false;
-  const uint8_t* map = fold_map();
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (map[static_cast<uint8_t>(text[i])] != map[static_cast<uint8_t>(prefix[i])]) return false;
-  return true;
+bool begins_folded(const std::string& text, const std::string& prefix) { return compare_prefix(text, prefix) == 0; }
+
+// Whether the typed text is one character.
+bool one_character(const std::string& t) {
+  size_t i = 0;
+  return folded_at(t, &i) >= 0 && i == t.size();
+}
+
+// A name as the list shows it, cut to width cells with "..." when it is longer.
+void put_name(const std::string& name, int width, int row, int col, uint8_t attr) {
+  put_string(std::string(static_cast<size_t>(width + 2), ' '), row, col - 1, attr);
+  if (!state.locale_utf8) {
+    std::string text = name;
+    if (static_cast<int>(text.size()) > width)
+      text = width > 3 ? text.substr(0, static_cast<size_t>(width - 3)) + "..." : text.substr(0, static_cast<size_t>(width));
+    put_string(text, row, col, attr);
+    return;
+  }
+  const std::string text = name_as_text(name, true);
+  if (text_cells(text) <= width || width <= 3) {
+    put_text(text, row, col, attr, width);
+  } else {
+    put_text(std::string(head_cells(text, width - 3)) + "...", row, col, attr, width);
+  }
 }
 
 // Shell sort with the gaps 1, 4, 13, 40, ... from the largest not above n / 9.
@@ -87,7 +121,7 @@ class Picker {
   void keep_visible();
   void draw_frame_lines() const;
   void draw_entries() const;
-  void search(char c);
+  void search(const std::string& c);
   void search_directory_list();
   bool matches(int i, const std::string& prefix) const;
   void follow_screen();
@@ -136,17 +170,14 @@ void Picker::draw_entries() const {
     const int i = first_ + s;
     const int x = l_.box_col + 2 + (s / l_.rows) * (l_.width + 3);
     const int y = l_.box_row + 1 + l_.header_rows + s % l_.rows;
-    std::string text;
     uint8_t attr = colour_of(Colour::Dialog);
+    const std::string* name = nullptr;
     if (i < n_) {
       const PickEntry& e = entries_[static_cast<size_t>(i)];
-      text = e.name;
-      if (static_cast<int>(text.size()) > l_.width)
-        text = l_.width > 3 ? text.substr(0, static_cast<size_t>(l_.width - 3)) + "..." : text.substr(0, static_cast<size_t>(l_.width));
+      name = &e.name;
       attr = colour_of(i == cur_ ? Colour::HilitedFile : e.colour);
     }
-    text.resize(static_cast<size_t>(l_.width), ' ');
-    put_string(" " + text + " ", y, x - 1, attr);
+    put_name(name ? *name : std::string(), l_.width, y, x, attr);
   }
   if (l_.header && n_ > 0) l_.header(l_, cur_);
 }
@@ -159,22 +190,22 @@ bool Picker::matches(int i, const std::string& prefix) const {
   return false;
 }
 
-void Picker::search(char c) {
+void Picker::search(const std::string& c) {
   const auto now = std::chrono::steady_clock::now();
   const bool quick = !prefix_.empty() && now - last_typed_ < kSearchPause;
-  const bool digit = c >= '0' && c <= '9' && l_.list == PickList::Windows;
+  const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9' && l_.list == PickList::Windows;
   last_typed_ = now;
-  if ((quick || digit) && !prefix_.empty() && !(prefix_.size() == 1 && prefix_[0] == c && !digit))
+  if ((quick || digit) && !prefix_.empty() && !(one_character(prefix_) && prefix_ == c && !digit))
     prefix_ += c;
   else
-    prefix_.assign(1, c);
+    prefix_ = c;
   if (n_ == 0) return;
   if (l_.list == PickList::Directory) {
     search_directory_list();
     return;
   }
   // With one character on an entry that has it, step to the next entry with it.
-  const int from = prefix_.size() == 1 && matches(cur_, prefix_) ? cur_ + 1 : cur_;
+  const int from = one_character(prefix_) && matches(cur_, prefix_) ? cur_ + 1 : cur_;
   for (int k = 0; k < n_; ++k) {
     const int i = (from + k) % n_;
     if (matches(i, prefix_)) {
@@ -204,7 +235,7 @@ void Picker::search_directory_list() {
     }
   };
   const bool on_file = cur_ >= dirs_;
-  if (prefix_.size() == 1 && on_file && begins_folded(name(cur_), prefix_)) {
+  if (one_character(prefix_) && on_file && begins_folded(name(cur_), prefix_)) {
     go_to_match(cur_ + 1);
   } else if (mode.dir_sort == 0) {
     if (on_file && compare_prefix(name(cur_), prefix_) == 0) return;
@@ -256,7 +287,15 @@ int Picker::run(int* index) {
       return 0;
     }
     if (is_character(key) && key > ' ') {
-      search(static_cast<char>(key));
+      // A typed character in the names' encoding: UTF-8 in a UTF-8 locale.
+      const auto c = static_cast<uint8_t>(key);
+      search(state.locale_utf8 && c >= 0x80 ? cp437_char_text(c, true) : std::string(1, static_cast<char>(c)));
+      continue;
+    }
+    if (key == KEY_TEXT && state.locale_utf8) {
+      std::string c;
+      append_utf8(c, typed_text());
+      search(c);
       continue;
     }
     const int r = std::max(1, l_.rows);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/message_text.h"
 #include "platform/files.h"
 #include "screen/display.h"
 
@@ -10,14 +11,12 @@ namespace wyr {
 
 std::string shorten_middle(std::string_view text, int n) {
   if (n <= 0) return {};
-  if (static_cast<int>(text.size()) <= n) return std::string(text);
-  if (n <= 3) return std::string(text.substr(0, static_cast<size_t>(n)));
-  const size_t keep = static_cast<size_t>(n - 3);
-  const size_t head = (keep + 1) / 2;
-  const size_t tail = keep - head;
-  std::string out;
-  out.reserve(static_cast<size_t>(n));
-  out.append(text.substr(0, head)).append("...").append(text.substr(text.size() - tail));
+  if (text_cells(text) <= n) return std::string(text);
+  if (n <= 3) return std::string(head_cells(text, n));
+  const int keep = n - 3;
+  const int head = (keep + 1) / 2;
+  std::string out(head_cells(text, head));
+  out.append("...").append(tail_cells(text, keep - head));
   return out;
 }
 

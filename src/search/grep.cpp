@@ -269,7 +269,7 @@ bool results_from_bytes(const std::string& name) {
   const char* slash = std::strrchr(file.file_name, '/');
   file.base_name = slash ? slash + 1 : file.file_name;
   file.length = total;
-  file.utf8 = text_is_utf8(current_options.encoding);
+  file.utf8 = loaded_as_utf8(data, have, current_options.encoding);
   file.inflate_tabs = 0;
   TextLine top{nullptr, nullptr, nullptr, -1, 0, 0}, bottom{nullptr, nullptr, nullptr, -1, 0, 0};
   TextLine line{nullptr, &bottom, &top, 0, 0, 0};
@@ -400,7 +400,7 @@ int search_loaded_file(FileRecord* f, LoadMatch* m) {
   std::snprintf(f->file_name, sizeof f->file_name, "%s", g.loading.c_str());
   const char* slash = std::strrchr(f->file_name, '/');
   f->base_name = slash ? slash + 1 : f->file_name;
-  f->utf8 = text_is_utf8(current_options.encoding);
+  f->utf8 = loaded_as_utf8(f, current_options.encoding);
   g.found = LoadMatch{};
   int32_t n = 0;
   int col = 0, len = 0;

@@ -14,6 +14,11 @@ namespace wyr {
 // Whether a text file loaded with the given encoding option (ENCODING_AUTO: the settings', whose
 // own ENCODING_AUTO follows the locale) holds UTF-8.
 bool text_is_utf8(int32_t option);
+// Whether text loaded with the option holds UTF-8: as text_is_utf8, except that where the choice
+// is left to the locale, text that is not well-formed UTF-8 is 8-bit (each byte a character of
+// the code page). Of a file's lines, or of the bytes of a whole file.
+bool loaded_as_utf8(const FileRecord* f, int32_t option);
+bool loaded_as_utf8(const char* bytes, size_t len, int32_t option);
 
 // Types a load asks for (the crlf field of a file holds EOL_CRLF, EOL_LF or EOL_BINARY).
 constexpr int32_t LOAD_DETECT = 3;  // read as text and find out the line-end style

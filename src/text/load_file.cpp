@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/utf8.h"
 #include "platform/files.h"
 #include "core/command_ids.h"
 #include "core/dispatch.h"
@@ -37,6 +38,17 @@ void set_display_name(FileRecord* f, const std::string& name) {
   f->base_name = f->file_name;
 }
 
+// Whether every line of f is well-formed UTF-8.
+bool holds_utf8(const FileRecord* f) {
+  if (!f->line_list) return true;
+  for (const TextLine* l = f->line_list->next; l && !is_sentinel(l); l = l->next) {
+    int len = 0;
+    const char* text = line_text(l, &len);
+    if (!utf8::valid(text, len)) return false;
+  }
+  return true;
+}
+
 void set_tab_fields(FileRecord* f) {
   const bool binary = f->crlf == EOL_BINARY;
   const int32_t tab = current_options.tab_size;
@@ -48,7 +60,7 @@ void set_tab_fields(FileRecord* f) {
     f->inflate_tabs = 1;
   else
     f->inflate_tabs = mode.inflate_tabs;
-  f->utf8 = !binary && text_is_utf8(current_options.encoding);
+  f->utf8 = !binary && loaded_as_utf8(f, current_options.encoding);
 }
 
 bool is_grep_command(cmd::CommandId command) { return command == cmd::DefineGrep || command == cmd::RepeatGrep; }
@@ -60,6 +72,30 @@ LoadMatch grep_match;
 bool text_is_utf8(int32_t option) {
   const int32_t e = option != ENCODING_AUTO ? option : mode.encoding;
   return e == ENCODING_UTF8 || (e == ENCODING_AUTO && state.locale_utf8);
+}
+
+namespace {
+
+// The locale chooses the encoding (neither the option nor the Encoding setting does).
+bool locale_chooses(int32_t option) { return (option != ENCODING_AUTO ? option : mode.encoding) == ENCODING_AUTO; }
+
+}  // namespace
+
+bool loaded_as_utf8(const FileRecord* f, int32_t option) {
+  return text_is_utf8(option) && (!locale_chooses(option) || holds_utf8(f));
+}
+
+bool loaded_as_utf8(const char* bytes, size_t len, int32_t option) {
+  if (!text_is_utf8(option)) return false;
+  if (!locale_chooses(option)) return true;
+  // Line by line, so that no line is too long for the check.
+  for (const char* p = bytes; p < bytes + len;) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(bytes + len - p)));
+    const char* end = nl ? nl : bytes + len;
+    if (!utf8::valid(p, static_cast<int>(end - p))) return false;
+    p = nl ? nl + 1 : end;
+  }
+  return true;
 }
 
 bool path_can_exist(const char* name) {

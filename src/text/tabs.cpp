@@ -225,8 +225,14 @@ int characters_before(const char* text, int len, DisplayColumn col, Measure m) {
     }
     int bytes;
     const int w = advance(text, len, i, c, m, &bytes);
-    if (w > 0 && c + w > col.value()) return n;  // this character holds the column
-    if (w > 0) ++n;
+    if (text[i] == '\t' && m.tab > 1) {
+      // An expanded tab is told as the columns it spans, as in 8-bit text.
+      if (c + w > col.value()) return n + col.value() - c;
+      n += w;
+    } else {
+      if (w > 0 && c + w > col.value()) return n;  // this character holds the column
+      if (w > 0) ++n;
+    }
     c += w;
     i += bytes;
   }
@@ -246,7 +252,12 @@ DisplayColumn column_of_character(const char* text, int len, int n, Measure m) {
     }
     int bytes;
     const int w = advance(text, len, i, c, m, &bytes);
-    if (w > 0 && k++ == n) return DisplayColumn(c);
+    if (text[i] == '\t' && m.tab > 1) {
+      if (n < k + w) return DisplayColumn(c + (n - k));
+      k += w;
+    } else if (w > 0 && k++ == n) {
+      return DisplayColumn(c);
+    }
     c += w;
     i += bytes;
   }

@@ -61,8 +61,8 @@ DisplayColumn index_to_column(const char* text, int len, ByteOffset index, Measu
 ByteOffset column_to_index(const char* text, int len, DisplayColumn col, Measure m);
 // Positions counted in characters, as a UTF-8 line's columns are told to the user: the number of
 // characters before display column col (a combining mark is part of its character; columns past
-// the end count one each), and the display column of character n. In 8-bit text and without
-// tabs both are the column itself.
+// the end count one each, and so does each column an expanded tab spans), and the display column
+// of character n. In 8-bit text and without tabs both are the column itself.
 int characters_before(const char* text, int len, DisplayColumn col, Measure m);
 DisplayColumn column_of_character(const char* text, int len, int n, Measure m);
 // The line's width in display columns.

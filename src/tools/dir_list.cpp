@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "config/colours.h"
+#include "core/message_text.h"
 #include "core/state.h"
 #include "core/warning.h"
 #include "platform/files.h"
@@ -43,11 +44,11 @@ struct HeaderPainter {
       put_string(label, at.box_row + r, left, attr);
       put_text(value, at.box_row + r, left + static_cast<int>(label.size()), attr, field);
     };
-    row(1, "Directory : ", shorten_middle(*title, field));
+    row(1, "Directory : ", shorten_middle(name_as_text(*title, state.locale_utf8), field));
     // A long name keeps its end when it is not much longer than the field, else both ends.
     const int name_room = field;
     const int kind = static_cast<int>(e.name.size()) <= at.width + name_room - 3 ? KEEP_END : KEEP_BOTH;
-    row(2, "File name : ", shorten(e.name, name_room, kind));
+    row(2, "File name : ", shorten(name_as_text(e.name, state.locale_utf8), name_room, kind));
     row(3, "File time : ", list_time(d.mtime_ns));
     char size[16];
     std::snprintf(size, sizeof size, "%10lld", static_cast<long long>(d.size));

@@ -250,5 +250,49 @@ TEST(BoxCommands, BorderOfStrings) {
   for (const BoxCase& k : cases) run(k);
 }
 
+// Wide characters in a UTF-8 file take two columns; what cannot fill its columns exactly is
+// refused with a message and nothing changes. An 8-bit file (one that is not UTF-8: the ░ below)
+// takes only what its code page holds.
+TEST(BoxCommands, WideCharactersAndTheCodePage) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    int32_t line2;
+    int col2;  // the box is from line 1, column 0 (or 1 with a leading '.') to these
+    int col1;
+    const char* keys;
+    Lines result;
+    const char* warning;
+  };
+  const Lines dots = {"........", "........", "........"};
+  const Lines eight_bit = {"\xB0.......", "........", "........"};
+  const char* no_fit = "wide character does not fit the box";
+  const char* not_held = "character not in the file's code page";
+  const Case cases[] = {
+      {"a pattern runs on over wide characters", dots, 2, 6, 0, "c+a+f \"中文x\" enter",
+       {"中文x中.", "文x中文.", "........"}, ""},
+      {"a pattern whose wide character would cross the edge", dots, 2, 5, 0, "c+a+f \"中文x\" enter", dots, no_fit},
+      {"a wide fill character", dots, 2, 4, 1, "a+f \"中\"", {".中中...", ".中中...", "........"}, ""},
+      {"a wide fill character in an odd width", dots, 2, 3, 1, "a+f \"中\"", dots, no_fit},
+      {"a border of a wide character", dots, 3, 5, 0, "s+a+b \"中\" enter", {"中中中..", "中..中..", "中中中.."}, ""},
+      {"a border whose top cannot be filled", dots, 3, 4, 0, "s+a+b \"中\" enter", dots, no_fit},
+      {"border strings with a wide edge", dots, 3, 5, 0, "c+a+b \"+\" tabkey \"中\" tabkey \"+\" enter",
+       {"+中中+..", "........", "........"}, ""},
+      {"border strings whose edge cannot be filled", dots, 3, 4, 0, "c+a+b \"+\" tabkey \"中\" tabkey \"+\" enter", dots, no_fit},
+      {"8-bit: a character of the code page", eight_bit, 2, 2, 1, "a+f \"é\"", {"\xB0\x82\x82.....", ".\x82\x82.....", "........"}, ""},
+      {"8-bit: a character the code page lacks", eight_bit, 2, 2, 1, "a+f \"中\"", eight_bit, not_held},
+      {"8-bit: a pattern with one it lacks", eight_bit, 2, 2, 1, "c+a+f \"é中\" enter", eight_bit, not_held},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .locale = "C.UTF-8"});
+    mark_box(ed, 1, k.col1, k.line2, k.col2);
+    last_warning.clear();
+    ed.keys(k.keys);
+    EXPECT_EQ(current_lines(), k.result) << ed.screen();
+    EXPECT_EQ(last_warning, k.warning);
+  }
+}
+
 }  // namespace
 }  // namespace wyr

@@ -48,6 +48,14 @@ TEST(DateStamp, TypesTheStampAtTheCursor) {
   }
 }
 
+// In a UTF-8 file every character of the format goes in as itself, those without a code-page
+// form (中) as well as those with one (é).
+TEST(DateStamp, Utf8CharactersOfTheFormat) {
+  Editor ed({.files = {{"a.txt", "ab\n"}}, .args = {"a.txt"}, .config = "TimeStamp \"中%%é\"\n", .locale = "C.UTF-8"});
+  ed.keys("c+2 f2");
+  EXPECT_EQ(ed.file("a.txt"), "中%éab\n");
+}
+
 TEST(DateStamp, ReadOnlyShowsTheStamp) {
   Editor ed({.files = {{"a.txt", "ab\n"}}, .args = {"a.txt"}, .config = "TimeStamp \"<%Y>\"\n", .program = "wyv"});
   last_warning.clear();

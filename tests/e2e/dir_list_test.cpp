@@ -164,6 +164,39 @@ TEST(DirList, TypingSearchesTheFileNames) {
   }
 }
 
+// In a UTF-8 locale names are UTF-8: shown as written, searched by character (case ignored),
+// and a name that is not UTF-8 shows its stray byte as an escape and still opens.
+TEST(DirList, Utf8NamesAreShownSearchedAndOpened) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"abc.txt", ""}, {"bad\xFFname", "odd\n"}, {"q.txt", ""}, {"ünïcode-ñame.txt", "u\n"}, {"zz.txt", ""}};
+  {
+    Editor ed({.files = files, .args = {"q.txt"}, .locale = "C.UTF-8"});
+    const auto shot = steps(ed, {"a+f1 enter", "esc"});
+    EXPECT_EQ(listed(shot[0], 6), (std::vector<std::string>{"../", "abc.txt", "bad\\xFFname", "q.txt", "zz.txt", "ünïcode-ñ..."}))
+        << text(shot[0]);
+  }
+  struct Case {
+    const char* keys;
+    const char* expect;  // the header's file name
+  };
+  const Case cases[] = {
+      {"\"ü\"", "ünïcode-ñame.txt"},
+      {"\"Ü\"", "ünïcode-ñame.txt"},
+      {"\"ün\"", "ünïcode-ñame.txt"},
+      {"\"z\"", "zz.txt"},
+      {"\"b\"", "bad\\xFFname"},
+  };
+  for (const Case& c : cases) {
+    Editor ed({.files = files, .args = {"q.txt"}, .locale = "C.UTF-8"});
+    const auto shot = steps(ed, {std::string("a+f1 enter ") + c.keys, "esc"});
+    EXPECT_TRUE(shows(shot[0], 4, std::string("File name : ") + c.expect)) << c.keys << "\n" << text(shot[0]);
+  }
+  Editor ed({.files = files, .args = {"q.txt"}, .locale = "C.UTF-8"});
+  ed.keys("a+f1 enter \"b\" enter");
+  EXPECT_EQ(ed.line(2), "odd");
+  EXPECT_NE(ed.line(0).find("bad\\xFFname"), std::string::npos) << ed.line(0);
+}
+
 TEST(DirList, SortBoxBlockSwitchesToExtensionOrder) {
   Editor ed({.files = kTree, .args = {"start.txt"}});
   const auto shot = steps(ed, {"a+f1 enter a+s", "a+s", "esc"});

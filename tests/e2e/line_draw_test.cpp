@@ -51,8 +51,20 @@ TEST(LineDraw, SingleLinesInUtf8) {
       {"down the last line adds a line", {"x"}, 1, 1, "down down", {"x│", " │", ""}},
       {"up from the first line adds one above", {"x"}, 1, 0, "up", {"", "│"}},
       {"past the end of a line it is filled", {"ab"}, 1, 4, "right", {"ab  ─"}},
+      // Over a wide character the line takes its column and a blank the other: nothing moves.
+      {"down from the right half of a wide character", {"a中b", "a中b"}, 1, 2, "down", {"a │b", "a中b"}},
+      {"down from its left half", {"a中b", "a中b"}, 1, 1, "down", {"a│ b", "a中b"}},
   };
   for (const Case& k : cases) run(k, "-u");
+}
+
+// In a UTF-8 locale a file that is not UTF-8 is 8-bit text: drawing over its code-page lines
+// writes code-page bytes, never UTF-8.
+TEST(LineDraw, OverCodePageLinesInAUtf8Locale) {
+  Editor ed({.files = {{"a.txt", file_text({" \xB3", " \xB3", " \xB3"})}}, .args = {"a.txt"}, .locale = "C.UTF-8"});
+  place(2, 0);
+  ed.keys("a+ins right right right");
+  EXPECT_EQ(current_lines(), (Lines{" \xB3", "\xC4\xC5\xC4", " \xB3"})) << ed.screen();
 }
 
 TEST(LineDraw, CodePage437InAn8BitFile) {

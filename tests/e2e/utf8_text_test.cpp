@@ -24,6 +24,7 @@ struct Fixture {
   std::vector<int> stops;  // the cursor's columns on the first line after each Right from 0
   std::string deleted;  // the file after Del at the start of the first line
   std::string typed;    // the file after typing "é中" at the end of the first line
+  bool eight_bit = false;  // not UTF-8: read as 8-bit text, where 中 is refused with a message
 };
 
 std::vector<Fixture> fixtures() {
@@ -34,7 +35,9 @@ std::vector<Fixture> fixtures() {
       {"wide", "中文a\n", "中文a", {2, 4, 5}, "文a\n", "中文aé中\n"},
       {"emoji", "😀b\n", "😀b", {2, 3}, "b\n", "😀bé中\n"},
       {"combining", "e\xCC\x81t\n", "e\xCC\x81t", {1, 2}, "t\n", "e\xCC\x81té中\n"},
-      {"invalid", "a\xFF\xC3z\n", "a ├z", {1, 2, 3, 4}, "\xFF\xC3z\n", "a\xFF\xC3zé中\n"},
+      // Not UTF-8: an 8-bit file, one byte one character; é goes in as its code-page byte, 中 is
+      // refused.
+      {"invalid", "a\xFF\xC3z\n", "a ├z", {1, 2, 3, 4}, "\xFF\xC3z\n", "a\xFF\xC3z\x82\n", true},
       {"crlf", "çà\r\nœ\r\n", "çà", {1, 2}, "à\r\nœ\r\n", "çàé中\r\nœ\r\n"},
   };
 }
@@ -61,7 +64,7 @@ TEST(Utf8Text, ShownMovedEditedAndSavedByCharacter) {
     }
     {
       Editor ed(utf8_file(x.content));
-      ed.keys("end \"é中\" f2");
+      ed.keys(x.eight_bit ? "end \"é中\" esc f2" : "end \"é中\" f2");  // (Esc: the refusal read)
       EXPECT_EQ(ed.file("a.txt"), x.typed) << x.name;
     }
   }
@@ -185,6 +188,41 @@ TEST(Utf8Text, EightBitFilesKeepOneByteOneCell) {
     ed.keys("del \"é中\" esc f2");
     EXPECT_NE(screens.find("character not available in an 8-bit file"), std::string::npos);
     EXPECT_EQ(ed.file("a.txt"), "caf\xC3\x82 \x82\xFE\n");
+  }
+}
+
+// What the terminal is sent and what the header tells: a combining mark goes with its letter, a
+// file that is not UTF-8 shows its code page (and says so), and an expanded tab's columns count
+// in the position as they do in 8-bit text.
+TEST(Utf8Text, ShownOnTheDeviceAndTheHeader) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> args;
+    const char* locale;
+    const char* keys;
+    std::string shown;     // the first text row as the device was given it
+    std::string position;  // the header's position field
+    bool eight_bit;        // the header says [8-bit]
+  };
+  const Case cases[] = {
+      {"a combining mark", "cafe\xCC\x81\n", {"a.txt"}, "C.UTF-8", "end", "cafe\xCC\x81", "1:5", false},
+      {"a mark on a wide character", "中\xCC\x81x\n", {"a.txt"}, "C.UTF-8", "end", "中\xCC\x81x", "1:3", false},
+      {"box drawing of the code page", "\xC9\xCD\xBB\n", {"a.txt"}, "C.UTF-8", "end", "╔═╗", "1:4", true},
+      {"an expanded tab", "a\tb\n", {"-t", "a.txt"}, "C.UTF-8", "end", "a       b", "1:10", false},
+      {"an expanded tab, 8-bit locale", "a\tb\n", {"-t", "a.txt"}, "C", "end", "a       b", "1:10", false},
+      {"an expanded tab and a wide character", "中\tb\n", {"-t", "a.txt"}, "C.UTF-8", "end", "中      b", "1:9", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed({.files = {{"a.txt", c.content}}, .args = c.args, .locale = c.locale});
+    ed.keys(c.keys);
+    std::string row = ed.console().shown_row(2);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    EXPECT_EQ(row, c.shown);
+    const std::string header = ed.line(0);
+    EXPECT_NE(header.find(" " + c.position), std::string::npos) << header;
+    EXPECT_EQ(header.find("[8-bit]") != std::string::npos, c.eight_bit) << header;
   }
 }
 

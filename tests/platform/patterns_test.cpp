@@ -55,6 +55,35 @@ TEST(PatternMatch, Case) {
   });
 }
 
+// In a UTF-8 locale a name's characters are UTF-8: "?" and a set take a whole character, and a
+// set's range runs by code point. A byte that starts no character is a character of its own
+// that only "?" and "*" take.
+TEST(PatternMatch, Utf8Characters) {
+  const bool before = state.locale_utf8;
+  state.locale_utf8 = true;
+  check({
+      {"?nïcode.txt", "ünïcode.txt", true},
+      {"\xc3\xbc?code.txt", "ünïcode.txt", false},
+      {"\xc3\xbc??code.txt", "ünïcode.txt", true},
+      {"??", "中文", true},
+      {"???", "中文", false},
+      {"[中文]x", "文x", true},
+      {"[!中]x", "文x", true},
+      {"[à-ü]", "é", true},
+      {"[à-é]", "ü", false},
+      {"*文", "中文", true},
+      {"bad?name", "bad\xffname", true},
+      {"bad[\xc3\xbf]name", "bad\xffname", false},  // ÿ is not the byte 0xFF
+      {"*.TXT", "ñame.txt", true},
+  });
+  state.locale_utf8 = false;
+  check({
+      {"??", "中文", false},  // six bytes, six characters
+      {"??????", "中文", true},
+  });
+  state.locale_utf8 = before;
+}
+
 TEST(PatternMatch, Sets) {
   check({
       {"[abc]x", "bx", true},

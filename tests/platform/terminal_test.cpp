@@ -255,6 +255,33 @@ TEST(TerminalOutput, EveryCharacterAndColourAsItsGlyph) {
   EXPECT_EQ(term.col(), 3);
 }
 
+// A cell's combining marks are written right after its character, whatever the character: an
+// ASCII letter takes them as a wide one does.
+TEST(TerminalOutput, MarksGoOutWithTheirCharacter) {
+  struct Case {
+    char32_t base;
+    std::vector<char32_t> marks;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {U'e', {0x301}, "e\xCC\x81"},
+      {U'a', {0x301, 0x323}, "a\xCC\x81\xCC\xA3"},
+      {U'\u00E9', {0x323}, "\xC3\xA9\xCC\xA3"},
+      {U'\u4E2D', {0x301}, "\xE4\xB8\xAD\xCC\x81"},
+  };
+  for (const Case& c : cases) {
+    Frame f(2, 8);
+    Cell cell{c.base, 0x07};
+    for (char32_t m : c.marks) cell.add_mark(m);
+    f.at(0, 1) = cell;
+    if (c.base == U'\u4E2D') f.at(0, 2) = Cell{WIDE_TAIL, 0x07};
+    ScreenEncoder enc;
+    MiniTerminal term(2, 8);
+    const std::string out = send(enc, term, f);
+    EXPECT_NE(out.find(c.sent), std::string::npos) << out;
+  }
+}
+
 TEST(TerminalOutput, OnlyChangesAreSent) {
   Frame f(25, 80);
   for (int r = 0; r < 25; ++r)

@@ -1,6 +1,8 @@
 // File names relative to the current directory, plain and in header form.
 #include <gtest/gtest.h>
 
+#include "core/message_text.h"
+
 #include "platform/files.h"
 #include "screen/display.h"
 #include "text/file_records.h"
@@ -53,6 +55,30 @@ TEST(RelativeNameTest, ShortenKeepsStartAndEnd) {
   EXPECT_EQ(shorten_middle("abcdefghij", 8), "abc...ij");
   EXPECT_EQ(shorten_middle("abcdefghij", 3), "abc");
   EXPECT_EQ(shorten_middle("abcdefghij", 0), "");
+}
+
+// Names are cut by the cells they take, never inside a character, and a mark stays with its
+// letter.
+TEST(RelativeNameTest, ShortenCountsCellsNotBytes) {
+  struct Case {
+    std::string text;
+    int cells;
+    std::string middle;  // shorten_middle
+    std::string end;     // shorten, keeping the end
+    std::string start;   // shorten, keeping the start
+  };
+  const Case cases[] = {
+      {"ünïcode-ñame.txt", 16, "ünïcode-ñame.txt", "ünïcode-ñame.txt", "ünïcode-ñame.txt"},
+      {"ünïcode-ñame.txt", 9, "ünï...txt", "...me.txt", "ünïcod..."},
+      {"中文中文中文", 9, "中...文", "...文中文", "中文中..."},  // a wide character that would be cut
+      {"cafe\xCC\x81-au-lait", 8, "caf...it", "...-lait", "cafe\xCC\x81-..."},
+      {"ab\xCC\x81" "cdefgh", 7, "ab\xCC\x81...gh", "...efgh", "ab\xCC\x81" "cd..."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shorten_middle(c.text, c.cells), c.middle) << c.text << " " << c.cells;
+    EXPECT_EQ(shorten(c.text, c.cells, KEEP_END), c.end) << c.text << " " << c.cells;
+    EXPECT_EQ(shorten(c.text, c.cells, KEEP_START), c.start) << c.text << " " << c.cells;
+  }
 }
 
 }  // namespace
