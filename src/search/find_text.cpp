@@ -149,6 +149,9 @@ TextLine* find_in_stretches(TextLine* l, int32_t* n, int* start, const SearchPat
   *found = nullptr;
   const GrepFilter& search = stretch_search(p, map);
   const auto m = static_cast<int64_t>(p.length);
+  // Stretches start small and grow, so that finding the next match a few lines on (as a
+  // replace-all does, once a match) costs no more than those lines.
+  int64_t want = 1024;
   while (!is_sentinel(l) && *n <= scope.pass_last) {
     int len = 0;
     const char* first = line_text(l, &len);
@@ -158,7 +161,7 @@ TextLine* find_in_stretches(TextLine* l, int32_t* n, int* start, const SearchPat
     const char* end = first + len;
     TextLine* last = l;
     int32_t last_n = *n;
-    while (end - begin < STRETCH_BYTES && last_n < scope.pass_last && !is_sentinel(last->next)) {
+    while (end - begin < want && last_n < scope.pass_last && !is_sentinel(last->next)) {
       int next_len = 0;
       const char* next = line_text(last->next, &next_len);
       if (next_len > 0 && next != end) break;
@@ -194,6 +197,7 @@ TextLine* find_in_stretches(TextLine* l, int32_t* n, int* start, const SearchPat
     l = last->next;
     *n = last_n + 1;
     *start = 0;
+    want = std::min(want * 2, STRETCH_BYTES);
     key_ready();  // lets a waiting Control-Break through
     progress.step(static_cast<uint64_t>(*n - from));
     if (console_break()) return nullptr;
@@ -221,7 +225,8 @@ TextLine* find_text_forward(TextLine* l, int32_t* line_no, int* col, PatternSet 
   const int32_t from = n;
   const bool stretches = !scope.block && !(p.fold_lines && scope.file && scope.file->utf8);
   for (; !is_sentinel(l) && n <= scope.pass_last; l = l->next, ++n, start = 0) {
-    if (stretches) {
+    // The line the search starts on is searched alone: the next match is often on it.
+    if (stretches && n != from) {
       TextLine* found = nullptr;
       int found_col = 0;
       l = find_in_stretches(l, &n, &start, p, map, &found, &found_col, progress, from);
