@@ -19,6 +19,13 @@ inline std::string file_text(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The current window's file name as a header shows it: the base name, or an unnamed window's
+// title ("=needle" for results).
+inline std::string current_name() {
+  const FileRecord* f = state.window->file_info;
+  return f->file_name[0] ? std::string(f->base_name) : std::string(f->file_name + 1);
+}
+
 // The current file's lines as they stand now (the line buffer for the line being edited).
 inline std::vector<std::string> current_lines() {
   std::vector<std::string> out;

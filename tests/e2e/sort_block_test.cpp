@@ -27,6 +27,16 @@ struct Case {
   Lines result;
 };
 
+// Mark the block, sort it with the answer given, and compare the file's lines.
+void sort_and_check(const Case& k) {
+  SCOPED_TRACE(k.what);
+  Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
+  ed.keys(k.mark);
+  ed.keys(std::string("a+s ") + k.answer);
+  EXPECT_EQ(current_lines(), k.result) << ed.screen();
+  EXPECT_TRUE(state.window->file_info->modified);
+}
+
 TEST(SortBlock, Orders) {
   const Lines keyed = {"zz   9x", "a", "yy   1x", "xx   5", "b", "ww   5"};
   const Case cases[] = {
@@ -49,14 +59,7 @@ TEST(SortBlock, Orders) {
       {"tabs count as the columns they show", "InflateTabs Real\n", {"\tb", "        a", "c"}, "a+l down down a+l", "a",
        {"        a", "\tb", "c"}},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
-    ed.keys(k.mark);
-    ed.keys(std::string("a+s ") + k.answer);
-    EXPECT_EQ(current_lines(), k.result) << ed.screen();
-    EXPECT_TRUE(state.window->file_info->modified);
-  }
+  for (const Case& k : cases) sort_and_check(k);
 }
 
 // UTF-8 text: keys are taken by display column (tabs, wide characters, marks); case is ignored by
@@ -89,13 +92,7 @@ TEST(SortBlock, OrdersUtf8Text) {
       {"a mark belongs to the character before it", utf8, {"zeb", "ze\xCC\x81" "a"},
        "right right a+b down a+b", "a", {"ze\xCC\x81" "a", "zeb"}},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    Editor ed({.files = {{"a.txt", file_text(k.lines)}}, .args = {"a.txt"}, .config = k.config});
-    ed.keys(k.mark);
-    ed.keys(std::string("a+s ") + k.answer);
-    EXPECT_EQ(current_lines(), k.result) << ed.screen();
-  }
+  for (const Case& k : cases) sort_and_check(k);
 }
 
 TEST(SortBlock, Refusals) {

@@ -6,17 +6,14 @@
 #include "core/state.h"
 #include "core/warning.h"
 #include "screen/display.h"
+#include "e2e/edit_support.h"
 #include "support/editor.h"
 
 namespace wyr {
 namespace {
 
+using testing::current_name;
 using testing::Editor;
-
-std::string current_name() {
-  const FileRecord* f = state.window->file_info;
-  return f->file_name[0] ? std::string(f->base_name) : std::string(f->file_name + 1);
-}
 
 testing::EditorSetup setup(std::vector<std::string> args) {
   testing::EditorSetup s;

@@ -14,6 +14,7 @@ namespace wyr {
 namespace {
 
 using testing::current_lines;
+using testing::current_name;
 using testing::Editor;
 using testing::Screens;
 
@@ -36,12 +37,6 @@ testing::EditorSetup setup(std::vector<std::string> args = {"a.txt"}) {
   for (const auto& [name, text] : tree()) s.files.push_back({name, text});
   s.args = std::move(args);
   return s;
-}
-
-// The base name of the current window's file ("" for an unnamed one).
-std::string current_name() {
-  const FileRecord* f = state.window->file_info;
-  return f->file_name[0] ? std::string(f->base_name) : std::string(f->file_name + 1);
 }
 
 // DefineGrep with a pattern, the files and the check boxes given as F keys.

@@ -9,18 +9,15 @@
 
 #include "core/state.h"
 #include "search/search.h"
+#include "e2e/edit_support.h"
 #include "support/editor.h"
 #include "text/lines.h"
 
 namespace wyr {
 namespace {
 
+using testing::current_name;
 using testing::Editor;
-
-std::string current_name() {
-  const FileRecord* f = state.window->file_info;
-  return f->file_name[0] ? std::string(f->base_name) : std::string(f->file_name + 1);
-}
 
 std::vector<std::string> lines_of(const FileRecord* f) {
   std::vector<std::string> out;
