@@ -1,6 +1,7 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace wyr::utf8 {
@@ -130,6 +131,10 @@ void fold_case(const char* text, int len, char* out) {
 
 bool valid(const char* text, int len) {
   for (int i = 0; i < len;) {
+    // Plain ASCII eight bytes at a time (a file is checked whole when it is read).
+    uint64_t word;
+    while (i + 8 <= len && (std::memcpy(&word, text + i, 8), (word & 0x8080808080808080ULL) == 0)) i += 8;
+    if (i >= len) break;
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
