@@ -81,5 +81,25 @@ TEST(Utf8, CharacterStarts) {
   EXPECT_FALSE(utf8::valid("caf\x82", 4));
 }
 
+TEST(Utf8, ValidAtEveryPlaceInALongRun) {
+  // ASCII is passed over eight bytes at a time: a character, or a stray byte, at any offset of
+  // a run, and a sequence cut by the end, must still be told.
+  struct Case {
+    const char* piece;
+    bool valid;
+  };
+  const Case cases[] = {{"\xC3\xA9", true}, {"\xE4\xB8\xAD", true}, {"\xF0\x9F\x98\x80", true},
+                        {"\x82", false},     {"\xC3", false},         {"\xE4\xB8", false},
+                        {"\xC0\xAF", false}, {"\xED\xA0\x80", false}};
+  for (const Case& c : cases) {
+    for (size_t at = 0; at <= 20; ++at) {
+      std::string text = std::string(at, 'a') + c.piece + std::string(20 - at, 'b');
+      EXPECT_EQ(utf8::valid(text.data(), static_cast<int>(text.size())), c.valid) << at;
+      text = std::string(at, 'a') + c.piece;  // at the very end
+      EXPECT_EQ(utf8::valid(text.data(), static_cast<int>(text.size())), c.valid) << at << " at the end";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wyr
