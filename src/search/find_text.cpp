@@ -151,7 +151,7 @@ TextLine* find_in_stretches(TextLine* l, int32_t* n, int* start, const SearchPat
   const auto m = static_cast<int64_t>(p.length);
   // Stretches start small and grow, so that finding the next match a few lines on (as a
   // replace-all does, once a match) costs no more than those lines.
-  int64_t want = 1024;
+  int64_t want = 128;
   while (!is_sentinel(l) && *n <= scope.pass_last) {
     int len = 0;
     const char* first = line_text(l, &len);
@@ -172,15 +172,16 @@ TextLine* find_in_stretches(TextLine* l, int32_t* n, int* start, const SearchPat
     if (last == l) return l;  // a line alone: the caller's search is as quick
     const auto* t = reinterpret_cast<const uint8_t*>(begin);
     const int hi = static_cast<int>(end - begin);
+    // The line holding a find's first byte: finds come in order, so the walk goes on from the
+    // line of the one before.
+    TextLine* x = l;
+    int32_t xn = *n;
+    const char* x_begin = first;
+    int x_len = len;
     for (int from_byte = 0;;) {
       const int j = from_byte + static_cast<int>(search.find(t + from_byte, static_cast<size_t>(hi - from_byte)));
       if (j >= hi) break;
-      // The line holding the find's first byte.
       const char* at = begin + j;
-      TextLine* x = l;
-      int32_t xn = *n;
-      const char* x_begin = first;
-      int x_len = len;
       while (x_len == 0 || at >= x_begin + x_len) {  // an empty line holds nothing
         x = x->next;
         ++xn;

@@ -255,8 +255,10 @@ int un_copy_line(TextLine* l, WindowRecord* w, bool trim, bool compress) {
     for (WindowRecord* o : windows_on(f))
       if (o != w && o->rline > w->rline) o->bin_offset += new_len - old_len;
   }
+  // The headers show the change once: the mark stays while the file stays changed.
+  const bool newly_modified = !f->modified;
   f->modified = 1;
-  if (w->visible && display_hooks.file_changed) display_hooks.file_changed(w);
+  if (newly_modified && w->visible && display_hooks.file_changed) display_hooks.file_changed(w);
   b.copied = 0;
   b.buff_node = nullptr;
   return 0;
