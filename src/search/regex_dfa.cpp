@@ -67,7 +67,7 @@ struct RegexDfa {
   std::unordered_map<std::string, int32_t> index;  // kernel and byte before -> row offset
   std::array<int32_t, kContexts> start{};          // by the byte before: the row a search begins in
   bool too_big = false;
-  // Over lines, where no match can begin before the next byte that may begin one (or a line
+  // Where no match can begin before the next byte that may begin one (or, over lines, a line
   // feed), a vectorised search passes over the bytes between: `stops` holds those bytes as at
   // most kMostRanges ranges (count 0: no passing over), `idle` marks the rows that have nothing
   // of a match under way, `idle_row` is such a row by the byte before.
@@ -176,11 +176,11 @@ int32_t row_of(RegexDfa& d, uint8_t before) {
   s.match_ends.fill(-1);
   d.states.push_back(std::move(s));
   d.next.resize(row + static_cast<size_t>(d.classes), T_UNKNOWN);
+  d.idle.resize(row + static_cast<size_t>(d.classes), 0);
+  d.idle[row] = d.states.back().kernel.empty() ? 1 : 0;
   if (d.lines) {
     d.next[row + d.cls['\n']] = T_NEWLINE;
     d.next[row + d.cls['\r']] = T_CR;
-    d.idle.resize(row + static_cast<size_t>(d.classes), 0);
-    d.idle[row] = d.states.back().kernel.empty() ? 1 : 0;
   }
   d.index.emplace(std::move(key), static_cast<int32_t>(row));
   return static_cast<int32_t>(row);
@@ -210,6 +210,80 @@ bool match_ends(RegexDfa& d, const RegexProgram& prog, int32_t row, uint8_t afte
   }
   return d.states[s].match_ends[after] == 1;
 }
+
+// The first byte from p on that may begin a match or is a line feed; e when there is none.
+class StopSearch {
+ public:
+  explicit StopSearch(const RegexDfa& d) : d_(d) {
+#if defined(__SSE2__)
+    for (int r = 0; r < d.stop_ranges; ++r) {
+      lo_[r] = _mm_set1_epi8(static_cast<char>(d.stops[static_cast<size_t>(r)].lo));
+      span_[r] = _mm_set1_epi8(static_cast<char>(d.stops[static_cast<size_t>(r)].span));
+    }
+#endif
+  }
+
+  const uint8_t* operator()(const uint8_t* p, const uint8_t* e) const {
+#if defined(__SSE2__)
+    while (e - p >= 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i hit = _mm_setzero_si128();
+      for (int r = 0; r < d_.stop_ranges; ++r) {  // x - lo <= span, unsigned
+        const __m128i t = _mm_sub_epi8(x, lo_[r]);
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(t, span_[r]), t));
+      }
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+#endif
+    while (p < e && !d_.stop[*p]) ++p;
+    return p;
+  }
+
+ private:
+  const RegexDfa& d_;
+#if defined(__SSE2__)
+  __m128i lo_[4];
+  __m128i span_[4];
+#endif
+};
+
+// Passing over pays when it passes over several bytes a time on average; judged once, after
+// so many tries.
+constexpr long kSkipTrial = 4096;
+constexpr long kSkipPays = 4;
+
+// With nothing under way at p (an idle row), on to the next byte that may begin a match; row
+// becomes the idle row after the bytes passed over. False when the tables are full.
+bool pass_over(RegexDfa& d, const StopSearch& next_stop, const uint8_t*& p, const uint8_t* e, int32_t& row) {
+  const uint8_t* q = next_stop(p, e);
+  if (q != p) {
+    const uint8_t before = d.context[q[-1]];
+    int32_t idle = d.idle_row[before];
+    if (idle < 0) {
+      d.kernel.clear();
+      idle = row_of(d, before);
+      if (idle < 0) return false;
+      d.idle_row[before] = idle;
+    }
+    d.skipped += q - p;
+    row = idle;
+    p = q;
+  }
+  if (++d.skip_calls == kSkipTrial && d.skipped < kSkipPays * kSkipTrial) d.stop_ranges = 0;
+  return true;
+}
+
+// The row a line begins in; negative when the tables are full.
+int32_t line_start_row(RegexDfa& d) {
+  if (d.start[X_NONE] < 0) {
+    d.kernel.clear();
+    d.start[X_NONE] = row_of(d, X_NONE);
+  }
+  return d.start[X_NONE];
+}
+
 
 }  // namespace
 
@@ -256,8 +330,9 @@ std::shared_ptr<RegexDfa> regex_dfa_for(const RegexProgram& prog, bool lines) {
   d->idle_row.fill(T_UNKNOWN);
   // From a state with nothing under way, a byte that begins no match leads to such a state
   // again (any_first is false: no way from the entry reaches the end without a byte).
-  if (lines && !prog.any_first) {
-    for (int c = 0; c < 256; ++c) d->stop[static_cast<size_t>(c)] = prog.first[static_cast<size_t>(c)] || c == '\n';
+  if (!prog.any_first) {
+    for (int c = 0; c < 256; ++c)
+      d->stop[static_cast<size_t>(c)] = prog.first[static_cast<size_t>(c)] || (lines && c == '\n');
     int ranges = 0;
     for (int c = 0; c < 256; ++c) {
       if (!d->stop[static_cast<size_t>(c)] || (c > 0 && d->stop[static_cast<size_t>(c - 1)])) continue;
@@ -290,10 +365,32 @@ bool regex_dfa_may_match(RegexDfa& d, const RegexProgram& prog, const RegexLine&
   }
   const int32_t* next = d.next.data();
   const uint8_t* cls = d.cls.data();
-  for (int p = from; p < end; ++p) {
-    int32_t to = next[row + cls[t[p]]];
+  const uint8_t* p = t + from;
+  const uint8_t* const e = t + end;
+  if (d.stop_ranges > 0) {
+    const StopSearch next_stop(d);
+    while (p < e && d.stop_ranges > 0) {
+      if (d.idle[static_cast<size_t>(row)]) {
+        if (!pass_over(d, next_stop, p, e, row)) return true;
+        next = d.next.data();
+        if (p == e) break;
+      }
+      // Up to the next idle row.
+      do {
+        int32_t to = next[row + cls[*p]];
+        if (to < 0) {
+          if (to == T_UNKNOWN) to = transition(d, prog, row, *p);
+          if (to < 0) return true;  // a match ends here, or the tables are full
+          next = d.next.data();
+        }
+        row = to;
+      } while (++p < e && !d.idle[static_cast<size_t>(row)]);
+    }
+  }
+  for (; p < e; ++p) {
+    int32_t to = next[row + cls[*p]];
     if (to < 0) {
-      if (to == T_UNKNOWN) to = transition(d, prog, row, t[p]);
+      if (to == T_UNKNOWN) to = transition(d, prog, row, *p);
       if (to < 0) return true;  // a match ends here, or the tables are full
       next = d.next.data();
     }
@@ -306,61 +403,7 @@ bool regex_dfa_may_match(RegexDfa& d, const RegexProgram& prog, const RegexLine&
 
 namespace wyr {
 
-namespace {
 
-// The row a line begins in; negative when the tables are full.
-int32_t line_start_row(RegexDfa& d) {
-  if (d.start[X_NONE] < 0) {
-    d.kernel.clear();
-    d.start[X_NONE] = row_of(d, X_NONE);
-  }
-  return d.start[X_NONE];
-}
-
-}  // namespace
-
-// The first byte from p on that may begin a match or is a line feed; e when there is none.
-class StopSearch {
- public:
-  explicit StopSearch(const RegexDfa& d) : d_(d) {
-#if defined(__SSE2__)
-    for (int r = 0; r < d.stop_ranges; ++r) {
-      lo_[r] = _mm_set1_epi8(static_cast<char>(d.stops[static_cast<size_t>(r)].lo));
-      span_[r] = _mm_set1_epi8(static_cast<char>(d.stops[static_cast<size_t>(r)].span));
-    }
-#endif
-  }
-
-  const uint8_t* operator()(const uint8_t* p, const uint8_t* e) const {
-#if defined(__SSE2__)
-    while (e - p >= 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      __m128i hit = _mm_setzero_si128();
-      for (int r = 0; r < d_.stop_ranges; ++r) {  // x - lo <= span, unsigned
-        const __m128i t = _mm_sub_epi8(x, lo_[r]);
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(t, span_[r]), t));
-      }
-      const int mask = _mm_movemask_epi8(hit);
-      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-      p += 16;
-    }
-#endif
-    while (p < e && !d_.stop[*p]) ++p;
-    return p;
-  }
-
- private:
-  const RegexDfa& d_;
-#if defined(__SSE2__)
-  __m128i lo_[4];
-  __m128i span_[4];
-#endif
-};
-
-// Passing over pays when it passes over several bytes a time on average; judged once, after
-// so many tries.
-constexpr long kSkipTrial = 4096;
-constexpr long kSkipPays = 4;
 
 bool regex_dfa_scan_lines(RegexDfa& d, const RegexProgram& prog, const uint8_t* text, size_t n, size_t stop,
                           RegexLinesScan& scan) {
@@ -377,31 +420,25 @@ bool regex_dfa_scan_lines(RegexDfa& d, const RegexProgram& prog, const uint8_t* 
   int32_t row = begin;
   for (;;) {
     int32_t to = 0;
-    if (d.stop_ranges > 0 && d.idle[static_cast<size_t>(row)]) {
-      // Nothing under way: on to the next byte that may begin a match.
-      const uint8_t* q = next_stop(p, e);
-      if (q != p) {
-        const uint8_t before = d.context[q[-1]];
-        int32_t idle = d.idle_row[before];
-        if (idle < 0) {
-          d.kernel.clear();
-          idle = row_of(d, before);
-          if (idle < 0) break;
-          d.idle_row[before] = idle;
-          next = d.next.data();
-        }
-        d.skipped += q - p;
-        row = idle;
-        p = q;
+    if (d.stop_ranges > 0) {
+      if (d.idle[static_cast<size_t>(row)]) {
+        // Nothing under way: on to the next byte that may begin a match.
+        if (!pass_over(d, next_stop, p, e, row)) break;
+        next = d.next.data();
       }
-      if (++d.skip_calls == kSkipTrial && d.skipped < kSkipPays * kSkipTrial) d.stop_ranges = 0;
+      const uint8_t* const idle = d.idle.data();
+      while (p < e && (to = next[row + cls[*p]]) >= 0) {
+        row = to;
+        ++p;
+        if (idle[row]) break;
+      }
+      if (p < e && to >= 0) continue;  // an idle row: pass over what follows
+    } else {
+      while (p < e && (to = next[row + cls[*p]]) >= 0) {
+        row = to;
+        ++p;
+      }
     }
-    while (p < e && (to = next[row + cls[*p]]) >= 0) {
-      row = to;
-      ++p;
-      if (d.idle[static_cast<size_t>(row)] && d.stop_ranges > 0) break;
-    }
-    if (p < e && to >= 0) continue;  // an idle row: pass over what follows
     if (p == e) {  // the last line, without a line feed
       if (match_ends(d, prog, row, X_NONE)) break;
       scan.longest = std::max(scan.longest, static_cast<size_t>(e - line));
