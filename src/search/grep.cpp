@@ -359,13 +359,33 @@ bool results_from_bytes(const std::string& name) {
   // The lines that may match, kept (the text of each in texts) until the whole file is known to
   // need no loader: a line too long for one line sends it there, which cuts the line.
   struct Kept {
-    size_t at;
+    const char* text;
     uint32_t len;
     int32_t number;
   };
-  static std::string texts;
+  // The texts in pages that never move once filled.
+  constexpr size_t kPage = size_t{1} << 20;
+  static std::vector<std::unique_ptr<char[]>> pages;
   static std::vector<Kept> kept_lines;
-  texts.clear();
+  size_t pages_used = 0, page_room = 0;
+  char* page = nullptr;
+  auto keep = [&](const char* text, size_t len) -> const char* {
+    if (len == 0) return nullptr;
+    if (len > page_room) {
+      if (len > kPage) {  // a page of its own, left out of the reuse
+        pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(pages_used), std::unique_ptr<char[]>(new char[len]));
+      } else if (pages_used == pages.size()) {
+        pages.emplace_back(new char[kPage]);
+      }
+      page = pages[pages_used++].get();
+      page_room = len > kPage ? len : kPage;
+    }
+    std::memcpy(page, text, len);
+    const char* kept = page;
+    page += len;
+    page_room -= len;
+    return kept;
+  };
   kept_lines.clear();
   size_t longest = 0;
   int32_t lines_before = 0;  // lines of the blocks before
@@ -401,8 +421,7 @@ bool results_from_bytes(const std::string& name) {
     const auto* udata = reinterpret_cast<const uint8_t*>(data);
     LineScreen screen(udata, whole, g.filter, prog);
     for (LineScreen::Line line{}; screen.next(&line);) {
-      kept_lines.push_back({texts.size(), line.end - line.begin, lines_before + line.number});
-      texts.append(data + line.begin, line.end - line.begin);
+      kept_lines.push_back({keep(data + line.begin, line.end - line.begin), line.end - line.begin, lines_before + line.number});
     }
     longest = std::max(longest, screen.longest());
     lines_before += screen.lines();
@@ -431,7 +450,7 @@ bool results_from_bytes(const std::string& name) {
   for (const Kept& k : kept_lines) {
     if (state.control_break) break;
     line.len = static_cast<int32_t>(k.len);
-    line.text = k.len ? texts.data() + k.at : nullptr;
+    line.text = k.len ? const_cast<char*>(k.text) : nullptr;
     int32_t n = 0;
     int col = 0, found_len = 0;
     search_lines(&file, &line, k.number, true, &n, &col, &found_len);

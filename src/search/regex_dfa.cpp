@@ -214,9 +214,9 @@ bool match_ends(RegexDfa& d, const RegexProgram& prog, int32_t row, uint8_t afte
 // The first byte from p on that may begin a match or is a line feed; e when there is none.
 class StopSearch {
  public:
-  explicit StopSearch(const RegexDfa& d) : d_(d) {
+  explicit StopSearch(const RegexDfa& d) : d_(d), ranges_(d.stop_ranges) {
 #if defined(__SSE2__)
-    for (int r = 0; r < d.stop_ranges; ++r) {
+    for (int r = 0; r < ranges_; ++r) {
       lo_[r] = _mm_set1_epi8(static_cast<char>(d.stops[static_cast<size_t>(r)].lo));
       span_[r] = _mm_set1_epi8(static_cast<char>(d.stops[static_cast<size_t>(r)].span));
     }
@@ -224,11 +224,12 @@ class StopSearch {
   }
 
   const uint8_t* operator()(const uint8_t* p, const uint8_t* e) const {
+    if (ranges_ == 0) return p;  // nothing to pass over with
 #if defined(__SSE2__)
     while (e - p >= 16) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       __m128i hit = _mm_setzero_si128();
-      for (int r = 0; r < d_.stop_ranges; ++r) {  // x - lo <= span, unsigned
+      for (int r = 0; r < ranges_; ++r) {  // x - lo <= span, unsigned
         const __m128i t = _mm_sub_epi8(x, lo_[r]);
         hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(t, span_[r]), t));
       }
@@ -243,6 +244,7 @@ class StopSearch {
 
  private:
   const RegexDfa& d_;
+  int ranges_;
 #if defined(__SSE2__)
   __m128i lo_[4];
   __m128i span_[4];
