@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@
 #include "screen/history.h"
 #include "screen/prompt.h"
 #include "search/grep_filter.h"
+#include "search/regex.h"
+#include "search/regex_dfa.h"
 #include "search/search.h"
 #include "text/lines.h"
 #include "text/load.h"
@@ -217,86 +221,239 @@ TextLine* search_lines(const FileRecord* f, TextLine* first, int32_t first_no, b
   return nullptr;
 }
 
-// Results straight from the file's bytes, without loading it: the file is read whole, and only
-// the lines around the places the filter finds are split off and searched. Lines come out as
-// the loader would make them. False when the file needs the loader (not a plain text file, a
-// line too long for one line, a binary file to be searched).
-bool results_from_bytes(const std::string& name) {
-  if (!g.filter.active()) return false;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (256 << 20)) {
-    ::close(fd);
+// The lines of a buffer that may hold a match, one after another: lines holding the text every
+// match needs (found with a vectorised search), and of those, for an expression, the lines its
+// automaton does not rule out. Where nearly every line holds that text, the search for it does
+// not pay, and the automaton runs on its own for a while.
+class LineScreen {
+ public:
+  struct Line {
+    uint32_t begin, end;  // end before the line feed and a carriage return before it
+    int32_t number;       // from 1
+  };
+
+  LineScreen(const uint8_t* text, size_t n, const GrepFilter& literal, const RegexProgram* prog)
+      : text_(text), n_(n), literal_(literal), prog_(prog), dfa_(prog ? prog->lines_dfa.get() : nullptr) {}
+
+  bool next(Line* line) {
+    while (scan_.pos < n_) {
+      size_t stop = n_;
+      if (literal_.active() && scan_.pos >= alone_until_) {
+        const size_t j = scan_.pos + literal_.find(text_ + scan_.pos, n_ - scan_.pos);
+        if (j >= n_) {
+          count_lines_to(n_);
+          return false;
+        }
+        const void* nl = memrchr(text_ + scan_.pos, '\n', j - scan_.pos);
+        const size_t begin = nl ? static_cast<size_t>(static_cast<const uint8_t*>(nl) - text_) + 1 : scan_.pos;
+        near_ = begin - scan_.pos < kNear ? near_ + 1 : 0;
+        if (near_ >= kNearTimes && dfa_) {
+          alone_until_ = begin + kAloneBytes;
+          near_ = 0;
+        }
+        count_lines_to(begin);
+        stop = j;
+      } else if (literal_.active()) {
+        stop = alone_until_;
+      }
+      if (dfa_ && !regex_dfa_scan_lines(*dfa_, *prog_, text_, n_, stop, scan_)) continue;
+      if (dfa_ && !regex_dfa_screens(*dfa_)) {  // grown too big: the literal alone
+        dfa_ = nullptr;
+        alone_until_ = 0;
+      }
+      take_line(line);
+      return true;
+    }
     return false;
   }
-  static std::vector<char> bytes;
-  bytes.resize(static_cast<size_t>(st.st_size) + 1);
-  size_t have = 0;
-  // Up to the size the file had when it was looked at.
-  for (;;) {
-    if (have == static_cast<size_t>(st.st_size) && have > 0) break;
-    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
-  ::close(fd);
-  const char* data = bytes.data();
-  if (looks_binary(reinterpret_cast<const unsigned char*>(data), std::min<size_t>(have, 1024)))
-    return !g.binary;  // skipped as the loader skips it, or searched by the loader as records
-  const auto* udata = reinterpret_cast<const uint8_t*>(data);
-  size_t at = g.filter.find(udata, have);
-  if (at >= have) return true;
 
-  // Lines as the reader cuts them: at line feeds, one carriage return before it dropped.
-  int32_t total = 0;
-  for (const char* p = data; p < data + have;) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(data + have - p)));
-    const char* end = nl ? nl : data + have;
-    if (end - p > split_line() + (nl && end > p && end[-1] == '\r' ? 1 : 0)) return false;
-    ++total;
-    p = nl ? nl + 1 : data + have;
+  // Lines counted so far (all of them once next() has said false), and the longest.
+  int32_t lines() const { return static_cast<int32_t>(scan_.lines) + (n_ > 0 && text_[n_ - 1] != '\n' ? 1 : 0); }
+  size_t longest() const { return scan_.longest; }
+
+ private:
+  static constexpr size_t kNear = 256;             // a find this close to the last is near
+  static constexpr int kNearTimes = 16;            // so many near finds in a row...
+  static constexpr size_t kAloneBytes = 1 << 18;   // ...and the automaton runs alone this far
+
+  const uint8_t* text_;
+  size_t n_;
+  const GrepFilter& literal_;
+  const RegexProgram* prog_;
+  RegexDfa* dfa_;
+  RegexLinesScan scan_;
+  size_t alone_until_ = 0;
+  int near_ = 0;
+
+  // The line at scan_.pos, passed.
+  void take_line(Line* line) {
+    const uint8_t* begin = text_ + scan_.pos;
+    const auto* nl = static_cast<const uint8_t*>(std::memchr(begin, '\n', n_ - scan_.pos));
+    const uint8_t* end = nl ? nl : text_ + n_;
+    if (nl && end > begin && end[-1] == '\r') --end;
+    line->begin = static_cast<uint32_t>(scan_.pos);
+    line->end = static_cast<uint32_t>(end - text_);
+    line->number = static_cast<int32_t>(scan_.lines) + 1;
+    scan_.longest = std::max(scan_.longest, static_cast<size_t>(end - begin));
+    if (nl) {
+      ++scan_.lines;
+      scan_.pos = static_cast<size_t>(nl - text_) + 1;
+    } else {
+      scan_.pos = n_;
+    }
   }
+
+  // Pass the lines up to `to` (the beginning of a line, or the end) without looking at them.
+  void count_lines_to(size_t to) {
+    while (scan_.pos < to) {
+      const uint8_t* begin = text_ + scan_.pos;
+      const auto* nl = static_cast<const uint8_t*>(std::memchr(begin, '\n', to - scan_.pos));
+      const uint8_t* end = nl ? nl : text_ + to;
+      if (nl && end > begin && end[-1] == '\r') --end;
+      scan_.longest = std::max(scan_.longest, static_cast<size_t>(end - begin));
+      if (!nl) {
+        scan_.pos = to;
+        break;
+      }
+      ++scan_.lines;
+      scan_.pos = static_cast<size_t>(nl - text_) + 1;
+    }
+  }
+};
+
+// Whether data holds no byte beyond ASCII (then it is valid UTF-8 without a closer look).
+bool all_ascii(const char* data, size_t n) {
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    seen |= word;
+    if ((i & 0xFFF) == 0 && (seen & 0x8080808080808080ULL)) return false;
+  }
+  for (; i < n; ++i) seen |= static_cast<uint8_t>(data[i]);
+  return (seen & 0x8080808080808080ULL) == 0;
+}
+
+// Results straight from the file's bytes, without loading it: the file is read in large blocks
+// of whole lines, only the lines the screen lets through are kept and searched. Lines come out
+// as the loader would make them. False when the file needs the loader (not a plain text file, a
+// line too long for one line, a binary file to be searched).
+bool results_from_bytes(const std::string& name) {
+  const RegexProgram* prog = g.regx ? &grep_regex_program() : nullptr;
+  if (prog && (prog->entry < 0 || !prog->lines_dfa)) prog = nullptr;
+  if (!g.filter.active() && !prog) return false;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (256 << 20)) return false;
+
+  // The block being read, kept for the next file; a line longer than it makes it grow.
+  constexpr size_t kBlock = size_t{1} << 20;
+  static std::vector<char> block;
+  if (block.size() < kBlock) block.resize(kBlock);
+  // The lines that may match, kept (the text of each in texts) until the whole file is known to
+  // need no loader: a line too long for one line sends it there, which cuts the line.
+  struct Kept {
+    const char* text;
+    uint32_t len;
+    int32_t number;
+  };
+  // The texts in pages that never move once filled.
+  constexpr size_t kPage = size_t{1} << 20;
+  static std::vector<std::unique_ptr<char[]>> pages;
+  static std::vector<Kept> kept_lines;
+  size_t pages_used = 0, page_room = 0;
+  char* page = nullptr;
+  auto keep = [&](const char* text, size_t len) -> const char* {
+    if (len == 0) return nullptr;
+    if (len > page_room) {
+      if (len > kPage) {  // a page of its own, left out of the reuse
+        pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(pages_used), std::unique_ptr<char[]>(new char[len]));
+      } else if (pages_used == pages.size()) {
+        pages.emplace_back(new char[kPage]);
+      }
+      page = pages[pages_used++].get();
+      page_room = len > kPage ? len : kPage;
+    }
+    std::memcpy(page, text, len);
+    const char* kept = page;
+    page += len;
+    page_room -= len;
+    return kept;
+  };
+  kept_lines.clear();
+  size_t longest = 0;
+  int32_t lines_before = 0;  // lines of the blocks before
+  bool utf8 = true;
+  size_t carried = 0;  // the start of a line, left over from the block before
+  const auto left = static_cast<size_t>(st.st_size);  // up to the size the file had when looked at
+  size_t read_in = 0;
+  for (bool at_end = false, first = true; !at_end; first = false) {
+    if (carried == block.size()) block.resize(block.size() * 2);
+    size_t have = carried;
+    while (have < block.size() && read_in < left) {
+      const ssize_t got = ::read(fd, block.data() + have, std::min(block.size() - have, left - read_in));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) break;
+      have += static_cast<size_t>(got);
+      read_in += static_cast<size_t>(got);
+    }
+    at_end = have < block.size();
+    const char* data = block.data();
+    if (first && looks_binary(reinterpret_cast<const unsigned char*>(data), std::min<size_t>(have, 1024)))
+      return !g.binary;  // skipped as the loader skips it, or searched by the loader as records
+    // Whole lines only, but for the last block.
+    size_t whole = have;
+    if (!at_end) {
+      const void* nl = memrchr(data, '\n', have);
+      if (!nl) {  // one line fills the block
+        carried = have;
+        continue;
+      }
+      whole = static_cast<size_t>(static_cast<const char*>(nl) - data) + 1;
+    }
+    const auto* udata = reinterpret_cast<const uint8_t*>(data);
+    LineScreen screen(udata, whole, g.filter, prog);
+    for (LineScreen::Line line{}; screen.next(&line);) {
+      kept_lines.push_back({keep(data + line.begin, line.end - line.begin), line.end - line.begin, lines_before + line.number});
+    }
+    longest = std::max(longest, screen.longest());
+    lines_before += screen.lines();
+    if (utf8) utf8 = loaded_as_utf8(data, all_ascii(data, whole) ? 0 : whole, current_options.encoding);
+    carried = have - whole;
+    std::memmove(block.data(), data + whole, carried);
+    if (console_break()) break;
+  }
+  // Broken off: the results of the lines found so far.
+  const bool broken = state.control_break != 0;
+  state.control_break = 0;
+  if (kept_lines.empty()) return true;
+  if (!broken && longest > static_cast<size_t>(split_line())) return false;
 
   static FileRecord file;
   std::snprintf(file.file_name, sizeof file.file_name, "%s", full_path(name).c_str());
   const char* slash = std::strrchr(file.file_name, '/');
   file.base_name = slash ? slash + 1 : file.file_name;
-  file.length = total;
-  file.utf8 = loaded_as_utf8(data, have, current_options.encoding);
+  file.length = broken ? kept_lines.back().number : lines_before;
+  file.utf8 = utf8;
   file.inflate_tabs = 0;
   TextLine top{nullptr, nullptr, nullptr, -1, 0, 0}, bottom{nullptr, nullptr, nullptr, -1, 0, 0};
   TextLine line{nullptr, &bottom, &top, 0, 0, 0};
   top.next = &line;
   bottom.prev = &line;
-
-  int32_t line_no = 1;
-  const char* counted = data;  // line_no is the number of the line that starts here
-  while (at < have) {
-    const char* line_start = data + at;
-    while (line_start > counted && line_start[-1] != '\n') --line_start;
-    line_no += static_cast<int32_t>(std::count(counted, line_start, '\n'));
-    counted = line_start;
-    const char* nl = static_cast<const char*>(std::memchr(data + at, '\n', have - at));
-    const char* line_end = nl ? nl : data + have;
-    size_t len = static_cast<size_t>(line_end - line_start);
-    if (nl && len > 0 && line_start[len - 1] == '\r') --len;
-    line.text = len ? const_cast<char*>(line_start) : nullptr;
-    line.len = static_cast<int32_t>(len);
+  for (const Kept& k : kept_lines) {
+    if (state.control_break) break;
+    line.len = static_cast<int32_t>(k.len);
+    line.text = k.len ? const_cast<char*>(k.text) : nullptr;
     int32_t n = 0;
     int col = 0, found_len = 0;
-    search_lines(&file, &line, line_no, true, &n, &col, &found_len);
-    if (!nl || state.control_break) break;
-    ++line_no;
-    counted = nl + 1;
-    const size_t next = static_cast<size_t>(counted - data);
-    at = next + g.filter.find(udata + next, have - next);
+    search_lines(&file, &line, k.number, true, &n, &col, &found_len);
   }
   state.control_break = 0;
   return true;

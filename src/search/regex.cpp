@@ -1028,6 +1028,7 @@ const char* regex_compile(RegexProgram& prog, const char* text, int len, bool ig
   }
   prog = std::move(fresh);
   prog.dfa = regex_dfa_for(prog);
+  prog.lines_dfa = regex_dfa_for(prog, true);
   return nullptr;
 }
 

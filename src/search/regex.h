@@ -71,6 +71,8 @@ struct RegexProgram {
   // The automaton that passes over lines holding no match without trying their columns; null
   // for expressions it cannot follow (backreferences, look-aheads). Built as lines need it.
   std::shared_ptr<RegexDfa> dfa;
+  // The same over a buffer of many lines (grep over a file's bytes).
+  std::shared_ptr<RegexDfa> lines_dfa;
 };
 
 // Compile text into prog, matching case or ignoring it. Null on success, else the message. In a
@@ -114,6 +116,9 @@ namespace wyr {
 // lower case or capitalised, \c an escape as in expressions, a final \ itself. The length
 // written to out, or -1 when it needs more than room bytes.
 int regex_build_replacement(const char* typed, const uint8_t* line, const RegexMatch& m, char* out, int room);
+
+// The grep expression as compiled last (no entry when none is).
+const RegexProgram& grep_regex_program();
 
 // The search and grep expressions start afresh.
 void install_regex();

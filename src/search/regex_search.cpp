@@ -79,6 +79,8 @@ TextLine* find(TextLine* line, int32_t* line_no, int* col, int* len, bool backwa
 
 }  // namespace
 
+const RegexProgram& grep_regex_program() { return grep_expr; }
+
 bool search_regex_defined(PatternSet set) { return active_defined(set); }
 const char* search_regex_text(PatternSet set) { return active(set).text.c_str(); }
 const std::string& search_regex_required(PatternSet set) { return active(set).required; }

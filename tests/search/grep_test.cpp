@@ -250,6 +250,55 @@ TEST(Grep, TheCommandLineFindsTheLinesTheDialogFinds) {
   }
 }
 
+TEST(Grep, ExpressionResultsFromBytesAreTheLinesTheLoadedFileGives) {
+  // Results from the bytes are screened over large blocks of lines at once; the loaded file is
+  // searched line by line. Lines around the first block's end (1 MiB), lines holding "ing" with
+  // no match, carriage returns, and a last line without a line feed.
+  const size_t block = size_t{1} << 20;
+  std::string big;
+  auto add = [&](const std::string& line) { big += line + "\n"; };
+  // Every filler line holds "ing", none a match of the expressions below.
+  auto fill_to = [&](size_t size) {
+    while (big.size() < size) add("the kingdom of a ringmaster " + std::to_string(big.size()));
+  };
+  add("Singing at the top");
+  fill_to(block - 100);
+  const size_t second = big.size();  // the second block begins with this line, which runs over
+  add(std::string(150, 'k') + " Ringing");
+  fill_to(second + block - 100);
+  add(std::string(second + block - 1 - big.size() - 8, 'k') + " Waiting");  // ends the block
+  add("Going on in the next block");
+  fill_to(big.size() + 500);
+  big += "the end Boring";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"big.txt", big},
+      {"crlf.txt", "Going\r\nnothing\r\nx Doing\r\r\n\r\nDing\rDong\r\nRing\r"},
+      {"small.txt", "none\nSing\n\nsing Sing\nlast Bring"},
+      {"start.txt", "start\n"},
+  };
+  const char* const patterns[] = {"[A-Z][a-z]+ing>", "ing$", "^[A-Z]", "g>", "D[a-z]+ng", "ing ", "^$", "\\:u\\:l+ing"};
+  for (const char* pattern : patterns) {
+    testing::EditorSetup s;
+    s.files = files;
+    s.args = {"-G=", pattern, "big.txt", "crlf.txt", "small.txt"};
+    std::vector<std::string> from_bytes;
+    {
+      Editor cli(s);
+      ASSERT_TRUE(state.window) << pattern << " " << cli.exit_message() << "\n" << cli.screen();
+      ASSERT_EQ(current_name(), std::string("=") + pattern) << cli.screen();
+      from_bytes = current_lines();
+    }
+    s.args = {"start.txt"};
+    Editor ed(s);
+    ed.keys("c+f5");  // match case, as -G does
+    std::string typed;
+    for (const char* p = pattern; *p; ++p) typed += *p == '\\' ? "\\\\" : std::string(1, *p);
+    ed.keys(define(typed, "big.txt crlf.txt small.txt", "f1 f2 f3"));
+    EXPECT_EQ(from_bytes, current_lines()) << pattern << "\n" << ed.screen();
+    EXPECT_FALSE(from_bytes.empty()) << pattern;
+  }
+}
+
 TEST(Grep, FromTheCommandLineRepeatAndErrors) {
   {
     // RepeatGrep goes on with the command line's names.

@@ -514,6 +514,13 @@ TEST_F(Regex, TheScreeningAutomatonKeepsEveryMatch) {
       {"x*", "abc", 0, 0},
       {"(a|b)*a(a|b)(a|b)", "bbabb", 0, 5},
       {"(a|b)*a(a|b)(a|b)", "bbab", -1, 0},
+      // Bytes that begin no match are passed over many at a time; what the assertions see
+      // beside the first byte after them is the byte passed over last.
+      {"<Sing", "the quick brown fox, the lazy dog Singing", 34, 4},
+      {"<Sing", "the quick brown fox, the lazy dogSinging", -1, 0},
+      {"[A-Z][a-z]+ing>", "the quick brown fox, the lazy dog Singing", 34, 7},
+      {"[A-Z][a-z]+ing>", "the quick brown fox, the lazy dog Singings", -1, 0},
+      {"[A-Z][a-z]+ing>", "The Dog said no word, the ringmaster Sing Ding", -1, 0},
   });
   struct U {
     const char* pattern;
