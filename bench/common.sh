@@ -61,7 +61,7 @@ make_tree() {
 }
 
 # Best-of-three "SECONDS KIB" of a command. The measure wrapper reads the same figures as
-# /usr/bin/time (wait4's rusage) but keeps the wall time to the millisecond, which a 20 ms
+# /usr/bin/time (wait4's rusage) but keeps the wall time to the microsecond, which a 3 ms
 # command needs.
 measure() {
   local best="" t kib
