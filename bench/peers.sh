@@ -96,11 +96,10 @@ in_pane() {
       *) tmux send-keys -t "$session" "$arg" ;;
     esac
   done
-  local waited=0
+  local give_up=$((SECONDS + 600))  # a run that takes ten minutes has hung
   while tmux has-session -t "$session" 2> /dev/null; do
     sleep 0.02
-    waited=$((waited + 1))
-    if [ "$waited" -gt "${pane_limit:-3000}" ]; then
+    if [ "$SECONDS" -gt "$give_up" ]; then
       echo "a run did not end: $*" >&2
       tmux capture-pane -p -t "$session" >&2
       exit 1
@@ -271,7 +270,7 @@ for ((round = 1; round <= rounds; round++)); do
   # Loading beside reading (cat) and counting lines (wc -l); the 100 MB row is the first task's.
   for size in "${sizes[@]}"; do
     if [ "$size" != 100 ]; then
-      pane_limit=30000 in_pane m C-End F3 -- "$wyr" "${sized[$size]}"
+      in_pane m C-End F3 -- "$wyr" "${sized[$size]}"
       note "load_wyr_$size" "$(seconds m)"
       [ "$size" != 2000 ] || note mem_wyr_2000 "$(kib m)"
     fi
@@ -281,7 +280,7 @@ for ((round = 1; round <= rounds; round++)); do
     note "load_wc_$size" "$(seconds m)"
   done
   if [ "$huge" = 1 ] && [ $have_vim = 1 ]; then
-    pane_limit=30000 in_pane m C-End text::q! Enter -- "${vim_cmd[@]}" "${sized[2000]}"
+    in_pane m C-End text::q! Enter -- "${vim_cmd[@]}" "${sized[2000]}"
     note load_vim_2000 "$(seconds m)"; note mem_vim_2000 "$(kib m)"
   fi
 done
