@@ -32,8 +32,36 @@ make_text_file() {
   cat "$1" > /dev/null
 }
 
+# make_tree DIR: 20 directories of 100 files of about 25 KB (about 50 MB in all), the same every
+# time; one line in about 2,000 holds "TODO: check" and a number. Then read once, into the page
+# cache.
+make_tree() {
+  awk -v root="$1" 'BEGIN {
+    srand(21)
+    s = ""
+    for (i = 0; i < 10; i++) s = s "the quick brown fox jumps over a lazy dog 0123456789 "
+    for (d = 0; d < 20; d++) {
+      dir = root "/d" d
+      system("mkdir -p " dir)
+      for (f = 0; f < 100; f++) {
+        name = dir "/f" f ".txt"
+        total = 0
+        while (total < 25000) {
+          n = 19 + int(rand() * 70)
+          line = substr(s, 1 + int(rand() * 400), n)
+          if (rand() < 0.0005) line = line " TODO: check " int(rand() * 1000)
+          print line > name
+          total += length(line) + 1
+        }
+        close(name)
+      }
+    }
+  }'
+  cat "$1"/*/* > /dev/null
+}
+
 # Best-of-three "SECONDS KIB" of a command. The measure wrapper reads the same figures as
-# /usr/bin/time (wait4's rusage) but keeps the wall time to the millisecond, which a 20 ms
+# /usr/bin/time (wait4's rusage) but keeps the wall time to the microsecond, which a 3 ms
 # command needs.
 measure() {
   local best="" t kib

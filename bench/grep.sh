@@ -8,29 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_bench grep_bench measure
 
 tree=$tmp/tree
-# 20 directories of 100 files of about 25 KB; one line in about 2,000 holds a TODO.
-awk -v root="$tree" 'BEGIN {
-  srand(21)
-  s = ""
-  for (i = 0; i < 10; i++) s = s "the quick brown fox jumps over a lazy dog 0123456789 "
-  for (d = 0; d < 20; d++) {
-    dir = root "/d" d
-    system("mkdir -p " dir)
-    for (f = 0; f < 100; f++) {
-      name = dir "/f" f ".txt"
-      total = 0
-      while (total < 25000) {
-        n = 19 + int(rand() * 70)
-        line = substr(s, 1 + int(rand() * 400), n)
-        if (rand() < 0.0005) line = line " TODO: check " int(rand() * 1000)
-        print line > name
-        total += length(line) + 1
-      }
-      close(name)
-    }
-  }
-}'
-cat "$tree"/*/* > /dev/null
+make_tree "$tree"
 
 printf '%s: %d files, %d bytes\n' "$tree" "$(find "$tree" -type f | wc -l)" "$(cat "$tree"/*/* | wc -c)"
 printf '%-44s %9s %9s %9s\n' "" "wall s" "x grep" "lines"

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   FILE* out = std::fopen(argv[1], "w");
   if (!out) return 1;
-  std::fprintf(out, "%.3f %ld\n", seconds, u.ru_maxrss);
+  std::fprintf(out, "%.6f %ld\n", seconds, u.ru_maxrss);
   std::fclose(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
