@@ -192,7 +192,7 @@ same_count() {
 }
 regex_lines=$(LC_ALL=C grep -cE '[A-Z][a-z]+ing\b' "$file" || true)
 same_count "regex, case matched" \
-  "$(result_lines C-F5 C-S-F5 'text:[A-Z][a-z]+ing>' F1 F3 F6 Enter -- F3 F3 -- "$wyr" "$file")" \
+  "$(result_lines -- F3 -- "$wyr" -G= '[A-Z][a-z]+ing>' "$file")" \
   "$regex_lines" "grep -cE"
 tree_lines=$(LC_ALL=C grep -rnF 'TODO: check' tree | wc -l)
 same_count "grep over the tree" \
@@ -247,8 +247,9 @@ for ((round = 1; round <= rounds; round++)); do
     burst m i -- "${typed[@]}" -- Escape :q! Enter -- "${vim_cmd[@]}" new.txt
     note type_vim "$(cat m)"
   fi
-  # Case matched from here on (Ctrl+F5 in the editor).
-  in_pane m C-F5 C-S-F5 'text:[A-Z][a-z]+ing>' F1 F3 F6 Enter F3 F3 -- "$wyr" "$file"
+  # Case matched from here on (Ctrl+F5 in the editor; -G on the command line). The expression's
+  # lines into a results window from the command line, as grep reads the file and counts them.
+  in_pane m F3 -- "$wyr" -G= '[A-Z][a-z]+ing>' "$file"
   note regex_case_wyr "$(seconds m)"
   "$build/bench/measure" m sh -c 'LC_ALL=C grep -cE "[A-Z][a-z]+ing\b" "$1" > count.txt || true' sh "$file"
   note regex_case_grep "$(seconds m)"
@@ -303,7 +304,7 @@ row "replace \" the \" by \" THE \", save" replace_wyr replace_sed sed "<= 0.7"
 row "regex [A-Z][a-z]+ing> into results" regex_wyr regex_grep grep "<= 2"
 row "2,000 Down keys in one burst, 1 M lines" down_wyr down_vim vim "<= 1"
 row "2,000 typed characters in one burst" type_wyr type_vim vim "<= 1"
-row "regex [A-Z][a-z]+ing>, case matched, results" regex_case_wyr regex_case_grep grep "<= 1.0"
+row "wyr -G= [A-Z][a-z]+ing> (results); grep -cE" regex_case_wyr regex_case_grep grep "<= 1.0"
 row "replace, case matched, save; sed -i + sync" replace_case_wyr replace_case_sed sed "<= 0.5"
 row "grep -F= over a 50 MB tree; grep -rnF" tree_wyr tree_grep grep "<= 0.6"
 [ "$huge" != 1 ] || row "open 2 GB, go to the last line, quit" load_wyr_2000 load_vim_2000 vim "<= 0.35"
