@@ -61,9 +61,16 @@ struct Grep {
   GrepFilter filter;
   std::string loading;                 // the full name of the file being loaded
   bool added = false;                  // the file being loaded gave lines to the results
+  bool broken = false;                 // Control-Break came while a file was searched
   LoadMatch found{};                   // where the file being loaded matched, and how long
   int found_len = 0;
 } g;
+
+// A Control-Break taken while one file was searched also ends the walk over the files.
+void take_break() {
+  if (state.control_break) g.broken = true;
+  state.control_break = 0;
+}
 
 constexpr int PATTERN = 3, FILES = 4, REGX = 5, RESULTS = 6, LOAD_ALL = 7, BINARY = 8;
 
@@ -432,7 +439,7 @@ bool results_from_bytes(const std::string& name) {
   }
   // Broken off: the results of the lines found so far.
   const bool broken = state.control_break != 0;
-  state.control_break = 0;
+  take_break();
   if (kept_lines.empty()) return true;
   if (!broken && longest > static_cast<size_t>(split_line())) return false;
 
@@ -455,7 +462,7 @@ bool results_from_bytes(const std::string& name) {
     int col = 0, found_len = 0;
     search_lines(&file, &line, k.number, true, &n, &col, &found_len);
   }
-  state.control_break = 0;
+  take_break();
   return true;
 }
 
@@ -502,9 +509,17 @@ int walk(WindowRecord* w, cmd::CommandId command) {
   WindowRecord* first_opened = nullptr;
   bool stopped = false;
   std::string name;
+  bool broken = false;
+  g.broken = false;
   while (!state.stop && next_name_of_walk(w, &name)) {
     show_message("Searching:  " + name, row);
     console_flush_throttled();
+    // Control-Break (Ctrl+C) between two files ends the walk; what was found so far stays.
+    key_ready();
+    if (console_break() || g.broken) {
+      broken = true;
+      break;
+    }
     // Results only: the lines are taken from the bytes, the file is never loaded.
     if (g.results && !g.load_all && results_from_bytes(name)) continue;
     if (!g.filter.may_match(name.c_str())) continue;
@@ -527,6 +542,7 @@ int walk(WindowRecord* w, cmd::CommandId command) {
     }
   }
   current_options = default_options;
+  broken = broken || g.broken;
 
   if (!mode.track_path) change_dir(remembered.c_str());
   int result = -1;
@@ -545,6 +561,12 @@ int walk(WindowRecord* w, cmd::CommandId command) {
     restore_row(row, saved_row);
   }
   state.search_flags = 0;
+  if (broken) {
+    state.control_break = 0;
+    flush_keys();
+    show_warning(WARN_WARNING, w ? w->bottom : disp.message_line, "Control-Break pressed");
+    return result;
+  }
   if (w && result != 0 && used_up())
     show_warning(WARN_WARNING, w->bottom, command == cmd::RepeatGrep ? "No more files to load" : "Pattern not found");
   return result;
@@ -575,7 +597,7 @@ int search_loaded_file(FileRecord* f, LoadMatch* m) {
     col = 0;
   }
   TextLine* found = search_lines(f, f->line_list->next, 1, false, &n, &col, &len);
-  state.control_break = 0;
+  take_break();
   f->file_name[0] = '\0';
   if (!found) return 0;
   m->line = n;

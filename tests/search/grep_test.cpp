@@ -299,6 +299,26 @@ TEST(Grep, ExpressionResultsFromBytesAreTheLinesTheLoadedFileGives) {
   }
 }
 
+TEST(Grep, ControlBreakEndsTheWalkOverTheFiles) {
+  testing::EditorSetup s;
+  for (int i = 0; i < 300; ++i) s.files.push_back({"f" + std::to_string(1000 + i) + ".txt", "a needle\n"});
+  s.files.push_back({"start.txt", "start\n"});
+  s.args = {"start.txt"};
+  Editor ed(s);
+  last_warning.clear();
+  // Ctrl+C comes while the files are searched (after the dialog's and the name gathering's looks
+  // for one).
+  ed.console().break_after_polls = 1200;
+  ed.keys(define("needle", "f*.txt", "f2"));
+  EXPECT_EQ(last_warning, "Control-Break pressed");
+  EXPECT_EQ(state.control_break, 0);
+  // The lines found before the break are in the results window.
+  ASSERT_EQ(current_name(), "=needle") << ed.screen();
+  const size_t found = current_lines().size();
+  EXPECT_GT(found, 0u);
+  EXPECT_LT(found, 300u);
+}
+
 TEST(Grep, FromTheCommandLineRepeatAndErrors) {
   {
     // RepeatGrep goes on with the command line's names.
