@@ -32,6 +32,28 @@ make_text_file() {
   cat "$1" > /dev/null
 }
 
+# make_prose_file FILE: about 100 MB of prose in lines of 20 to 90 bytes, the same every time.
+# " the " comes about once a line; "ing" is in most lines, inside words, but a word ending in
+# "ing" is in about one line in a hundred. Then read once, into the page cache.
+make_prose_file() {
+  awk 'BEGIN {
+    srand(7)
+    s = ""
+    for (i = 0; i < 6; i++)
+      s = s "the quick brown fox was in the kingdom of a lazy dog, and The Dog said no word to " \
+            "the ringmaster 0123456789 "
+    total = 0
+    while (total < 100000000) {
+      n = 19 + int(rand() * 71)
+      line = substr(s, 1 + int(rand() * 500), n)
+      if (rand() < 0.01) line = line " Singing"
+      print line
+      total += length(line) + 1
+    }
+  }' > "$1"
+  cat "$1" > /dev/null
+}
+
 # make_tree DIR: 20 directories of 100 files of about 25 KB (about 50 MB in all), the same every
 # time; one line in about 2,000 holds "TODO: check" and a number. Then read once, into the page
 # cache.

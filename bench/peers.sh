@@ -33,22 +33,7 @@ vim_cmd=(vim -u NONE -i NONE -n -N)  # no settings, no history file, no swap fil
 # About 100 MB of prose in lines of 20 to 90 bytes. " the " comes about once a line; "ing" is in
 # most lines, inside words, but a word ending in "ing" is in about one line in a hundred.
 file=$tmp/big.txt
-awk 'BEGIN {
-  srand(7)
-  s = ""
-  for (i = 0; i < 6; i++)
-    s = s "the quick brown fox was in the kingdom of a lazy dog, and The Dog said no word to " \
-          "the ringmaster 0123456789 "
-  total = 0
-  while (total < 100000000) {
-    n = 19 + int(rand() * 71)
-    line = substr(s, 1 + int(rand() * 500), n)
-    if (rand() < 0.01) line = line " Singing"
-    print line
-    total += length(line) + 1
-  }
-}' > "$file"
-cat "$file" > /dev/null
+make_prose_file "$file"
 million=$tmp/million.txt
 head -n 1000000 "$file" > "$million"
 lines=$(wc -l < "$file")
@@ -79,23 +64,37 @@ session=wyr-peers-$$
 trap 'tmux kill-session -t "$session" 2> /dev/null || true; rm -rf "$tmp"' EXIT
 cd "$tmp"
 
+# type_keys KEYS...: tmux key names, or text:TEXT typed as it stands.
+type_keys() {
+  local arg
+  for arg in "$@"; do
+    case $arg in
+      text:*) tmux send-keys -t "$session" -l "${arg#text:}" ;;
+      *) tmux send-keys -t "$session" "$arg" ;;
+    esac
+  done
+}
+
+# open_pane COMMAND...: start COMMAND in a fresh 100x30 pane; print the pane's process.
+open_pane() {
+  local cmd
+  printf -v cmd '%q ' "$@"
+  tmux new-session -d -s "$session" -x 100 -y 30 "exec $cmd"
+  tmux display-message -p -t "$session" '#{pane_pid}'
+}
+
 # in_pane OUT KEYS... -- COMMAND...: run COMMAND in a fresh 100x30 pane under `measure` (its
 # wall time and peak memory go to OUT), type the keys at once (the terminal holds them until the
 # program reads them) and wait for the program to end.
 in_pane() {
-  local out=$1 keys=() arg
+  local out=$1 keys=()
   shift
   while [ "$1" != -- ]; do keys+=("$1"); shift; done
   shift
   local cmd
   printf -v cmd '%q ' "$build/bench/measure" "$out" "$@"
   tmux new-session -d -s "$session" -x 100 -y 30 "$cmd"
-  for arg in "${keys[@]}"; do
-    case $arg in
-      text:*) tmux send-keys -t "$session" -l "${arg#text:}" ;;
-      *) tmux send-keys -t "$session" "$arg" ;;
-    esac
-  done
+  type_keys "${keys[@]}"
   local give_up=$((SECONDS + 600))  # a run that takes ten minutes has hung
   while tmux has-session -t "$session" 2> /dev/null; do
     sleep 0.02
@@ -141,11 +140,8 @@ burst() {
   shift
   while [ "$1" != -- ]; do end+=("$1"); shift; done
   shift
-  local cmd
-  printf -v cmd '%q ' "$@"
-  tmux new-session -d -s "$session" -x 100 -y 30 "exec $cmd"
   local pid
-  pid=$(tmux display-message -p -t "$session" '#{pane_pid}')
+  pid=$(open_pane "$@")
   [ ${#setup[@]} -eq 0 ] || tmux send-keys -t "$session" "${setup[@]}"
   wait_idle "$pid" > /dev/null
   local start finish
@@ -161,22 +157,14 @@ burst() {
 # wait until it rests and print the number of lines of the window it shows (its header's count,
 # after "lf"); then the end keys. Not timed: it checks that both sides find the same lines.
 result_lines() {
-  local keys=() end=() arg
+  local keys=() end=()
   while [ "$1" != -- ]; do keys+=("$1"); shift; done
   shift
   while [ "$1" != -- ]; do end+=("$1"); shift; done
   shift
-  local cmd
-  printf -v cmd '%q ' "$@"
-  tmux new-session -d -s "$session" -x 100 -y 30 "exec $cmd"
   local pid
-  pid=$(tmux display-message -p -t "$session" '#{pane_pid}')
-  for arg in "${keys[@]}"; do
-    case $arg in
-      text:*) tmux send-keys -t "$session" -l "${arg#text:}" ;;
-      *) tmux send-keys -t "$session" "$arg" ;;
-    esac
-  done
+  pid=$(open_pane "$@")
+  [ ${#keys[@]} -eq 0 ] || type_keys "${keys[@]}"
   wait_idle "$pid" > /dev/null
   tmux capture-pane -p -t "$session" | awk 'NR == 1 { for (i = 1; i < NF; i++) if ($i == "lf") print $(i + 1) }'
   tmux send-keys -t "$session" "${end[@]}"

@@ -10,22 +10,7 @@ build_bench grep_bench
 
 # "ing" is in most lines, inside words; a word ending in it is in about one line in a hundred.
 file=$tmp/big.txt
-awk 'BEGIN {
-  srand(7)
-  s = ""
-  for (i = 0; i < 6; i++)
-    s = s "the quick brown fox was in the kingdom of a lazy dog, and The Dog said no word to " \
-          "the ringmaster 0123456789 "
-  total = 0
-  while (total < 100000000) {
-    n = 19 + int(rand() * 71)
-    line = substr(s, 1 + int(rand() * 500), n)
-    if (rand() < 0.01) line = line " Singing"
-    print line
-    total += length(line) + 1
-  }
-}' > "$file"
-cat "$file" > /dev/null
+make_prose_file "$file"
 printf '%s: %d bytes, %d lines\n' "$file" "$(stat -c %s "$file")" "$(wc -l < "$file")"
 
 # cpu COMMAND...: user + system seconds of the command (its output to a file: grep stops at the
