@@ -1,5 +1,6 @@
-// The plain line searches: a tuned Boyer-Moore scan of one line after another, inside the limits
-// of the search in progress.
+// The plain line searches, inside the limits of the search in progress: forward, a vectorised
+// byte search over stretches of lines that lie one after another in memory; otherwise (and on
+// the line a search starts from) a tuned Boyer-Moore scan of one line after another.
 #include <algorithm>
 #include <array>
 #include <climits>
