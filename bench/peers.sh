@@ -83,6 +83,12 @@ open_pane() {
   tmux display-message -p -t "$session" '#{pane_pid}'
 }
 
+# close_pane KEYS...: type the keys that end the pane's program and wait until it has.
+close_pane() {
+  tmux send-keys -t "$session" "$@"
+  while tmux has-session -t "$session" 2> /dev/null; do sleep 0.02; done
+}
+
 # in_pane OUT KEYS... -- COMMAND...: run COMMAND in a fresh 100x30 pane under `measure` (its
 # wall time and peak memory go to OUT), type the keys at once (the terminal holds them until the
 # program reads them) and wait for the program to end.
@@ -149,8 +155,7 @@ burst() {
   tmux send-keys -t "$session" "${keys[@]}"
   finish=$(wait_idle "$pid")
   awk -v a="$finish" -v b="$start" 'BEGIN { printf "%.3f\n", a - b }' > "$out"
-  tmux send-keys -t "$session" "${end[@]}"
-  while tmux has-session -t "$session" 2> /dev/null; do sleep 0.02; done
+  close_pane "${end[@]}"
 }
 
 # result_lines KEYS... -- END_KEYS... -- COMMAND...: start COMMAND in a pane, type the keys,
@@ -167,8 +172,7 @@ result_lines() {
   [ ${#keys[@]} -eq 0 ] || type_keys "${keys[@]}"
   wait_idle "$pid" > /dev/null
   tmux capture-pane -p -t "$session" | awk 'NR == 1 { for (i = 1; i < NF; i++) if ($i == "lf") print $(i + 1) }'
-  tmux send-keys -t "$session" "${end[@]}"
-  while tmux has-session -t "$session" 2> /dev/null; do sleep 0.02; done
+  close_pane "${end[@]}"
 }
 
 # The same lines on both sides, or no figures.

@@ -369,6 +369,17 @@ bool regex_dfa_may_match(RegexDfa& d, const RegexProgram& prog, const RegexLine&
   const uint8_t* cls = d.cls.data();
   const uint8_t* p = t + from;
   const uint8_t* const e = t + end;
+  // One byte's move; false when a match may end here (or the tables are full).
+  auto step = [&](uint8_t c) {
+    int32_t to = next[row + cls[c]];
+    if (to < 0) {
+      if (to == T_UNKNOWN) to = transition(d, prog, row, c);
+      if (to < 0) return false;
+      next = d.next.data();
+    }
+    row = to;
+    return true;
+  };
   if (d.stop_ranges > 0) {
     const StopSearch next_stop(d);
     while (p < e && d.stop_ranges > 0) {
@@ -379,25 +390,12 @@ bool regex_dfa_may_match(RegexDfa& d, const RegexProgram& prog, const RegexLine&
       }
       // Up to the next idle row.
       do {
-        int32_t to = next[row + cls[*p]];
-        if (to < 0) {
-          if (to == T_UNKNOWN) to = transition(d, prog, row, *p);
-          if (to < 0) return true;  // a match ends here, or the tables are full
-          next = d.next.data();
-        }
-        row = to;
+        if (!step(*p)) return true;
       } while (++p < e && !d.idle[static_cast<size_t>(row)]);
     }
   }
-  for (; p < e; ++p) {
-    int32_t to = next[row + cls[*p]];
-    if (to < 0) {
-      if (to == T_UNKNOWN) to = transition(d, prog, row, *p);
-      if (to < 0) return true;  // a match ends here, or the tables are full
-      next = d.next.data();
-    }
-    row = to;
-  }
+  for (; p < e; ++p)
+    if (!step(*p)) return true;
   return match_ends(d, prog, row, end < line.len ? d.context[t[end]] : X_NONE);
 }
 
